@@ -1,0 +1,59 @@
+#pragma once
+// The launcher's one window: the mole field, the time and score displays and
+// the four buttons, plus the game state of the loaded settings file.
+#include "ui/picture.h"
+#include "ui/services.h"
+#include "ui/widgets.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <array>
+
+namespace launcher {
+
+class Form1 : public ui::Window {
+    Q_OBJECT
+public:
+    explicit Form1(ui::Services services, QWidget* parent = nullptr);
+
+    // The design's controls, reachable for tests and the other handlers.
+    QWidget* pBox = nullptr;
+    std::array<ui::ImageBox*, 5> mogu{};
+    QLabel* t = nullptr;
+    QLabel* p = nullptr;
+    QPushButton* Command3 = nullptr; // 開く
+    QPushButton* Command4 = nullptr; // START
+    QPushButton* cmdber = nullptr;   // ﾊﾞｰｼﾞｮﾝ情報
+    QPushButton* cmdend = nullptr;   // 終了
+    QTimer Timer1;                   // the mole timer, 500 ms
+    QTimer Timer2;                   // the countdown, 1000 ms
+
+    // Game state: texts and pictures, never shown on the board.
+    ui::Picture m;
+    ui::Picture a;
+    QString tnom = QStringLiteral("60");
+    QString pnom = QStringLiteral("5");
+    QString sakusya = QStringLiteral("?");
+    QString http = QStringLiteral("なし");
+    QString sIniPath;
+
+    // The open dialog's filter.
+    static const QString kOpenFilter;
+
+    void openGame();    // 開く
+    void startRound();  // START
+    void showAbout();   // ﾊﾞｰｼﾞｮﾝ情報
+    void endProgram();  // 終了
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void load();
+
+    ui::Services services_;
+};
+
+} // namespace launcher

@@ -1,0 +1,45 @@
+#pragma once
+// Conversion between UTF-8 and code page 932 (through iconv's "CP932").
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mogu {
+
+// Code-page-932 bytes to UTF-8. Bytes that do not form a character become U+FFFD.
+std::string cp932ToUtf8(std::string_view bytes);
+
+// UTF-8 to code-page-932 bytes, or nothing when a character cannot be stored;
+// then `badCharacter` (when given) receives that character in UTF-8.
+std::optional<std::string> utf8ToCp932(std::string_view text, std::string* badCharacter = nullptr);
+
+// Whether `b` starts a double-byte character in code page 932.
+constexpr bool isCp932LeadByte(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// Whether `b` can follow a lead byte as the second byte of a double-byte character.
+constexpr bool isCp932TrailByte(unsigned char b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
+// The length of the character `bytes` starts with: 2 for a lead byte followed by
+// a trail byte, else 1 (0 for no bytes). Scanning by it keeps a trail byte such
+// as the 0x5C of "ソ" from being read as a character of its own.
+constexpr std::size_t cp932CharLength(std::string_view bytes) {
+    if (bytes.empty())
+        return 0;
+    return bytes.size() >= 2 && isCp932LeadByte(static_cast<unsigned char>(bytes[0]))
+                   && isCp932TrailByte(static_cast<unsigned char>(bytes[1]))
+               ? 2
+               : 1;
+}
+
+// The length of the well-formed UTF-8 character that `bytes` starts with, or 0.
+std::size_t utf8CharLength(std::string_view bytes);
+
+// Whether `bytes` is well-formed UTF-8.
+bool isValidUtf8(std::string_view bytes);
+
+} // namespace mogu

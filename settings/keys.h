@@ -1,0 +1,29 @@
+#pragma once
+// The 23 entries of a game settings file, in the order the maker writes them.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace mogu {
+
+inline constexpr std::string_view kSection = "data";
+
+struct KeySpec {
+    std::string_view key;
+    std::string_view makerDefault;
+    std::string_view launcherDefault; // the value the launcher assumes when the key is missing
+    bool readByLauncher;              // false only for msp
+    std::string_view page;            // the maker page that holds the field ("" for mogu)
+    std::string_view field;           // the field's object name on that page
+};
+
+extern const std::array<KeySpec, 23> kKeys;
+
+// The spec of `key` (exact name), or nullptr.
+const KeySpec* findKey(std::string_view key);
+
+// The maker's output file for a program at `programFile`: its folder, then the
+// program's file name without extension in lower case, then ".mogu".
+std::string makerOutputPath(std::string_view programFile);
+
+} // namespace mogu

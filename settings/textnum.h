@@ -1,0 +1,22 @@
+#pragma once
+// Numbers kept as text and converted at the moment of use.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mogu {
+
+// Reads as much of the text's start as forms a number, skipping blanks, tabs and
+// line feeds wherever they stand; "&H" / "&O" introduce hexadecimal / octal
+// digits. A text that does not start with a number counts as 0.
+// ("12abc" -> 12, "1 5" -> 15, "abc" -> 0)
+double lenientNumber(std::string_view text);
+
+// The number the whole text stands for (blanks around it allowed), or nothing.
+std::optional<double> strictNumber(std::string_view text);
+
+// The shortest plain text of a number, with at most 15 significant digits
+// ("59", "2.5", "-1", 0.1 + 0.2 -> "0.3").
+std::string numberToText(double value);
+
+} // namespace mogu

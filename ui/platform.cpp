@@ -1,0 +1,120 @@
+#include "ui/platform.h"
+
+#include "ui/services.h"
+#include "ui/widgets.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTranslator>
+
+namespace ui {
+
+void applyScalingPolicy() {
+    // Pixel layouts and 32x32 pictures stay crisp only at whole scale factors.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+}
+
+void installFontSubstitutes() {
+    const QStringList japanese = {
+        QStringLiteral("IPAPGothic"),     QStringLiteral("IPA Pゴシック"), QStringLiteral("Noto Sans CJK JP"),
+        QStringLiteral("VL PGothic"),     QStringLiteral("TakaoPGothic"),  QStringLiteral("IPAGothic"),
+        QStringLiteral("Noto Sans JP"),   QStringLiteral("Droid Sans Fallback"),
+    };
+    QFont::insertSubstitutions(kDesignFontFamily, japanese);
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
+                               {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")});
+}
+
+void prepareApplication(QApplication& app) {
+    installFontSubstitutes();
+    app.setFont(designFont(9));
+
+    // The standard dialogs' buttons read in Japanese like the rest, whatever the locale.
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+QString programFolder() {
+    QString folder = QCoreApplication::applicationDirPath();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+QString programFile() { return QCoreApplication::applicationFilePath(); }
+
+bool setWorkingFolder(const QString& folder) { return QDir::setCurrent(folder); }
+
+QString resolveFileName(const QString& name) {
+    if (name.isEmpty() || QFileInfo::exists(name))
+        return name;
+    QString path = name;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QFileInfo::exists(path))
+        return path;
+
+    const bool absolute = path.startsWith(QLatin1Char('/'));
+    QDir dir = absolute ? QDir::root() : QDir::current();
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        QString match;
+        if (dir.exists(part)) {
+            match = part;
+        } else {
+            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            for (const QString& entry : entries) {
+                if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+                    match = entry;
+                    break;
+                }
+            }
+        }
+        if (match.isEmpty())
+            return name;
+        if (i + 1 == parts.size())
+            return dir.filePath(match);
+        if (!dir.cd(match))
+            return name;
+    }
+    return name;
+}
+
+QStringList toQtNameFilters(const QString& filterText) {
+    QStringList parts = filterText.split(QLatin1Char('|'));
+    if (!parts.isEmpty() && parts.last().isEmpty())
+        parts.removeLast();
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& p : patterns)
+            p = p.trimmed();
+        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    if (parts.size() % 2 == 1 && !parts.last().isEmpty())
+        filters << parts.last(); // a description without patterns: shown, matching all
+    return filters;
+}
+
+std::optional<QString> showOpenDialog(Services& services, QWidget* parent, const QString& filterText,
+                                      const QString& lastFileName) {
+    std::optional<QString> chosen = services.files.chooseFile(parent, toQtNameFilters(filterText), lastFileName);
+    if (!chosen || chosen->isEmpty())
+        return std::nullopt;
+    const QFileInfo info(*chosen);
+    setWorkingFolder(info.absolutePath());
+    return info.absoluteFilePath();
+}
+
+} // namespace ui

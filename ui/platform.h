@@ -1,0 +1,51 @@
+#pragma once
+// Process and desktop facts both programs rely on.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QApplication;
+class QWidget;
+
+namespace ui {
+
+struct Services;
+
+// The Windows family the layouts are designed with; mapped to installed
+// Japanese fonts by prepareApplication().
+inline const QString kDesignFontFamily = QStringLiteral("ＭＳ Ｐゴシック");
+
+// Font substitutes, Qt's Japanese translation, whole-factor high-DPI scaling and
+// the design's default control font. Call before any window is built; the
+// scaling policy is applied by applyScalingPolicy() which must run before the
+// QApplication is constructed.
+void applyScalingPolicy();
+void prepareApplication(QApplication& app);
+
+// Maps the design's font family to the Japanese fonts installed here.
+void installFontSubstitutes();
+
+// The running program's folder, always ending in "/", and its file path.
+QString programFolder();
+QString programFile();
+
+// Makes `folder` the working folder; relative picture and sound names are
+// looked up there.
+bool setWorkingFolder(const QString& folder);
+
+// A file name as written in a settings file made on Windows: when the name does
+// not exist as given, backslashes are read as separators and each part is
+// matched without regard to letter case. Returns the name to open (the input
+// itself when nothing better exists).
+QString resolveFileName(const QString& name);
+
+// "description|pattern|description|pattern|" -> Qt name filters
+// ("description (pattern pattern)"), patterns split at ";".
+QStringList toQtNameFilters(const QString& filterText);
+
+// Shows the open dialog through `services` and, on a choice, makes the chosen
+// file's folder the working folder. Nothing on cancel.
+std::optional<QString> showOpenDialog(Services& services, QWidget* parent, const QString& filterText,
+                                      const QString& lastFileName);
+
+} // namespace ui

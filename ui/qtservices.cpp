@@ -1,0 +1,106 @@
+#include "ui/qtservices.h"
+
+#include "ui/platform.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSoundEffect>
+#include <chrono>
+
+namespace ui {
+
+void QtMessageService::show(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) {
+    QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information, title, text,
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+std::optional<QString> QtFileChooser::chooseFile(QWidget* parent, const QStringList& nameFilters,
+                                                 const QString& lastFileName) {
+    // Qt's own dialog, so it looks and behaves the same on every desktop; any
+    // typed name is returned, existing or not, as the programs expect.
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(nameFilters);
+    if (!nameFilters.isEmpty())
+        dialog.selectNameFilter(nameFilters.first());
+    if (lastFileName.isEmpty()) {
+        dialog.setDirectory(QDir::currentPath());
+    } else {
+        const QFileInfo last(lastFileName);
+        dialog.setDirectory(last.absolutePath());
+        dialog.selectFile(last.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty())
+        return std::nullopt;
+    return files.first();
+}
+
+namespace {
+// A RIFF/WAVE header is the least a file must have before it is handed to the
+// audio device; anything else gets the beep.
+bool looksLikeWave(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(12);
+    return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+}
+} // namespace
+
+QtSoundService::QtSoundService() = default;
+QtSoundService::~QtSoundService() = default;
+
+bool QtSoundService::playAsync(const QString& fileName) {
+    const QString path = resolveFileName(fileName);
+    const QFileInfo info(path);
+    if (!info.isFile() || !looksLikeWave(path)) {
+        QApplication::beep();
+        return false;
+    }
+    const QUrl source = QUrl::fromLocalFile(info.absoluteFilePath());
+    if (!effect_ || source != source_) {
+        effect_ = std::make_unique<QSoundEffect>();
+        QObject::connect(effect_.get(), &QSoundEffect::statusChanged, effect_.get(), [effect = effect_.get()] {
+            if (effect->status() == QSoundEffect::Error)
+                QApplication::beep();
+        });
+        effect_->setSource(source);
+        source_ = source;
+    }
+    if (effect_->status() == QSoundEffect::Error) {
+        QApplication::beep();
+        return false;
+    }
+    effect_->stop();
+    effect_->play();
+    return true;
+}
+
+void ClockRandomSource::seedFromClock() {
+    engine_.seed(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+}
+
+double ClockRandomSource::next() {
+    // 53 random bits over 2^53: always below 1.
+    return double(engine_() >> 11) * 0x1.0p-53;
+}
+
+void QtProgramEnd::endProgram() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->hide();
+    QCoreApplication::exit(0);
+}
+
+} // namespace ui

@@ -1,0 +1,61 @@
+#pragma once
+// The real services over Qt: message boxes, Qt's own open dialog, wave
+// playback, a clock-seeded generator and program end.
+#include "ui/services.h"
+
+#include <QObject>
+#include <QUrl>
+#include <memory>
+#include <random>
+
+class QSoundEffect;
+
+namespace ui {
+
+class QtMessageService final : public MessageService {
+public:
+    void show(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) override;
+};
+
+class QtFileChooser final : public FileChooser {
+public:
+    std::optional<QString> chooseFile(QWidget* parent, const QStringList& nameFilters,
+                                      const QString& lastFileName) override;
+};
+
+class QtSoundService final : public SoundService {
+public:
+    QtSoundService();
+    ~QtSoundService() override;
+    bool playAsync(const QString& fileName) override;
+
+private:
+    std::unique_ptr<QSoundEffect> effect_;
+    QUrl source_;
+};
+
+class ClockRandomSource final : public RandomSource {
+public:
+    void seedFromClock() override;
+    double next() override;
+
+private:
+    std::mt19937_64 engine_;
+};
+
+class QtProgramEnd final : public ProgramEnd {
+public:
+    void endProgram() override;
+};
+
+// All five, owned together, for main().
+struct QtServices {
+    QtMessageService messages;
+    QtFileChooser files;
+    QtSoundService sound;
+    ClockRandomSource random;
+    QtProgramEnd end;
+    Services services() { return {messages, files, sound, random, end}; }
+};
+
+} // namespace ui

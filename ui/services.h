@@ -1,0 +1,62 @@
+#pragma once
+// The side effects the windows depend on, behind small interfaces. Production
+// code gets the Qt-backed ones from qtservices.h; tests pass recording doubles.
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace ui {
+
+enum class MessageIcon { Information, Error };
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    // A modal box with one OK button; returns when it is closed.
+    virtual void show(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) = 0;
+};
+
+class FileChooser {
+public:
+    virtual ~FileChooser() = default;
+    // The open dialog. `filter` is Qt name-filter text (see toQtNameFilters);
+    // `lastFileName` is the path chosen last time ("" for none). Returns the
+    // chosen path, which need not exist, or nothing when cancelled.
+    virtual std::optional<QString> chooseFile(QWidget* parent, const QStringList& nameFilters,
+                                              const QString& lastFileName) = 0;
+};
+
+class SoundService {
+public:
+    virtual ~SoundService() = default;
+    // Starts playing a wave file and returns at once; a missing or unplayable
+    // file sounds the desktop's beep instead and returns false.
+    virtual bool playAsync(const QString& fileName) = 0;
+};
+
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    virtual void seedFromClock() = 0;
+    // A number in [0, 1).
+    virtual double next() = 0;
+};
+
+class ProgramEnd {
+public:
+    virtual ~ProgramEnd() = default;
+    // Closes every window at once and leaves the event loop; callers return
+    // straight after it.
+    virtual void endProgram() = 0;
+};
+
+struct Services {
+    MessageService& messages;
+    FileChooser& files;
+    SoundService& sound;
+    RandomSource& random;
+    ProgramEnd& end;
+};
+
+} // namespace ui

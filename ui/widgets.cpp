@@ -1,0 +1,164 @@
+#include "ui/widgets.h"
+
+#include "ui/platform.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+// Caption and border together, where the window system has not said yet.
+constexpr int kAssumedDecorationHeight = 25;
+} // namespace
+
+QColor colourFromValue(std::uint32_t value) {
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+QFont designFont(double points, bool bold) {
+    QFont font(kDesignFontFamily);
+    font.setPixelSize(int(std::lround(points * 96.0 / 72.0)));
+    font.setBold(bold);
+    font.setStyleStrategy(QFont::PreferDefault);
+    return font;
+}
+
+void setupWindow(QWidget* window, const WindowFrame& frame) {
+    Qt::WindowFlags flags = frame.border == Border::FixedDialog ? Qt::Dialog : Qt::Window;
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (frame.minimizeBox)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (!frame.inTaskbar)
+        flags |= Qt::Tool;
+    window->setWindowFlags(flags);
+    window->setWindowTitle(frame.caption);
+    window->setFixedSize(frame.width, frame.height);
+    placeClientArea(window, frame.x, frame.y);
+}
+
+void placeClientArea(QWidget* window, int x, int y) {
+    window->setGeometry(x, y, window->width(), window->height());
+}
+
+void setOuterHeight(QWidget* window, int outerHeight) {
+    int decoration = window->frameGeometry().height() - window->geometry().height();
+    if (decoration <= 0)
+        decoration = kAssumedDecorationHeight;
+    window->setFixedHeight(std::max(0, outerHeight - decoration));
+}
+
+void setBackColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& objectName, const QString& text, int x, int y, int width,
+                  int height) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    if (width > 0 && height > 0) {
+        label->setGeometry(x, y, width, height);
+    } else {
+        label->move(x, y);
+        label->adjustSize();
+    }
+    return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& text, int x, int y, int width,
+                        int height) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setGeometry(x, y, width, height);
+    // Enter clicks a focused button in every window, not only in dialogs.
+    button->setAutoDefault(true);
+    return button;
+}
+
+Window::Window(QWidget* parent) : QWidget(parent) {}
+
+void Window::setDefaultButton(QPushButton* button) {
+    if (default_)
+        default_->setDefault(false);
+    default_ = button;
+    if (default_)
+        default_->setDefault(true);
+}
+
+void Window::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && plain) {
+        if (default_ && default_->isEnabled() && default_->isVisible()) {
+            default_->click();
+            return;
+        }
+    } else if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (cancel_ && cancel_->isEnabled()) {
+            cancel_->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+ImageBox::ImageBox(QWidget* parent) : QWidget(parent) {}
+
+void ImageBox::setPicture(const Picture& picture) {
+    picture_ = picture;
+    update();
+}
+
+void ImageBox::setStretch(bool stretch) {
+    stretch_ = stretch;
+    update();
+}
+
+void ImageBox::setSingleBorder(bool border) {
+    border_ = border;
+    update();
+}
+
+void ImageBox::moveTo(double left, double top) { move(int(std::lround(left)), int(std::lround(top))); }
+
+void ImageBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QRect area = rect();
+    if (border_) {
+        painter.setPen(Qt::black);
+        painter.drawRect(area.adjusted(0, 0, -1, -1));
+        area.adjust(1, 1, -1, -1);
+    }
+    if (picture_.isEmpty())
+        return;
+    const QImage& image = picture_.image();
+    painter.setClipRect(area);
+    // No smoothing: small pixel pictures stay crisp when scaled.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (stretch_)
+        painter.drawImage(area, image);
+    else
+        painter.drawImage(area.topLeft(), image);
+}
+
+void ImageBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+    QWidget::mousePressEvent(event);
+}
+
+} // namespace ui

@@ -1,0 +1,96 @@
+#pragma once
+// Fixed 96-dpi pixel layouts: windows, labels and image boxes as the layouts
+// describe them.
+#include "ui/picture.h"
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+#include <cstdint>
+
+namespace ui {
+
+// A colour value 0x00BBGGRR as a QColor.
+QColor colourFromValue(std::uint32_t value);
+
+// The design font at a point size measured at 96 dpi (set as pixels, so the
+// layout does not depend on the screen's dpi).
+QFont designFont(double points, bool bold = false);
+
+enum class Border { FixedSingle, FixedDialog };
+
+struct WindowFrame {
+    QString caption;
+    int x, y, width, height; // client area
+    Border border = Border::FixedSingle;
+    bool minimizeBox = true;
+    bool inTaskbar = true;
+};
+
+// Fixed-size top-level window with its client area at the given screen place.
+void setupWindow(QWidget* window, const WindowFrame& frame);
+
+// Moves a shown or unshown window's client area to x,y.
+void placeClientArea(QWidget* window, int x, int y);
+
+// Sets the outer height (caption and border included) of a fixed-size window.
+void setOuterHeight(QWidget* window, int outerHeight);
+
+void setBackColour(QWidget* widget, const QColor& colour);
+void setTextColour(QWidget* widget, const QColor& colour);
+
+// A label at a fixed place; width/height 0 sizes it to its text.
+QLabel* makeLabel(QWidget* parent, const QString& objectName, const QString& text, int x, int y,
+                  int width = 0, int height = 0);
+QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& text, int x, int y,
+                        int width, int height);
+
+// A top-level window whose Enter clicks the focused button, else the default
+// button, and whose Esc clicks the cancel button, as in a dialog.
+class Window : public QWidget {
+    Q_OBJECT
+public:
+    explicit Window(QWidget* parent = nullptr);
+
+    void setDefaultButton(QPushButton* button);
+    QPushButton* defaultButton() const { return default_; }
+    void setCancelButton(QPushButton* button) { cancel_ = button; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPushButton* default_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
+
+// An image box: shows a picture at its top-left or stretched to the box,
+// optionally with a single border, and reports clicks.
+class ImageBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageBox(QWidget* parent = nullptr);
+
+    const Picture& picture() const { return picture_; }
+    void setPicture(const Picture& picture);
+    void setStretch(bool stretch);
+    void setSingleBorder(bool border);
+    // Left and top in the container's pixels; fractions are rounded.
+    void moveTo(double left, double top);
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    Picture picture_;
+    bool stretch_ = false;
+    bool border_ = false;
+};
+
+} // namespace ui
