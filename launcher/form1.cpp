@@ -1,11 +1,22 @@
 #include "launcher/form1.h"
 
 #include "assets/builtin.h"
+#include "launcher/form2.h"
+#include "launcher/module1.h"
+#include "settings/colours.h"
+#include "settings/keys.h"
+#include "settings/profile.h"
+#include "settings/textnum.h"
 #include "ui/platform.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QIcon>
 #include <QPixmap>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
 
 namespace launcher {
 
@@ -29,6 +40,25 @@ QLabel* makeDisplay(QWidget* parent, const char* name, const QString& text, int 
     ui::setBackColour(label, ui::colourFromValue(kBlack));
     ui::setTextColour(label, ink);
     return label;
+}
+
+std::string utf8(const QString& text) { return text.toStdString(); }
+
+std::optional<QColor> colourFromCode(const QString& code) {
+    const std::optional<std::uint32_t> value = mogu::colourFromCode(utf8(code));
+    if (!value)
+        return std::nullopt;
+    return ui::colourFromValue(*value);
+}
+
+// A hole coordinate by the strict rule; nothing when it is no number or lies
+// beyond what a window coordinate can hold.
+std::optional<double> coordinate(const QString& text) {
+    constexpr double kLimit = 32767;
+    const std::optional<double> value = mogu::strictNumber(utf8(text));
+    if (!value || !std::isfinite(*value) || std::abs(*value) > kLimit)
+        return std::nullopt;
+    return value;
 }
 } // namespace
 
@@ -85,6 +115,10 @@ void Form1::buildControls() {
     connect(Command4, &QPushButton::clicked, this, &Form1::startRound);
     connect(cmdber, &QPushButton::clicked, this, &Form1::showAbout);
     connect(cmdend, &QPushButton::clicked, this, &Form1::endProgram);
+    connect(&Timer1, &QTimer::timeout, this, &Form1::moleTick);
+    connect(&Timer2, &QTimer::timeout, this, &Form1::countdownTick);
+    for (int i = 0; i < 5; ++i)
+        connect(mogu[i], &ui::ImageBox::clicked, this, [this, i] { holeClicked(i); });
 }
 
 void Form1::load() {
@@ -93,11 +127,143 @@ void Form1::load() {
     setDefaultButton(Command3);
 }
 
-void Form1::openGame() {}
+QString Form1::sGet_ini(const QString& sSection, const QString& sKey, const QString& sDefault) const {
+    return QString::fromStdString(mogu::readProfileString(QFile::encodeName(sIniPath).toStdString(), utf8(sSection),
+                                                          utf8(sKey), utf8(sDefault)));
+}
 
-void Form1::startRound() {}
+QString Form1::readEntry(std::string_view key) const {
+    const mogu::KeySpec* spec = mogu::findKey(key);
+    Q_ASSERT(spec);
+    return sGet_ini(QString::fromUtf8(mogu::kSection), QString::fromUtf8(key),
+                    spec ? QString::fromUtf8(spec->launcherDefault) : QString());
+}
 
-void Form1::showAbout() {}
+void Form1::openGame() {
+    const std::optional<QString> chosen = ui::showOpenDialog(services_, this, kOpenFilter, sIniPath);
+    if (chosen)
+        loadGameFile(*chosen);
+}
+
+// Every step after the validity check stands alone: one that fails leaves what
+// it would have set as it was, and the next step runs.
+bool Form1::loadGameFile(const QString& path) {
+    sIniPath = path;
+
+    const std::optional<double> marker = mogu::strictNumber(utf8(readEntry("mogu")));
+    if (!marker || *marker == 0) {
+        services_.messages.show(this, QStringLiteral("ポコリンのiniファイルではありません。"), QStringLiteral("ピョコラ"),
+                                ui::MessageIcon::Error);
+        endProgram();
+        return false;
+    }
+
+    if (std::optional<ui::Picture> picture = ui::Picture::load(readEntry("mname")))
+        m = *picture;
+
+    // Six loads of their own: the holes share neither a's nor m's picture.
+    const QString holeName = readEntry("aname");
+    if (std::optional<ui::Picture> picture = ui::Picture::load(holeName))
+        a = *picture;
+    for (ui::ImageBox* hole : mogu) {
+        if (std::optional<ui::Picture> picture = ui::Picture::load(holeName))
+            hole->setPicture(*picture);
+    }
+
+    if (std::optional<QColor> colour = colourFromCode(readEntry("wcolor")))
+        ui::setBackColour(this, *colour);
+    if (std::optional<QColor> colour = colourFromCode(readEntry("mcolor")))
+        ui::setBackColour(pBox, *colour);
+    for (QLabel* display : {t, p}) {
+        if (std::optional<QColor> colour = colourFromCode(readEntry("backcolor")))
+            ui::setBackColour(display, *colour);
+    }
+    for (QLabel* display : {t, p}) {
+        if (std::optional<QColor> colour = colourFromCode(readEntry("fontcolor")))
+            ui::setTextColour(display, *colour);
+    }
+
+    tnom = readEntry("time");
+    t->setText(tnom);
+    pnom = readEntry("point");
+    setWindowTitle(readEntry("title"));
+    http = readEntry("hp");
+    sakusya = readEntry("sakusya");
+
+    for (int n = 1; n <= 5; ++n) {
+        ui::ImageBox* hole = mogu[n - 1];
+        const std::string number = std::to_string(n);
+        if (std::optional<double> left = coordinate(readEntry("x" + number)))
+            hole->moveTo(*left, hole->y());
+        if (std::optional<double> top = coordinate(readEntry("y" + number)))
+            hole->moveTo(hole->x(), *top);
+    }
+
+    Command4->setEnabled(true);
+    return true;
+}
+
+void Form1::startRound() {
+    Timer1.start();
+    Timer2.start();
+    Command3->setEnabled(false);
+    Command4->setEnabled(false);
+}
+
+void Form1::moleTick() {
+    const int r = std::clamp(int(services_.random.next() * 5), 0, 4);
+    for (ui::ImageBox* hole : mogu)
+        hole->setPicture(a);
+    mogu[r]->setPicture(m);
+}
+
+void Form1::holeClicked(int hole) {
+    if (hole < 0 || hole >= int(mogu.size()))
+        return;
+    ui::ImageBox* box = mogu[hole];
+    // An empty hole is never a hit, even while m is the empty picture too.
+    if (box->picture().isEmpty() || box->picture() != m)
+        return;
+    p->setText(QString::fromStdString(
+        mogu::numberToText(mogu::lenientNumber(utf8(p->text())) + mogu::lenientNumber(utf8(pnom)))));
+    Module1::sPlay_wav(services_.sound, QStringLiteral("!!.wav"));
+    box->setPicture(a);
+}
+
+// Counts down to 0 from any start; a time that is no number, or already at or
+// below 0, ends the round at once.
+void Form1::countdownTick() {
+    const std::optional<double> remaining = mogu::strictNumber(utf8(t->text()));
+    if (remaining && std::isfinite(*remaining) && *remaining > 0) {
+        const double next = std::max(*remaining - 1, 0.0);
+        t->setText(QString::fromStdString(mogu::numberToText(next)));
+        if (next > 0)
+            return;
+    }
+    endRound();
+}
+
+void Form1::endRound() {
+    // Both timers stop first: Qt's message box keeps timers running, and a
+    // countdown tick under it would end the round a second time.
+    Timer1.stop();
+    Timer2.stop();
+    services_.messages.show(this, QStringLiteral("得点は") + p->text() + QStringLiteral("点でした。"), windowTitle(),
+                            ui::MessageIcon::Information);
+    for (ui::ImageBox* hole : mogu)
+        hole->setPicture(a);
+    t->setText(tnom);
+    p->setText(QStringLiteral("0"));
+    Command4->setEnabled(true);
+    Command3->setEnabled(true);
+}
+
+void Form1::showAbout() {
+    Form2 about(sakusya, http, this);
+    execAbout(about);
+}
+
+void Form1::execAbout(Form2& about) { about.exec(); }
 
 void Form1::endProgram() {
     Timer1.stop();

@@ -9,8 +9,11 @@
 #include <QPushButton>
 #include <QTimer>
 #include <array>
+#include <string_view>
 
 namespace launcher {
+
+class Form2;
 
 class Form1 : public ui::Window {
     Q_OBJECT
@@ -41,17 +44,33 @@ public:
     // The open dialog's filter.
     static const QString kOpenFilter;
 
+    // One entry of the settings file at sIniPath, or sDefault when it is missing.
+    QString sGet_ini(const QString& sSection, const QString& sKey, const QString& sDefault) const;
+
     void openGame();    // 開く
     void startRound();  // START
     void showAbout();   // ﾊﾞｰｼﾞｮﾝ情報
     void endProgram();  // 終了
 
+    // Dresses the board from the settings file at `path`; relative picture
+    // names resolve in the working folder. False when the file is no game file,
+    // in which case the program has been told to end.
+    bool loadGameFile(const QString& path);
+
+    void moleTick();            // Timer1
+    void countdownTick();       // Timer2
+    void holeClicked(int hole); // mogu0 … mogu4
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Runs the about window modally; tests override it to look at the window.
+    virtual void execAbout(Form2& about);
 
 private:
     void buildControls();
     void load();
+    QString readEntry(std::string_view key) const;
+    void endRound();
 
     ui::Services services_;
 };
