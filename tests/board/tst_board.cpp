@@ -1,0 +1,131 @@
+// The launcher's board as it stands right after start: layout, colours,
+// captions, fonts, focus, buttons and the start-up steps.
+#include "launcher/form1.h"
+#include "support/fakes.h"
+#include "ui/platform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+class TestBoard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ui::prepareApplication(*qApp); }
+    void init() {
+        QDir::setCurrent(QDir::tempPath());
+        fake_ = std::make_unique<fakes::Services>();
+        board_ = std::make_unique<launcher::Form1>(fake_->services());
+    }
+    void cleanup() {
+        board_.reset();
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    void window() {
+        QCOMPARE(board_->objectName(), QStringLiteral("Form1"));
+        QCOMPARE(board_->windowTitle(), QStringLiteral("ピョコラ"));
+        QCOMPARE(board_->geometry(), QRect(276, 198, 269, 148));
+        QCOMPARE(board_->minimumSize(), board_->maximumSize());
+        QVERIFY(!(board_->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!board_->windowIcon().isNull());
+        QCOMPARE(board_->palette().color(QPalette::Window), QColor(0, 128, 0));
+        QCOMPARE(board_->pBox->palette().color(QPalette::Window), QColor(0, 255, 0));
+    }
+
+    void controls_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("pBox") << "pBox" << QRect(0, 0, 185, 113) << QString() << true;
+        QTest::newRow("mogu0") << "mogu0" << QRect(16, 16, 34, 34) << QString() << true;
+        QTest::newRow("mogu1") << "mogu1" << QRect(72, 16, 34, 34) << QString() << true;
+        QTest::newRow("mogu2") << "mogu2" << QRect(128, 16, 34, 34) << QString() << true;
+        QTest::newRow("mogu3") << "mogu3" << QRect(40, 64, 34, 34) << QString() << true;
+        QTest::newRow("mogu4") << "mogu4" << QRect(96, 64, 34, 34) << QString() << true;
+        QTest::newRow("t") << "t" << QRect(0, 112, 91, 31) << "60" << true;
+        QTest::newRow("p") << "p" << QRect(88, 112, 97, 31) << "0" << true;
+        QTest::newRow("Command3") << "Command3" << QRect(184, 24, 81, 25) << "開く" << true;
+        QTest::newRow("Command4") << "Command4" << QRect(184, 56, 81, 25) << "START" << false;
+        QTest::newRow("cmdber") << "cmdber" << QRect(184, 88, 81, 25) << "ﾊﾞｰｼﾞｮﾝ情報" << true;
+        QTest::newRow("cmdend") << "cmdend" << QRect(184, 120, 81, 25) << "終了" << true;
+    }
+    void controls() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        QFETCH(bool, enabled);
+        auto* widget = board_->findChild<QWidget*>(name);
+        QVERIFY2(widget, qPrintable(name));
+        QCOMPARE(widget->geometry(), geometry);
+        QCOMPARE(widget->isEnabled(), enabled);
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            QCOMPARE(label->text(), caption);
+        if (auto* button = qobject_cast<QPushButton*>(widget))
+            QCOMPARE(button->text(), caption);
+    }
+
+    void displays() {
+        for (QLabel* label : {board_->t, board_->p}) {
+            QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+            QVERIFY(label->frameShape() != QFrame::NoFrame);
+            QCOMPARE(label->font().pixelSize(), 27);
+            QVERIFY(label->font().bold());
+            QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::black));
+        }
+        QCOMPARE(board_->t->palette().color(QPalette::WindowText), QColor(Qt::white));
+    }
+
+    void startUp() {
+        QCOMPARE(QDir::current().canonicalPath() + QLatin1Char('/'), QDir(ui::programFolder()).canonicalPath() + QLatin1Char('/'));
+        QCOMPARE(fake_->random.seeded, 1);
+        QCOMPARE(board_->defaultButton(), board_->Command3);
+        QVERIFY(!board_->Timer1.isActive() && !board_->Timer2.isActive());
+        QCOMPARE(board_->Timer1.interval(), 500);
+        QCOMPARE(board_->Timer2.interval(), 1000);
+        for (ui::ImageBox* hole : board_->mogu)
+            QVERIFY(hole->picture().isEmpty());
+        QVERIFY(board_->m.isEmpty() && board_->a.isEmpty());
+        QCOMPARE(board_->sakusya, QStringLiteral("?"));
+        QCOMPARE(board_->http, QStringLiteral("なし"));
+        QVERIFY(board_->sIniPath.isEmpty());
+    }
+
+    // Focus starts on 終了, so Enter ends the program; Tab walks the design's order.
+    void focus() {
+        board_->show();
+        QVERIFY(QTest::qWaitForWindowActive(board_.get()));
+        QCOMPARE(QApplication::focusWidget(), board_->cmdend);
+        const QList<QWidget*> order = {board_->cmdber, board_->Command3, board_->pBox, board_->cmdend};
+        for (QWidget* next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next); // START is disabled, so Tab passes it
+        }
+        QTest::keyClick(board_->cmdend, Qt::Key_Return);
+        QCOMPARE(fake_->end.count, 1);
+    }
+
+    void closingEnds() {
+        board_->show();
+        board_->close();
+        QCOMPARE(fake_->end.count, 1);
+    }
+
+    void grab() {
+        board_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(board_.get()));
+        QDir().mkpath(QStringLiteral(MOGU_ARTEFACT_DIR));
+        QVERIFY(board_->grab().save(QStringLiteral(MOGU_ARTEFACT_DIR "/board.png")));
+    }
+
+private:
+    std::unique_ptr<fakes::Services> fake_;
+    std::unique_ptr<launcher::Form1> board_;
+};
+
+QTEST_MAIN(TestBoard)
+#include "tst_board.moc"

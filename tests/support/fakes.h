@@ -1,0 +1,87 @@
+#pragma once
+// Recording doubles for the UI seams, so no test opens a modal window, plays a
+// sound, depends on chance or ends the test process.
+#include "ui/services.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace fakes {
+
+struct Message {
+    QString text;
+    QString title;
+    ui::MessageIcon icon;
+};
+
+class Messages final : public ui::MessageService {
+public:
+    void show(QWidget*, const QString& text, const QString& title, ui::MessageIcon icon) override {
+        shown.push_back({text, title, icon});
+        if (onShow)
+            onShow();
+    }
+    std::vector<Message> shown;
+    std::function<void()> onShow; // runs while the "modal" box would be open
+};
+
+class FileChooser final : public ui::FileChooser {
+public:
+    std::optional<QString> chooseFile(QWidget*, const QStringList& nameFilters, const QString& lastFileName) override {
+        filters.push_back(nameFilters);
+        lastNames.push_back(lastFileName);
+        if (answers.empty())
+            return std::nullopt;
+        const std::optional<QString> answer = std::move(answers.front());
+        answers.pop_front();
+        return answer;
+    }
+    std::deque<std::optional<QString>> answers; // nullopt = cancel
+    std::vector<QStringList> filters;
+    QStringList lastNames;
+};
+
+class Sound final : public ui::SoundService {
+public:
+    bool playAsync(const QString& fileName) override {
+        played << fileName;
+        return succeed;
+    }
+    QStringList played;
+    bool succeed = true;
+};
+
+class Random final : public ui::RandomSource {
+public:
+    void seedFromClock() override { ++seeded; }
+    double next() override {
+        if (values.empty())
+            return 0.0;
+        const double v = values.front();
+        values.pop_front();
+        return v;
+    }
+    std::deque<double> values;
+    int seeded = 0;
+};
+
+class End final : public ui::ProgramEnd {
+public:
+    void endProgram() override { ++count; }
+    int count = 0;
+};
+
+struct Services {
+    Messages messages;
+    FileChooser files;
+    Sound sound;
+    Random random;
+    End end;
+    ui::Services services() { return {messages, files, sound, random, end}; }
+};
+
+} // namespace fakes

@@ -1,0 +1,8 @@
+if(TARGET mogu_ui)
+    mogu_add_test(tst_ui SOURCES ui/tst_ui.cpp support/fakes.h LIBS mogu_ui)
+    target_include_directories(tst_ui PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+endif()
+if(TARGET mogu_launcher)
+    mogu_add_test(tst_board SOURCES board/tst_board.cpp support/fakes.h LIBS mogu_launcher)
+    target_include_directories(tst_board PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+endif()

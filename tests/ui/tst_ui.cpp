@@ -1,0 +1,210 @@
+// The UI layer: fonts, translation, filters, file names, pictures, the open
+// dialog's folder move and the dialog-like keys of a window.
+#include "support/fakes.h"
+#include "ui/picture.h"
+#include "ui/platform.h"
+#include "ui/widgets.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// A 1x1 GIF (Qt writes no GIFs).
+const QByteArray kTinyGif = QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+} // namespace
+
+class TestUi : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        ui::prepareApplication(*qApp);
+        startFolder_ = QDir::currentPath();
+    }
+    void cleanup() { QDir::setCurrent(startFolder_); }
+
+    // The layouts name a Windows font; it must land on a font with Japanese glyphs.
+    void designFontHasJapaneseGlyphs() {
+        const QFont font = ui::designFont(20.25, true);
+        QCOMPARE(font.pixelSize(), 27);
+        const QFontInfo info(font);
+        QVERIFY2(info.family() != ui::kDesignFontFamily, qPrintable(info.family()));
+        QFontMetrics metrics(font);
+        for (char32_t c : {U'ポ', U'得', U'ｼ', U'終'})
+            QVERIFY2(metrics.inFontUcs4(c), qPrintable(info.family()));
+    }
+
+    void standardButtonsReadJapanese() {
+        QMessageBox box(QMessageBox::Information, QString(), QString(), QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("キャンセル"));
+    }
+
+    void nameFilters_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("launcher") << QStringLiteral("moguファイル(*.mogu)|*.mogu|旧ポコリンファイル(*.ini)|*.ini|")
+                                  << QStringList{QStringLiteral("moguファイル(*.mogu) (*.mogu)"),
+                                                 QStringLiteral("旧ポコリンファイル(*.ini) (*.ini)")};
+        QTest::newRow("several patterns, no trailing bar")
+            << QStringLiteral("画像ファイル(*.bmp;*.jpg)|*.bmp;*.jpg|JPGファイル(*.jpg)|*.jpg")
+            << QStringList{QStringLiteral("画像ファイル(*.bmp;*.jpg) (*.bmp *.jpg)"),
+                           QStringLiteral("JPGファイル(*.jpg) (*.jpg)")};
+        QTest::newRow("empty") << QString() << QStringList{};
+    }
+    void nameFilters() {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, expected);
+        QCOMPARE(ui::toQtNameFilters(filter), expected);
+    }
+
+    // Game files made on Windows name pictures with backslashes and any letter case.
+    void windowsFileNamesResolve() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Pics")));
+        writeFile(dir.filePath(QStringLiteral("Pics/Mogu.ico")), "x");
+        QDir::setCurrent(dir.path());
+        QCOMPARE(QFileInfo(ui::resolveFileName(QStringLiteral("pics\\MOGU.ICO"))).canonicalFilePath(),
+                 QFileInfo(dir.filePath(QStringLiteral("Pics/Mogu.ico"))).canonicalFilePath());
+        QCOMPARE(ui::resolveFileName(QStringLiteral("missing.ico")), QStringLiteral("missing.ico"));
+    }
+
+    void picturesLoadWithIdentity_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bmp") << QStringLiteral("p.bmp");
+        QTest::newRow("ico") << QStringLiteral("p.ico");
+        QTest::newRow("jpeg") << QStringLiteral("p.jpg");
+        QTest::newRow("gif") << QStringLiteral("p.gif");
+    }
+    void picturesLoadWithIdentity() {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        QDir::setCurrent(dir.path());
+        if (name.endsWith(QLatin1String(".gif"))) {
+            writeFile(name, kTinyGif);
+        } else {
+            QImage image(16, 16, QImage::Format_ARGB32);
+            image.fill(Qt::red);
+            QVERIFY(image.save(name));
+        }
+        const std::optional<ui::Picture> first = ui::Picture::load(name);
+        const std::optional<ui::Picture> second = ui::Picture::load(name);
+        QVERIFY(first && second);
+        QVERIFY(!first->isEmpty());
+        QVERIFY(first->identity() != 0);
+        QVERIFY(first->identity() != second->identity());
+        const ui::Picture shared = *first;
+        QCOMPARE(shared.identity(), first->identity());
+    }
+
+    void icoKeepsTransparency() {
+        QTemporaryDir dir;
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        image.setPixelColor(16, 16, Qt::blue);
+        const QString path = dir.filePath(QStringLiteral("t.ico"));
+        QVERIFY(image.save(path));
+        const std::optional<ui::Picture> picture = ui::Picture::load(path);
+        QVERIFY(picture);
+        QCOMPARE(picture->image().pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(picture->image().pixelColor(16, 16).alpha(), 255);
+    }
+
+    void badPicturesAreErrors_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("text") << QByteArray("not a picture\n");
+        QTest::newRow("empty") << QByteArray();
+        // A BMP header claiming 100000 x 100000 pixels with no pixel data behind it.
+        QByteArray bomb = QByteArray::fromHex("424d") + QByteArray(52, '\0');
+        auto put32 = [&bomb](int at, quint32 v) {
+            for (int i = 0; i < 4; ++i)
+                bomb[at + i] = char((v >> (8 * i)) & 0xFF);
+        };
+        put32(10, 54);
+        put32(14, 40);
+        put32(18, 100000);
+        put32(22, 100000);
+        bomb[26] = 1;
+        bomb[28] = 24;
+        QTest::newRow("huge header") << bomb;
+    }
+    void badPicturesAreErrors() {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bad.bmp"));
+        writeFile(path, bytes);
+        QVERIFY(!ui::Picture::load(path));
+    }
+
+    void missingAndEmptyNames() {
+        QVERIFY(!ui::Picture::load(QStringLiteral("/nonexistent/mogu.ico")));
+        const std::optional<ui::Picture> empty = ui::Picture::load(QString());
+        QVERIFY(empty && empty->isEmpty());
+        QCOMPARE(empty->identity(), quintptr(0));
+    }
+
+    // A choice moves the working folder to the chosen file's folder; a cancel leaves it.
+    void openDialogMovesWorkingFolder() {
+        QTemporaryDir dir;
+        fakes::Services fake;
+        ui::Services services = fake.services();
+        const QString chosen = dir.filePath(QStringLiteral("game.mogu"));
+        fake.files.answers = {chosen, std::nullopt};
+
+        const auto first = ui::showOpenDialog(services, nullptr, QStringLiteral("a(*.a)|*.a|"), QStringLiteral("old"));
+        QCOMPARE(first.value_or(QString()), QFileInfo(chosen).absoluteFilePath());
+        QCOMPARE(QDir::current().canonicalPath(), QDir(dir.path()).canonicalPath());
+        QCOMPARE(fake.files.filters.front(), QStringList{QStringLiteral("a(*.a) (*.a)")});
+        QCOMPARE(fake.files.lastNames.front(), QStringLiteral("old"));
+
+        QDir::setCurrent(startFolder_);
+        QVERIFY(!ui::showOpenDialog(services, nullptr, QString(), QString()));
+        QCOMPARE(QDir::currentPath(), startFolder_);
+    }
+
+    // Enter clicks the focused button, else the default one; Esc the cancel button.
+    void windowKeys() {
+        ui::Window window;
+        ui::setupWindow(&window, {QStringLiteral("w"), 10, 10, 200, 100});
+        QPushButton* ok = ui::makeButton(&window, QStringLiteral("ok"), QStringLiteral("OK"), 0, 0, 50, 20);
+        QPushButton* other = ui::makeButton(&window, QStringLiteral("other"), QStringLiteral("X"), 60, 0, 50, 20);
+        QPushButton* cancel = ui::makeButton(&window, QStringLiteral("cancel"), QStringLiteral("C"), 120, 0, 50, 20);
+        auto* edit = new QLineEdit(&window);
+        window.setDefaultButton(ok);
+        window.setCancelButton(cancel);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy okSpy(ok, &QPushButton::clicked), otherSpy(other, &QPushButton::clicked),
+            cancelSpy(cancel, &QPushButton::clicked);
+
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(okSpy.count(), 1);
+        other->setFocus();
+        QTest::keyClick(other, Qt::Key_Return);
+        QCOMPARE(otherSpy.count(), 1);
+        QCOMPARE(okSpy.count(), 1);
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QCOMPARE(cancelSpy.count(), 1);
+    }
+
+private:
+    QString startFolder_;
+};
+
+QTEST_MAIN(TestUi)
+#include "tst_ui.moc"
