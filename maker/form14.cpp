@@ -1,0 +1,51 @@
+#include "maker/form14.h"
+
+#include "assets/builtin.h"
+#include "maker/pages.h"
+#include "settings/textnum.h"
+
+#include <algorithm>
+
+namespace maker {
+
+namespace {
+constexpr std::uint32_t kFieldGreen = 49152;
+constexpr std::array<QPoint, 5> kDesignPlaces{{{16, 16}, {72, 16}, {128, 16}, {40, 64}, {96, 64}}};
+// Far enough outside the field to hide a mole, near enough to stay a valid widget position.
+constexpr double kFarthest = 10000;
+
+// The coordinate the text stands for by the strict rule, else `design`.
+double coordinate(const QString& text, int design) {
+    const std::optional<double> number = mogu::strictNumber(text.toStdString());
+    return number ? std::clamp(*number, -kFarthest, kFarthest) : design;
+}
+} // namespace
+
+Form14::Form14(const std::array<QString, 10>& coordinates, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Form14"));
+    ui::setupWindow(this, {QStringLiteral("ポコリン"), 363, 146, 185, 113, ui::Border::FixedSingle, false});
+    setWindowIcon(makerIcon());
+
+    pBox = new QWidget(this);
+    pBox->setObjectName(QStringLiteral("pBox"));
+    pBox->setGeometry(0, 0, 185, 113);
+    ui::setBackColour(pBox, ui::colourFromValue(kFieldGreen));
+
+    m = new ui::ImageBox(this);
+    m->setObjectName(QStringLiteral("m"));
+    m->setGeometry(208, 56, 32, 32);
+    m->setPicture(ui::Picture(mogu::assets::image(mogu::assets::Builtin::Mole)));
+
+    for (std::size_t i = 0; i < mogu.size(); ++i) {
+        auto* mole = new ui::ImageBox(pBox);
+        mole->setObjectName(QStringLiteral("mogu%1").arg(i));
+        mole->setGeometry(QRect(kDesignPlaces[i], QSize(34, 34)));
+        mole->setPicture(m->picture());
+        // Left and top are placed one by one, as the launcher does when it loads the file.
+        mole->moveTo(coordinate(coordinates[2 * i], kDesignPlaces[i].x()),
+                     coordinate(coordinates[2 * i + 1], kDesignPlaces[i].y()));
+        mogu[i] = mole;
+    }
+}
+
+} // namespace maker

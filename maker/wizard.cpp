@@ -1,0 +1,197 @@
+#include "maker/wizard.h"
+
+#include "settings/codepage.h"
+#include "settings/keys.h"
+#include "ui/platform.h"
+
+#include <QDir>
+#include <optional>
+
+namespace maker {
+
+namespace {
+
+const QString kCaption = QStringLiteral("ポコリン");
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// The first character of `value` that a settings file in code page 932 cannot
+// hold, as the writer would refuse it: a line break, NUL, or a character
+// outside the code page.
+std::optional<QString> unstorableCharacter(const QString& value) {
+    for (const QChar c : value) {
+        if (c == u'\r' || c == u'\n' || c == u'\0')
+            return QString(c);
+    }
+    std::string bad;
+    if (!mogu::utf8ToCp932(value.toStdString(), &bad))
+        return QString::fromStdString(bad);
+    return std::nullopt;
+}
+
+// 「😀」(U+1F600): the character itself, and its code for the ones that do not show.
+QString describeCharacter(const QString& character) {
+    const QList<uint> codes = character.toUcs4();
+    const uint code = codes.isEmpty() ? 0 : codes.first();
+    const QString shown = code < 0x20 ? QString() : character;
+    return QStringLiteral("「%1」(U+%2)").arg(shown, QString::number(code, 16).toUpper().rightJustified(4, u'0'));
+}
+
+void bringForward(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+const QString Wizard::kPictureFilter = QStringLiteral(
+    "画像ファイル(*.bmp;*.jpg;*.gif;*.ico)|*.bmp;*.jpg;*.gif;*.ico|*BMPファイル(*.bmp)|*.bmp|"
+    "アイコンファイル(*.ico)|*.ico|JPGファイル(*.jpg)|*.jpg");
+
+Wizard::Wizard(ui::Services services, const QString& programFile, QObject* parent)
+    : QObject(parent), services_(services), module1_(programFile) {
+    for (const PageSpec& spec : pageSpecs()) {
+        auto* page = pages_.emplace_back(std::make_unique<Page>(spec)).get();
+        for (const ButtonSpec& button : spec.buttons)
+            connect(page->button(QString::fromUtf8(button.name)), &QPushButton::clicked, this,
+                    [this, page, &button] { act(page, button); });
+        connect(page, &Page::closedByUser, this, &Wizard::endProgram);
+    }
+}
+
+Wizard::~Wizard() {
+    delete sampleC_.data();
+    delete form14_.data();
+}
+
+void Wizard::start() { page(QStringLiteral("Form1"))->show(); }
+
+Page* Wizard::page(const QString& name) const {
+    for (const auto& page : pages_) {
+        if (page->objectName() == name)
+            return page.get();
+    }
+    return nullptr;
+}
+
+void Wizard::act(Page* page, const ButtonSpec& button) {
+    switch (button.action) {
+    case Action::GoTo:
+        goTo(page, QString::fromUtf8(button.target));
+        break;
+    case Action::OpenPicture:
+        openPicture(page);
+        break;
+    case Action::ShowColours:
+        showColourSamples();
+        break;
+    case Action::ShowPreview:
+        showPreview();
+        break;
+    case Action::ShowAbout:
+        showAbout(page);
+        break;
+    case Action::CreateFile:
+        createFile();
+        break;
+    case Action::End:
+        endProgram();
+        break;
+    }
+}
+
+void Wizard::goTo(Page* from, const QString& target) {
+    // Showing first and hiding after keeps a window on screen, so Qt never
+    // sees the last window go; the hidden page keeps its place and its values.
+    bringForward(page(target));
+    from->hide();
+}
+
+void Wizard::openPicture(Page* page) {
+    if (std::optional<QString> chosen = ui::showOpenDialog(services_, page, kPictureFilter, page->CDaiFileName))
+        page->CDaiFileName = *chosen;
+    if (page->CDaiFileName.isEmpty()) {
+        page->Image1->setPicture(page->Image2->picture());
+        return;
+    }
+    // A file that is no readable picture leaves the preview as it was.
+    if (std::optional<ui::Picture> picture = ui::Picture::load(page->CDaiFileName))
+        page->Image1->setPicture(*picture);
+}
+
+void Wizard::showColourSamples() {
+    if (!sampleC_) {
+        sampleC_ = new SampleC;
+        sampleC_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    bringForward(sampleC_);
+}
+
+void Wizard::showPreview() {
+    if (!form14_) {
+        std::array<QString, 10> coordinates;
+        for (int n = 1; n <= 5; ++n) {
+            const QString pageName = n <= 3 ? QStringLiteral("Form12") : QStringLiteral("Form13");
+            coordinates[2 * (n - 1)] = fieldText(pageName, QStringLiteral("x%1").arg(n));
+            coordinates[2 * (n - 1) + 1] = fieldText(pageName, QStringLiteral("y%1").arg(n));
+        }
+        form14_ = new Form14(coordinates);
+        form14_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    bringForward(form14_);
+}
+
+void Wizard::showAbout(Page* from) {
+    // Modal without a nested event loop: the handler returns at once and the
+    // welcome page takes no input until the window is closed.
+    form9_ = new Form9(from);
+    form9_->setAttribute(Qt::WA_DeleteOnClose);
+    form9_->setWindowModality(Qt::ApplicationModal);
+    form9_->show();
+}
+
+QString Wizard::fieldText(const QString& pageName, const QString& field) const {
+    return page(pageName)->field(field)->text();
+}
+
+void Wizard::createFile() {
+    Page* form8 = page(QStringLiteral("Form8"));
+    const QString path = QDir::toNativeSeparators(module1_.outputPath());
+    auto fail = [&](const QString& reason) {
+        services_.messages.show(form8, QStringLiteral("\"%1\"を作成できませんでした。\n%2").arg(path, reason), kCaption,
+                                ui::MessageIcon::Error);
+    };
+
+    std::vector<QString> values;
+    for (const mogu::KeySpec& key : mogu::kKeys)
+        values.push_back(key.page.empty() ? qs(key.makerDefault) : fieldText(qs(key.page), qs(key.field)));
+
+    // Every value is checked before the first write, so a value the file cannot
+    // hold leaves the file exactly as it was rather than half rewritten.
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (const std::optional<QString> bad = unstorableCharacter(values[i])) {
+            const mogu::KeySpec& key = mogu::kKeys[i];
+            fail(QStringLiteral("%1の「%2」の欄に、ファイルに保存できない文字%3があります。")
+                     .arg(qs(key.page), qs(key.field), describeCharacter(*bad)));
+            return;
+        }
+    }
+
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const mogu::WriteResult result = module1_.sPut_ini(qs(mogu::kSection), qs(mogu::kKeys[i].key), values[i]);
+        if (!result) {
+            QString reason = QString::fromStdString(result.message);
+            if (i > 0)
+                reason += QStringLiteral("\n%1項目のうち%2項目だけが書き込まれています。").arg(values.size()).arg(i);
+            fail(reason);
+            return;
+        }
+    }
+    services_.messages.show(form8, QStringLiteral("\"pokorin.mogu\"で作成しました。"), kCaption,
+                            ui::MessageIcon::Information);
+}
+
+void Wizard::endProgram() { services_.end.endProgram(); }
+
+} // namespace maker

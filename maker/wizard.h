@@ -1,0 +1,59 @@
+#pragma once
+// The maker: its twelve pages, the navigation between them and the handlers of
+// their buttons. All data lives in the pages' fields; pages are hidden, never
+// closed, while the wizard runs.
+#include "maker/form14.h"
+#include "maker/form9.h"
+#include "maker/module1.h"
+#include "maker/pages.h"
+#include "maker/samplec.h"
+#include "ui/services.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+namespace maker {
+
+class Wizard : public QObject {
+    Q_OBJECT
+public:
+    // `programFile` names the maker program; the settings file goes beside it.
+    Wizard(ui::Services services, const QString& programFile, QObject* parent = nullptr);
+    ~Wizard() override;
+
+    // Shows the welcome page.
+    void start();
+
+    // The page named `name` ("Form1" … "Form13"), or nullptr.
+    Page* page(const QString& name) const;
+
+    // The secondary windows while they are open, else nullptr.
+    SampleC* colourSamples() const { return sampleC_; }
+    Form14* preview() const { return form14_; }
+    Form9* about() const { return form9_; }
+
+    static const QString kPictureFilter;
+
+    void goTo(Page* from, const QString& target);
+    void openPicture(Page* page);
+    void showColourSamples();
+    void showPreview();
+    void showAbout(Page* from);
+    void createFile();
+    void endProgram();
+
+private:
+    void act(Page* page, const ButtonSpec& button);
+    QString fieldText(const QString& page, const QString& field) const;
+
+    ui::Services services_;
+    Module1 module1_;
+    std::vector<std::unique_ptr<Page>> pages_;
+    QPointer<SampleC> sampleC_;
+    QPointer<Form14> form14_;
+    QPointer<Form9> form9_;
+};
+
+} // namespace maker
