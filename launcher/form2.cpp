@@ -62,8 +62,8 @@ Form2::Form2(const QString& sakusyaText, const QString& httpText, QWidget* paren
     ui::setTextColour(lblTitle, Qt::black);
     lblTitle->adjustSize();
     lblVersion = ui::makeLabel(this, QStringLiteral("lblVersion"), QStringLiteral("Ver0.95"), 200, 40);
-    Label1 = ui::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("http://example.invalid/pyokora/"), 16, 64);
-    Label2 = ui::makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Mail:pyokora@example.invalid"), 16, 80);
+    Label1 = ui::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("http://www.example.jp/pyokora/"), 16, 64);
+    Label2 = ui::makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Mail:info@example.jp"), 16, 80);
 
     // OK first in the tab order, so it also has the focus when the window opens.
     cmdOK = ui::makeButton(this, QStringLiteral("cmdOK"), QStringLiteral("OK"), 176, 80, 89, 25);

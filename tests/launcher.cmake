@@ -1,0 +1,6 @@
+if(TARGET mogu_launcher)
+    foreach(part IN ITEMS load round about)
+        mogu_add_test(tst_launcher_${part} SOURCES launcher/tst_launcher_${part}.cpp support/fakes.h LIBS mogu_launcher)
+        target_include_directories(tst_launcher_${part} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    endforeach()
+endif()

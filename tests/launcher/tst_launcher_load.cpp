@@ -1,0 +1,220 @@
+// Loading a game file through 開く: the marker check, the steps that dress the
+// board, and the rule that a failing step keeps what it would have set.
+// The fixtures are code page 932 with CRLF line ends, as the maker writes them.
+#include "launcher/form1.h"
+#include "support/fakes.h"
+#include "ui/platform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+namespace {
+QString fixture(const QString& name) { return QStringLiteral(MOGU_TEST_DATA "/launcher/") + name; }
+
+QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
+QColor back(const QWidget* widget) { return widget->palette().color(QPalette::Window); }
+QColor ink(const QWidget* widget) { return widget->palette().color(QPalette::WindowText); }
+QColor firstPixel(const ui::Picture& picture) { return picture.image().pixelColor(0, 0); }
+} // namespace
+
+class TestLauncherLoad : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ui::prepareApplication(*qApp); }
+    void init() {
+        fake_ = std::make_unique<fakes::Services>();
+        board_ = std::make_unique<launcher::Form1>(fake_->services());
+    }
+    void cleanup() {
+        board_.reset();
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    // Only a marker that is a number other than 0 makes a game file; anything
+    // else shows the error and ends the program before the board changes.
+    void marker_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("another program's profile") << "no-marker.ini" << false;
+        QTest::newRow("0") << "marker-0.mogu" << false;
+        QTest::newRow("empty") << "marker-empty.mogu" << false;
+        QTest::newRow("abc") << "marker-abc.mogu" << false;
+        QTest::newRow("typed name of a missing file") << "does-not-exist.mogu" << false;
+        QTest::newRow("1") << "only-mogu.mogu" << true;
+        QTest::newRow("2") << "marker-2.mogu" << true;
+        QTest::newRow("-1") << "marker-minus1.mogu" << true;
+    }
+    void marker() {
+        QFETCH(QString, file);
+        QFETCH(bool, accepted);
+        open(file);
+        QCOMPARE(board_->sIniPath, fixture(file));
+        QCOMPARE(board_->Command4->isEnabled(), accepted);
+        if (accepted) {
+            QVERIFY(fake_->messages.shown.empty());
+            QCOMPARE(fake_->end.count, 0);
+            QCOMPARE(board_->windowTitle(), QStringLiteral("もぐらたたき"));
+        } else {
+            QCOMPARE(fake_->messages.shown.size(), size_t(1));
+            const fakes::Message& message = fake_->messages.shown.front();
+            QCOMPARE(message.text, QStringLiteral("ポコリンのiniファイルではありません。"));
+            QCOMPARE(message.title, QStringLiteral("ピョコラ"));
+            QCOMPARE(message.icon, ui::MessageIcon::Error);
+            QCOMPARE(fake_->end.count, 1);
+            QCOMPARE(board_->windowTitle(), QStringLiteral("ピョコラ"));
+        }
+    }
+
+    void cancelChangesNothing() {
+        const QString folder = QDir::currentPath();
+        fake_->files.answers.push_back(std::nullopt);
+        board_->openGame();
+        QCOMPARE(fake_->files.filters.size(), size_t(1));
+        QCOMPARE(fake_->files.filters.front(), ui::toQtNameFilters(launcher::Form1::kOpenFilter));
+        QCOMPARE(fake_->files.lastNames, QStringList{QString()});
+        QVERIFY(board_->sIniPath.isEmpty());
+        QVERIFY(!board_->Command4->isEnabled());
+        QVERIFY(fake_->messages.shown.empty());
+        QCOMPARE(fake_->end.count, 0);
+        QCOMPARE(QDir::currentPath(), folder);
+    }
+
+    // Every key set: pictures found from the settings file's folder (one of
+    // them in a subfolder, written with a Windows separator), colours, texts
+    // and positions; the score is left alone.
+    void fullGame() {
+        board_->p->setText(QStringLiteral("7"));
+        open(QStringLiteral("full.mogu"));
+        QCOMPARE(QDir::current().canonicalPath(), QDir(fixture(QString())).canonicalPath());
+
+        QCOMPARE(firstPixel(board_->m), rgb(255, 0, 0));
+        QCOMPARE(firstPixel(board_->a), rgb(128, 64, 0));
+        QSet<quintptr> identities{board_->m.identity(), board_->a.identity()};
+        for (ui::ImageBox* hole : board_->mogu) {
+            QCOMPARE(firstPixel(hole->picture()), rgb(128, 64, 0));
+            identities.insert(hole->picture().identity());
+        }
+        QCOMPARE(identities.size(), 7); // six loads of their own, and m
+
+        QCOMPARE(back(board_.get()), rgb(192, 0, 192));
+        QCOMPARE(back(board_->pBox), rgb(0, 0, 0));
+        for (QLabel* display : {board_->t, board_->p}) {
+            QCOMPARE(back(display), rgb(0, 0, 255));
+            QCOMPARE(ink(display), rgb(255, 255, 0));
+        }
+
+        QCOMPARE(board_->tnom, QStringLiteral("30"));
+        QCOMPARE(board_->t->text(), QStringLiteral("30"));
+        QCOMPARE(board_->pnom, QStringLiteral("2.5"));
+        QCOMPARE(board_->p->text(), QStringLiteral("7"));
+        QCOMPARE(board_->windowTitle(), QStringLiteral("テストゲーム"));
+        QCOMPARE(board_->http, QStringLiteral("http://example.invalid/game/"));
+        QCOMPARE(board_->sakusya, QStringLiteral("テスト"));
+        const QList<QPoint> places = {{11, 4}, {60, 4}, {110, 4}, {30, 70}, {80, 70}}; // x1 is 10.6
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(board_->mogu[i]->pos(), places[i]);
+        QVERIFY(board_->Command4->isEnabled());
+        QVERIFY(fake_->messages.shown.empty());
+    }
+
+    // Whole codes apply; a lower-case code and a code without its closing "&"
+    // leave the design colours.
+    void onlyWholeColourCodes() {
+        open(QStringLiteral("colours.mogu"));
+        QCOMPARE(back(board_.get()), rgb(0, 0, 0));
+        QCOMPARE(back(board_->pBox), rgb(0, 255, 0));
+        for (QLabel* display : {board_->t, board_->p}) {
+            QCOMPARE(back(display), rgb(0, 0, 0));
+            QCOMPARE(ink(display), rgb(255, 128, 0));
+        }
+    }
+
+    // A missing mole picture, an unreadable hole picture and x3 "abc" each keep
+    // what was there, on a fresh board and over a first game; the rest loads.
+    void failingStepsKeepTheirValue_data() {
+        QTest::addColumn<QString>("first");
+        QTest::newRow("first load") << QString();
+        QTest::newRow("over full.mogu") << QStringLiteral("full.mogu");
+    }
+    void failingStepsKeepTheirValue() {
+        QFETCH(QString, first);
+        if (!first.isEmpty())
+            open(first);
+        const quintptr mole = board_->m.identity();
+        const quintptr hole = board_->a.identity();
+        std::array<quintptr, 5> holes{};
+        for (int i = 0; i < 5; ++i)
+            holes[i] = board_->mogu[i]->picture().identity();
+        const int thirdLeft = board_->mogu[2]->x();
+        const QColor window = back(board_.get());
+
+        open(QStringLiteral("skips.mogu"));
+        QCOMPARE(board_->m.identity(), mole);
+        QCOMPARE(board_->a.identity(), hole);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(board_->mogu[i]->picture().identity(), holes[i]);
+        const QList<QPoint> places = {{20, 20}, {76, 20}, {thirdLeft, 20}, {44, 68}, {100, 68}};
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(board_->mogu[i]->pos(), places[i]);
+        QCOMPARE(back(board_.get()), window);
+        QCOMPARE(board_->windowTitle(), QStringLiteral("スキップ"));
+        QVERIFY(board_->Command4->isEnabled());
+        QVERIFY(fake_->messages.shown.empty());
+    }
+
+    // A file with only the marker takes every launcher default: empty names clear
+    // the pictures, positions return to the design's; missing colours keep the
+    // first game's. The dialog offers the previous file.
+    void markerOnlyOverAFirstGame() {
+        open(QStringLiteral("full.mogu"));
+        open(QStringLiteral("only-mogu.mogu"));
+        QCOMPARE(fake_->files.lastNames, (QStringList{QString(), fixture(QStringLiteral("full.mogu"))}));
+        QVERIFY(board_->m.isEmpty() && board_->a.isEmpty());
+        for (ui::ImageBox* hole : board_->mogu)
+            QVERIFY(hole->picture().isEmpty());
+        const QList<QPoint> places = {{16, 16}, {72, 16}, {128, 16}, {40, 64}, {96, 64}};
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(board_->mogu[i]->pos(), places[i]);
+        QCOMPARE(back(board_.get()), rgb(192, 0, 192));
+        QCOMPARE(board_->tnom, QStringLiteral("60"));
+        QCOMPARE(board_->t->text(), QStringLiteral("60"));
+        QCOMPARE(board_->pnom, QStringLiteral("5"));
+        QCOMPARE(board_->windowTitle(), QStringLiteral("もぐらたたき"));
+        QCOMPARE(board_->http, QStringLiteral("なし"));
+        QCOMPARE(board_->sakusya, QStringLiteral("ZUKU"));
+    }
+
+    // The same file for mole and hole still gives pictures of their own, so a
+    // freshly loaded hole is no hit.
+    void samePictureStaysApart() {
+        open(QStringLiteral("same-picture.mogu"));
+        QVERIFY(!board_->m.isEmpty());
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(board_->mogu[i]->picture() != board_->m);
+            board_->holeClicked(i);
+        }
+        QCOMPARE(board_->p->text(), QStringLiteral("0"));
+        QVERIFY(fake_->sound.played.isEmpty());
+    }
+
+    // 200 bytes of double-byte characters come back as 126: the cut at 127
+    // never splits a character.
+    void longTitleIsCut() {
+        open(QStringLiteral("long-title.mogu"));
+        QCOMPARE(board_->windowTitle(), QStringLiteral("あいうえお").repeated(20).left(63));
+    }
+
+private:
+    void open(const QString& name) {
+        fake_->files.answers.push_back(fixture(name));
+        board_->openGame();
+    }
+
+    std::unique_ptr<fakes::Services> fake_;
+    std::unique_ptr<launcher::Form1> board_;
+};
+
+QTEST_MAIN(TestLauncherLoad)
+#include "tst_launcher_load.moc"

@@ -1,0 +1,199 @@
+// A round driven tick by tick with a fixed random source: moles, hits and
+// their sound, the countdown and the end of the round with its message.
+#include "launcher/form1.h"
+#include "support/fakes.h"
+#include "ui/platform.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+ui::Picture filled(QColor colour) {
+    QImage image(34, 34, QImage::Format_ARGB32);
+    image.fill(colour);
+    return ui::Picture(image);
+}
+} // namespace
+
+class TestLauncherRound : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ui::prepareApplication(*qApp); }
+    void init() {
+        fake_ = std::make_unique<fakes::Services>();
+        board_ = std::make_unique<launcher::Form1>(fake_->services());
+        // What a load leaves: pictures, a title and START enabled.
+        board_->m = filled(Qt::red);
+        board_->a = filled(Qt::black);
+        board_->setWindowTitle(QStringLiteral("テストゲーム"));
+        board_->Command4->setEnabled(true);
+    }
+    void cleanup() {
+        board_.reset();
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    // START runs both timers, whose ticks reach the handlers, and locks both buttons.
+    void start() {
+        board_->p->setText(QStringLiteral("3"));
+        QTest::mouseClick(board_->Command4, Qt::LeftButton);
+        QVERIFY(board_->Timer1.isActive() && board_->Timer2.isActive());
+        QVERIFY(!board_->Command3->isEnabled() && !board_->Command4->isEnabled());
+        QCOMPARE(board_->p->text(), QStringLiteral("3"));
+
+        fake_->random.values = {0.9};
+        QVERIFY(QMetaObject::invokeMethod(&board_->Timer1, "timeout"));
+        QVERIFY(board_->mogu[4]->picture() == board_->m);
+        QVERIFY(QMetaObject::invokeMethod(&board_->Timer2, "timeout"));
+        QCOMPARE(board_->t->text(), QStringLiteral("59"));
+    }
+
+    void moleTick_data() {
+        QTest::addColumn<double>("random");
+        QTest::addColumn<int>("hole");
+        QTest::newRow("0") << 0.0 << 0;
+        QTest::newRow("just below 0.2") << 0.1999 << 0;
+        QTest::newRow("0.2") << 0.2 << 1;
+        QTest::newRow("0.5") << 0.5 << 2;
+        QTest::newRow("just below 1") << 0.99999 << 4;
+    }
+    void moleTick() {
+        QFETCH(double, random);
+        QFETCH(int, hole);
+        fake_->random.values = {random};
+        board_->moleTick();
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(board_->mogu[i]->picture() == (i == hole ? board_->m : board_->a));
+    }
+
+    // Each hit adds pnom by the lenient rule and asks for "!!.wav" once, whether
+    // or not the sound can be played.
+    void hits_data() {
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<bool>("soundPlays");
+        QTest::addColumn<QString>("score");
+        QTest::newRow("5") << "5" << true << "15";
+        QTest::newRow("2.5") << "2.5" << true << "7.5";
+        QTest::newRow("abc") << "abc" << true << "0";
+        QTest::newRow("missing wave file") << "5" << false << "15";
+    }
+    void hits() {
+        QFETCH(QString, points);
+        QFETCH(bool, soundPlays);
+        QFETCH(QString, score);
+        board_->pnom = points;
+        fake_->sound.succeed = soundPlays;
+        for (int hole : {1, 3, 1}) {
+            showMoleAt(hole);
+            QTest::mouseClick(board_->mogu[hole], Qt::LeftButton, {}, QPoint(10, 10));
+            QVERIFY(board_->mogu[hole]->picture() == board_->a);
+        }
+        QCOMPARE(board_->p->text(), score);
+        QCOMPARE(fake_->sound.played, QStringList(3, QStringLiteral("!!.wav")));
+    }
+
+    void onlyTheMoleScores() {
+        showMoleAt(0);
+        board_->holeClicked(2); // a hole picture
+        QCOMPARE(board_->p->text(), QStringLiteral("0"));
+        board_->holeClicked(0);
+        board_->holeClicked(0); // the mole went back into its hole
+        QCOMPARE(board_->p->text(), QStringLiteral("5"));
+        QCOMPARE(fake_->sound.played.size(), 1);
+    }
+
+    // Before any pictures are loaded every hole and m are the empty picture;
+    // that is never a hit.
+    void emptyHolesNeverScore() {
+        board_->m = {};
+        board_->a = {};
+        for (int hole = 0; hole < 5; ++hole) {
+            showMoleAt(hole);
+            board_->holeClicked(hole);
+        }
+        QCOMPARE(board_->p->text(), QStringLiteral("0"));
+        QVERIFY(fake_->sound.played.isEmpty());
+    }
+
+    // The countdown steps by 1 and never below 0; the round ends at 0 or at
+    // once when the time is no positive number.
+    void countdown_data() {
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<QString>("afterFirstTick");
+        QTest::addColumn<QString>("shownAtEnd");
+        QTest::newRow("60") << "60" << 60 << "59" << "0";
+        QTest::newRow("2.5") << "2.5" << 3 << "1.5" << "0";
+        QTest::newRow("0") << "0" << 1 << "0" << "0";
+        QTest::newRow("-5") << "-5" << 1 << "-5" << "-5";
+        QTest::newRow("abc") << "abc" << 1 << "abc" << "abc";
+    }
+    void countdown() {
+        QFETCH(QString, length);
+        QFETCH(int, ticks);
+        QFETCH(QString, afterFirstTick);
+        QFETCH(QString, shownAtEnd);
+        board_->tnom = length;
+        board_->t->setText(length);
+        QString shown;
+        fake_->messages.onShow = [&] { shown = board_->t->text(); };
+        board_->startRound();
+        for (int tick = 1; tick < ticks; ++tick) {
+            board_->countdownTick();
+            if (tick == 1)
+                QCOMPARE(board_->t->text(), afterFirstTick);
+            QVERIFY2(fake_->messages.shown.empty(), qPrintable(QString::number(tick)));
+        }
+        board_->countdownTick();
+        QCOMPARE(fake_->messages.shown.size(), size_t(1));
+        QCOMPARE(shown, shownAtEnd);
+        if (ticks == 1)
+            QCOMPARE(shown, afterFirstTick);
+    }
+
+    // The score message comes with both timers already stopped, so no tick can
+    // end the round again under it; afterwards the board is ready for a new round.
+    void roundEnd() {
+        board_->tnom = QStringLiteral("1");
+        board_->t->setText(QStringLiteral("1"));
+        board_->startRound();
+        for (int hole : {2, 0, 4}) {
+            showMoleAt(hole);
+            board_->holeClicked(hole);
+        }
+        showMoleAt(3);
+        bool timersStopped = false;
+        fake_->messages.onShow = [&] { timersStopped = !board_->Timer1.isActive() && !board_->Timer2.isActive(); };
+        board_->countdownTick();
+
+        QCOMPARE(fake_->messages.shown.size(), size_t(1));
+        const fakes::Message& message = fake_->messages.shown.front();
+        QCOMPARE(message.text, QStringLiteral("得点は15点でした。"));
+        QCOMPARE(message.title, QStringLiteral("テストゲーム"));
+        QCOMPARE(message.icon, ui::MessageIcon::Information);
+        QVERIFY(timersStopped);
+
+        for (ui::ImageBox* hole : board_->mogu)
+            QVERIFY(hole->picture() == board_->a);
+        QCOMPARE(board_->t->text(), QStringLiteral("1"));
+        QCOMPARE(board_->p->text(), QStringLiteral("0"));
+        QVERIFY(board_->Command3->isEnabled() && board_->Command4->isEnabled());
+        QVERIFY(!board_->Timer1.isActive() && !board_->Timer2.isActive());
+
+        QTest::mouseClick(board_->Command4, Qt::LeftButton);
+        QVERIFY(board_->Timer1.isActive() && board_->Timer2.isActive());
+    }
+
+private:
+    void showMoleAt(int hole) {
+        fake_->random.values = {(hole + 0.5) / 5};
+        board_->moleTick();
+    }
+
+    std::unique_ptr<fakes::Services> fake_;
+    std::unique_ptr<launcher::Form1> board_;
+};
+
+QTEST_MAIN(TestLauncherRound)
+#include "tst_launcher_round.moc"
