@@ -12,15 +12,23 @@ namespace mogu {
 // The value of `key` in `section` of the file at `path`, or `fallback` when the
 // file, the section or the key is missing (an unreadable file, a directory or a
 // device count as missing). At most `maxBytes` bytes of the value as stored in
-// the file are returned, cut before a character that would not fit whole.
+// the file are returned, cut before a character that would not fit whole; the
+// fallback is cut the same way. Names match without regard to ASCII case and
+// blanks around them; blanks and one pair of outer quotes around a value are
+// dropped, and a value ends at a NUL byte. Bytes that form no character read
+// as U+FFFD.
 std::string readProfileString(const std::string& path, std::string_view section,
                               std::string_view key, std::string_view fallback,
                               std::size_t maxBytes = 127);
 
 enum class WriteStatus {
     Ok,
-    Unencodable,  // the value holds a character the file's encoding cannot store
-    IoError,      // the file or its folder could not be read, written or replaced
+    // A text holds a character the file cannot store there: one outside the
+    // file's encoding, a line break or NUL anywhere, "]" in the section name,
+    // "=" in the key or "[" / ";" at its start, or code page 932 bytes that
+    // would make the whole file read as UTF-8. Nothing is written.
+    Unencodable,
+    IoError, // the file or its folder could not be read, written or replaced
 };
 
 struct WriteResult {
@@ -32,8 +40,9 @@ struct WriteResult {
 
 // Writes `key=value` into `section` of the file at `path`: replaces an existing
 // entry in place, appends a new entry to its section, appends a missing section,
-// or creates the file. Every other line stays byte for byte. The file is replaced
-// atomically: on any failure the old file is left exactly as it was.
+// or creates the file. Every other line stays byte for byte; the value is
+// written as given. The file is replaced atomically (a symbolic link keeps
+// pointing at it): on any failure the old file is left exactly as it was.
 WriteResult writeProfileString(const std::string& path, std::string_view section,
                                std::string_view key, std::string_view value);
 

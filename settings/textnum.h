@@ -8,11 +8,13 @@ namespace mogu {
 
 // Reads as much of the text's start as forms a number, skipping blanks, tabs and
 // line feeds wherever they stand; "&H" / "&O" introduce hexadecimal / octal
-// digits. A text that does not start with a number counts as 0.
+// digits. A text that does not start with a number, or whose number is too
+// large for a double, counts as 0.
 // ("12abc" -> 12, "1 5" -> 15, "abc" -> 0)
 double lenientNumber(std::string_view text);
 
-// The number the whole text stands for (blanks around it allowed), or nothing.
+// The number the whole text stands for (blanks and tabs around it allowed), in
+// the same forms, or nothing.
 std::optional<double> strictNumber(std::string_view text);
 
 // The shortest plain text of a number, with at most 15 significant digits

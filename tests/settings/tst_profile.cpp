@@ -1,0 +1,355 @@
+// Single-entry reads and writes of profile files: the byte-level rules that
+// keep files interchangeable with the ones older programs wrote, and the
+// atomic replace that never loses a file.
+#include "settings/keys.h"
+#include "settings/profile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kFixtures = QStringLiteral(MOGU_TEST_DATA "/settings/");
+const QByteArray kBom = "\xEF\xBB\xBF";
+const QByteArray kHyoCp932 = "\x95\x5C"; // 表: its trail byte is a backslash
+const QByteArray kSoCp932 = "\x83\x5C";  // ソ
+const QByteArray kZoCp932 = "\x83\x5D";  // ゾ: its trail byte is a "]"
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+std::string str(const QString& text) { return text.toStdString(); }
+
+QString qstr(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QString readEntry(const QString& path, const QString& section, const QString& key, const QString& fallback,
+             std::size_t maxBytes = 127) {
+    return QString::fromStdString(
+        mogu::readProfileString(str(path), str(section), str(key), str(fallback), maxBytes));
+}
+
+mogu::WriteResult writeEntry(const QString& path, const QString& section, const QString& key, const QString& value) {
+    return mogu::writeProfileString(str(path), str(section), str(key), str(value));
+}
+
+// The folder's entries, so a test can see that no temporary file was left behind.
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class TestProfile : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString file(const QString& name = QStringLiteral("game.mogu")) const { return dir_->filePath(name); }
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
+
+    void read_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("fallback");
+        QTest::addColumn<int>("maxBytes");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char* name, const QByteArray& bytes, const QString& expected,
+                            const QString& section = "data", const QString& key = "k",
+                            const QString& fallback = "dflt", int maxBytes = 127) {
+            QTest::newRow(name) << bytes << section << key << fallback << maxBytes << expected;
+        };
+        const QString hyo = QStringLiteral("表");
+
+        row("trail byte 0x5C", "[data]\r\nk=" + kSoCp932 + "\r\n", "ソ");
+        row("trail byte 0x5C before a closing quote", "[data]\r\nk=\"" + kHyoCp932 + "\"\r\n", hyo);
+        row("trail byte 0x5D in a section name", "[" + kZoCp932 + "]\r\nk=v\r\n", "v", "ゾ");
+        row("trail byte letters keep their case", "[data]\r\n\x83\x61=wrong\r\n\x83\x41=right\r\n", "right",
+            "data", "ア");
+        row("LF", "[data]\nk=v\n", "v");
+        row("CR", "[data]\rk=v\r", "v");
+        row("mixed, no line end at the end", "[data]\r\nj=1\rk=v", "v");
+        row("names ignore case", "[DaTa]\r\nK=v\r\n", "v");
+        row("blanks and tabs trimmed", "  [ data ]\r\n \t k \t= \t a b \t\r\n", "a b");
+        row("double quotes", "[data]\r\nk=\"  a  \"\r\n", "  a  ");
+        row("single quotes", "[data]\r\nk='a'\r\n", "a");
+        row("unmatched quotes stay", "[data]\r\nk=\"a'\r\n", "\"a'");
+        row("one pair of quotes only", "[data]\r\nk=\"\"a\"\"\r\n", "\"a\"");
+        row("value after the first =", "[data]\r\nk=a=b;c\r\n", "a=b;c");
+        row("empty value", "[data]\r\nk=\r\n", "");
+        row("missing key", "[data]\r\nj=1\r\n", "dflt");
+        row("missing section", "[other]\r\nk=v\r\n", "dflt");
+        row("empty file", "", "dflt");
+        row("entries before any section", "k=v\r\n[data]\r\n", "dflt");
+        row("first of two sections", "[data]\r\nj=1\r\n[data]\r\nk=2\r\n", "dflt");
+        row("first of two keys", "[data]\r\nk=1\r\nk=2\r\n", "1");
+        row("comments", "[data]\r\n;k=1\r\n \t;k=2\r\nk=3\r\n", "3");
+        row("line without =", "[data]\r\nk\r\nk=3\r\n", "3");
+        row("section name ends at the first ]", "[data]x]\r\nk=v\r\n", "v");
+        row("127 bytes cut before a character", "[data]\r\nk=" + kHyoCp932.repeated(64), hyo.repeated(63));
+        row("127 bytes exactly", "[data]\r\nk=a" + kHyoCp932.repeated(64), "a" + hyo.repeated(63));
+        row("smaller limit", "[data]\r\nk=" + kHyoCp932.repeated(3), hyo.repeated(2), "data", "k", "dflt", 4);
+        row("fallback cut in code page bytes", "[data]\r\n", hyo.repeated(63), "data", "k", hyo.repeated(64));
+        row("UTF-8 with byte-order mark", kBom + "[data]\r\nk=" + hyo.toUtf8(), hyo);
+        row("UTF-8 without byte-order mark", "[data]\nk=" + hyo.toUtf8() + "\n", hyo);
+        row("UTF-8 cut in UTF-8 bytes", "[data]\nk=" + hyo.toUtf8().repeated(50), hyo.repeated(42));
+        row("fallback cut in UTF-8 bytes", "[data]\n" + hyo.toUtf8() + "=1\n", hyo.repeated(42), "data", "k",
+            hyo.repeated(50));
+        row("byte-order mark with invalid bytes", kBom + "[data]\nk=a\xFF" "b\n", "a\uFFFDb");
+        row("unassigned pair reads as one U+FFFD", "[data]\r\nk=a\x85\x40" "b\r\n", "a\uFFFDb");
+        row("lone lead byte at the end", "[data]\r\nk=a\x83", "a\uFFFD");
+        row("lead byte before a line end", "[data]\r\nk=\x83\r\nj=2\r\n", "2", "data", "j");
+        row("NUL ends the value", QByteArray("[data]\r\nk=ab\0cd\r\n", 17), "ab");
+        QByteArray junk;
+        for (int i = 0; i < 1024; ++i)
+            junk += static_cast<char>(i * 37);
+        row("binary junk before the section", junk + "\n[data]\nk=v\n", "v");
+        row("megabyte line", "[data]\n" + QByteArray(2 << 20, 'x') + "\nk=v\n", "v");
+    }
+
+    void read() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, fallback);
+        QFETCH(int, maxBytes);
+        QVERIFY(writeBytes(file(), bytes));
+        QTEST(readEntry(file(), section, key, fallback, static_cast<std::size_t>(maxBytes)), "expected");
+    }
+
+    // Anything but a readable regular file reads as missing, and a device or a pipe must not block.
+    void readOtherThanAFileGivesFallback_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing") << "missing.mogu";
+        QTest::newRow("directory") << ".";
+        QTest::newRow("endless device") << "/dev/zero";
+        QTest::newRow("pipe") << "fifo";
+        QTest::newRow("unreadable") << "locked.mogu";
+    }
+
+    void readOtherThanAFileGivesFallback() {
+        QFETCH(QString, path);
+        QVERIFY(mkfifo(str(file("fifo")).c_str(), 0600) == 0);
+        QVERIFY(writeBytes(file("locked.mogu"), "[data]\r\nk=v\r\n"));
+        QFile::setPermissions(file("locked.mogu"), {});
+        if (path == "locked.mogu" && QFileInfo(file(path)).isReadable())
+            QSKIP("running as root: permissions do not stop reading");
+        const QString full = path.startsWith('/') ? path : file(path);
+        QCOMPARE(readEntry(full, "data", "k", "dflt"), QStringLiteral("dflt"));
+    }
+
+    void readsHandEditedFile() {
+        const QString path = kFixtures + "hand-edited.mogu";
+        QCOMPARE(readEntry(path, "data", "title", ""), QStringLiteral("ソフト表示"));
+        QCOMPARE(readEntry(path, "data", "sakusya", ""), QStringLiteral("ゾロ"));
+        QCOMPARE(readEntry(path, "DATA", "point", ""), QStringLiteral("10"));
+        QCOMPARE(readEntry(path, "score", "title", ""), QStringLiteral("not this one"));
+    }
+
+    void write_data() {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after");
+        const auto row = [](const char* name, const QByteArray& before, const QByteArray& after,
+                            const QString& value = "v", const QString& section = "data") {
+            QTest::newRow(name) << true << before << section << value << after;
+        };
+        QTest::newRow("new file") << false << QByteArray() << "data" << "v" << QByteArray("[data]\r\nk=v\r\n");
+        row("empty file", "", "[data]\r\nk=v\r\n");
+        row("replace keeps the text up to = and the line end", "[data]\n  K = old \t\r\nj=1",
+            "[data]\n  K =new\r\nj=1", "new");
+        row("append after the last entry, before blank lines", "[data]\r\na=1\r\n\r\n\r\n[other]\r\nb=2\r\n",
+            "[data]\r\na=1\r\nk=v\r\n\r\n\r\n[other]\r\nb=2\r\n");
+        row("append right after the header of an empty section", "[data]\n\n[other]\n",
+            "[data]\nk=v\n\n[other]\n");
+        row("append before a comment that follows the entries", "[data]\na=1\n;note\n",
+            "[data]\na=1\nk=v\n;note\n");
+        row("new section at the end in the file's line ends", "[other]\rb=2\r", "[other]\rb=2\r[data]\rk=v\r");
+        row("no line end at the end, same section", "[data]\r\na=1", "[data]\r\na=1\r\nk=v\r\n");
+        row("no line end at the end, new section", "[other]\nb=2", "[other]\nb=2\n[data]\nk=v\n");
+        row("header without line end", "[data]", "[data]\r\nk=v\r\n");
+        row("entries before any section are not the entry", "k=1\n[data]\n", "k=1\n[data]\nk=v\n");
+        row("first of two sections", "[data]\nk=1\n[data]\nk=2\n", "[data]\nk=3\n[data]\nk=2\n", "3");
+        row("section name with trail byte 0x5D", "[" + kZoCp932 + "]\r\nk=1\r\n", "[" + kZoCp932 + "]\r\nk=2\r\n",
+            "2", "ゾ");
+        row("value as given", "[data]\r\n", "[data]\r\nk= \"a\" \r\n", " \"a\" ");
+        row("code page 932 bytes", "[data]\r\n", "[data]\r\nk=" + kSoCp932 + "\x83\x74\x83\x67" + kHyoCp932 + "\r\n",
+            "ソフト表");
+        row("UTF-8 file stays UTF-8", kBom + "[data]\nk=1\n", kBom + "[data]\nk=" + QString("表🙂").toUtf8() + "\n",
+            "表🙂");
+    }
+
+    void write() {
+        QFETCH(bool, exists);
+        QFETCH(QByteArray, before);
+        QFETCH(QString, section);
+        QFETCH(QString, value);
+        if (exists)
+            QVERIFY(writeBytes(file(), before));
+        const mogu::WriteResult result = writeEntry(file(), section, "k", value);
+        QVERIFY2(result, result.message.c_str());
+        QTEST(readBytes(file()), "after");
+        QCOMPARE(entries(dir_->path()), QStringList{"game.mogu"});
+    }
+
+    void writeKeepsEveryOtherByte() {
+        const QByteArray before = readBytes(kFixtures + "hand-edited.mogu");
+        QVERIFY(writeBytes(file(), before));
+        QVERIFY(writeEntry(file(), "data", "title", "もぐら"));
+        QVERIFY(writeEntry(file(), "data", "added", "1"));
+        QByteArray expected = before;
+        expected.replace("title=\x83\x5C\x83\x74\x83\x67\x95\x5C\x8E\xA6\r\n", "title=\x82\xE0\x82\xAE\x82\xE7\r\n");
+        expected.replace("y5=64\r\n", "y5=64\r\nadded=1\r\n");
+        QCOMPARE(readBytes(file()), expected);
+    }
+
+    // The maker writes the 23 keys each time it runs; a second run must update, not add.
+    void makerRunsTwiceGiveOneEntryEach() {
+        for (const bool secondRun : {false, true}) {
+            for (const mogu::KeySpec& spec : mogu::kKeys) {
+                const std::string_view value = secondRun ? spec.makerDefault : "x";
+                QVERIFY(mogu::writeProfileString(str(file()), mogu::kSection, spec.key, value));
+            }
+        }
+        QCOMPARE(readBytes(file()), readBytes(kFixtures + "maker-defaults.mogu"));
+        for (const mogu::KeySpec& spec : mogu::kKeys)
+            QCOMPARE(qstr(mogu::readProfileString(str(file()), mogu::kSection, spec.key, "?")), qstr(spec.makerDefault));
+    }
+
+    void refusedTextLeavesFileAlone_data() {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("badCharacter");
+        QTest::newRow("emoji") << "data" << "k" << QString("a🙂").toUtf8() << QString("🙂").toUtf8();
+        QTest::newRow("line feed in the value") << "data" << "k" << QByteArray("a\nb=c") << QByteArray("\n");
+        QTest::newRow("carriage return in the key") << "data" << "k\r[x]" << QByteArray("v") << QByteArray("\r");
+        QTest::newRow("] in the section") << "da]ta" << "k" << QByteArray("v") << QByteArray("]");
+        QTest::newRow("= in the key") << "data" << "k=j" << QByteArray("v") << QByteArray("=");
+        QTest::newRow("key that reads as a comment") << "data" << ";k" << QByteArray("v") << QByteArray(";");
+        QTest::newRow("code page bytes that read as UTF-8") << "data" << "k" << QString("ﾃｽ").toUtf8()
+                                                            << QString("ﾃ").toUtf8();
+        QTest::newRow("ill-formed UTF-8") << "data" << "k" << QByteArray("\xFF") << QByteArray("\uFFFD");
+    }
+
+    void refusedTextLeavesFileAlone() {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, value);
+        const QByteArray before = "[data]\r\nk=old\r\n";
+        QVERIFY(writeBytes(file(), before));
+        const mogu::WriteResult result =
+            mogu::writeProfileString(str(file()), str(section), str(key), value.toStdString());
+        QCOMPARE(result.status, mogu::WriteStatus::Unencodable);
+        QVERIFY(!result.message.empty());
+        QTEST(QByteArray::fromStdString(result.badCharacter), "badCharacter");
+        QCOMPARE(readBytes(file()), before);
+        QCOMPARE(entries(dir_->path()), QStringList{"game.mogu"});
+    }
+
+    // A write that cannot finish must leave the old file whole and no temporary behind.
+    void failedReplaceKeepsOldFile_data() {
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::newRow("write fails part-way") << false;
+        QTest::newRow("read-only folder") << true;
+    }
+
+    void failedReplaceKeepsOldFile() {
+        QFETCH(bool, readOnlyFolder);
+        const QByteArray before = "[data]\r\nk=old\r\n";
+        const QString value(100, 'n');
+        QVERIFY(writeBytes(file(), before));
+        mogu::WriteResult result;
+        if (readOnlyFolder) {
+            QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::ExeOwner));
+            const bool stillWritable = QFileInfo(dir_->path()).isWritable();
+            if (!stillWritable)
+                result = writeEntry(file(), "data", "k", value);
+            QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            if (stillWritable)
+                QSKIP("running as root: permissions do not stop writing");
+        } else {
+            // A file size limit fails the write part-way, as a full disk does.
+            rlimit old{};
+            QVERIFY(getrlimit(RLIMIT_FSIZE, &old) == 0);
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit small{64, old.rlim_max};
+            QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+            result = writeEntry(file(), "data", "k", value);
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldHandler);
+        }
+        QCOMPARE(result.status, mogu::WriteStatus::IoError);
+        QVERIFY2(result.message.find(": ") != std::string::npos, result.message.c_str());
+        QCOMPARE(readBytes(file()), before);
+        QCOMPARE(entries(dir_->path()), QStringList{"game.mogu"});
+    }
+
+    void writeToOtherThanAFileFails_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("folder is a file") << "plain/game.mogu";
+        QTest::newRow("directory") << "folder";
+        QTest::newRow("pipe") << "fifo";
+    }
+
+    void writeToOtherThanAFileFails() {
+        QFETCH(QString, name);
+        QVERIFY(writeBytes(file("plain"), "x"));
+        QVERIFY(QDir(dir_->path()).mkdir("folder"));
+        QVERIFY(mkfifo(str(file("fifo")).c_str(), 0600) == 0);
+        const mogu::WriteResult result = writeEntry(file(name), "data", "k", "v");
+        QCOMPARE(result.status, mogu::WriteStatus::IoError);
+        QVERIFY(!result.message.empty());
+        QCOMPARE(entries(dir_->path()), (QStringList{"fifo", "folder", "plain"}));
+        QCOMPARE(readBytes(file("plain")), QByteArray("x"));
+    }
+
+    void writeThroughLinkReplacesTarget() {
+        QVERIFY(QDir(dir_->path()).mkdir("real"));
+        QVERIFY(writeBytes(file("real/game.mogu"), "[data]\r\nk=1\r\n"));
+        QVERIFY(symlink("real/game.mogu", str(file("link.mogu")).c_str()) == 0);
+        QVERIFY(writeEntry(file("link.mogu"), "data", "k", "2"));
+        QVERIFY(QFileInfo(file("link.mogu")).isSymLink());
+        QCOMPARE(readBytes(file("real/game.mogu")), QByteArray("[data]\r\nk=2\r\n"));
+    }
+
+    void writeKeepsPermissions() {
+        QVERIFY(writeBytes(file("old.mogu"), "[data]\r\n"));
+        QVERIFY(chmod(str(file("old.mogu")).c_str(), 0640) == 0);
+        const mode_t oldMask = umask(077);
+        const bool wroteOld = bool(writeEntry(file("old.mogu"), "data", "k", "v"));
+        const bool wroteNew = bool(writeEntry(file("new.mogu"), "data", "k", "v"));
+        umask(oldMask);
+        QVERIFY(wroteOld && wroteNew);
+        struct stat status {};
+        QVERIFY(stat(str(file("old.mogu")).c_str(), &status) == 0);
+        QCOMPARE(status.st_mode & 07777, 0640u);
+        QVERIFY(stat(str(file("new.mogu")).c_str(), &status) == 0);
+        QCOMPARE(status.st_mode & 07777, 0600u);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProfile)
+#include "tst_profile.moc"

@@ -1,0 +1,83 @@
+// Numbers kept as text: the lenient and the strict reading, and the way back.
+#include "settings/textnum.h"
+
+#include <QTest>
+
+class TestTextnum : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readNumbers_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<double>("lenient");
+        QTest::addColumn<bool>("isStrict");
+        QTest::addColumn<double>("strict");
+        const auto row = [](const char* text, double lenient, std::optional<double> strict) {
+            QTest::newRow(text) << QByteArray(text) << lenient << strict.has_value() << strict.value_or(0);
+        };
+        row("12abc", 12, {});
+        row("1 5", 15, {});
+        row("abc", 0, {});
+        row("", 0, {});
+        row("  59 \t", 59, 59);
+        row("\t-1", -1, -1);
+        row("+2.5", 2.5, 2.5);
+        row(".5", 0.5, 0.5);
+        row("5.", 5, 5);
+        row(".", 0, {});
+        row("-", 0, {});
+        row("--5", 0, {});
+        row("- 5", -5, {});
+        row("1\n2", 12, {});
+        row("1.2.3", 1.2, {});
+        row("1,5", 1, {});
+        row("1e3", 1000, 1000);
+        row("1D2", 100, 100);
+        row("2.5E-1", 0.25, 0.25);
+        row("1e", 1, {});
+        row("1e+", 1, {});
+        row("1e400", 0, {});
+        row("1e-400", 0, 0);
+        row("&H10", 16, 16);
+        row("&hff", 255, 255);
+        row("&O17", 15, 15);
+        row("&o8", 0, {});
+        row("&H", 0, {});
+        row("&H1 0", 16, {});
+        row("&H1G", 1, {});
+        row("0x10", 0, {});
+        row("５", 0, {});
+    }
+
+    void readNumbers() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, isStrict);
+        QFETCH(double, strict);
+        QTEST(mogu::lenientNumber(text.toStdString()), "lenient");
+        const std::optional<double> value = mogu::strictNumber(text.toStdString());
+        QCOMPARE(value.has_value(), isStrict);
+        if (value)
+            QCOMPARE(*value, strict);
+    }
+
+    void numberToText_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 59.0 << "59";
+        QTest::newRow("negative") << -1.0 << "-1";
+        QTest::newRow("fraction") << 2.5 << "2.5";
+        QTest::newRow("sum of tenths") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("third") << 1.0 / 3 << "0.333333333333333";
+        QTest::newRow("negative zero") << -0.0 << "0";
+        QTest::newRow("large") << 1e20 << "1e+20";
+        QTest::newRow("small") << 0.0001 << "0.0001";
+    }
+
+    void numberToText() {
+        QFETCH(double, value);
+        QTEST(QString::fromStdString(mogu::numberToText(value)), "text");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextnum)
+#include "tst_textnum.moc"
