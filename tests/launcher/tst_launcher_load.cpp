@@ -7,12 +7,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSet>
 #include <QTest>
 
 namespace {
 QString fixture(const QString& name) { return QStringLiteral(MOGU_TEST_DATA "/launcher/") + name; }
 
-QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
 QColor back(const QWidget* widget) { return widget->palette().color(QPalette::Window); }
 QColor ink(const QWidget* widget) { return widget->palette().color(QPalette::WindowText); }
 QColor firstPixel(const ui::Picture& picture) { return picture.image().pixelColor(0, 0); }
@@ -89,20 +89,20 @@ private slots:
         open(QStringLiteral("full.mogu"));
         QCOMPARE(QDir::current().canonicalPath(), QDir(fixture(QString())).canonicalPath());
 
-        QCOMPARE(firstPixel(board_->m), rgb(255, 0, 0));
-        QCOMPARE(firstPixel(board_->a), rgb(128, 64, 0));
+        QCOMPARE(firstPixel(board_->m), QColor(255, 0, 0));
+        QCOMPARE(firstPixel(board_->a), QColor(128, 64, 0));
         QSet<quintptr> identities{board_->m.identity(), board_->a.identity()};
         for (ui::ImageBox* hole : board_->mogu) {
-            QCOMPARE(firstPixel(hole->picture()), rgb(128, 64, 0));
+            QCOMPARE(firstPixel(hole->picture()), QColor(128, 64, 0));
             identities.insert(hole->picture().identity());
         }
         QCOMPARE(identities.size(), 7); // six loads of their own, and m
 
-        QCOMPARE(back(board_.get()), rgb(192, 0, 192));
-        QCOMPARE(back(board_->pBox), rgb(0, 0, 0));
+        QCOMPARE(back(board_.get()), QColor(192, 0, 192));
+        QCOMPARE(back(board_->pBox), QColor(0, 0, 0));
         for (QLabel* display : {board_->t, board_->p}) {
-            QCOMPARE(back(display), rgb(0, 0, 255));
-            QCOMPARE(ink(display), rgb(255, 255, 0));
+            QCOMPARE(back(display), QColor(0, 0, 255));
+            QCOMPARE(ink(display), QColor(255, 255, 0));
         }
 
         QCOMPARE(board_->tnom, QStringLiteral("30"));
@@ -123,11 +123,11 @@ private slots:
     // leave the design colours.
     void onlyWholeColourCodes() {
         open(QStringLiteral("colours.mogu"));
-        QCOMPARE(back(board_.get()), rgb(0, 0, 0));
-        QCOMPARE(back(board_->pBox), rgb(0, 255, 0));
+        QCOMPARE(back(board_.get()), QColor(0, 0, 0));
+        QCOMPARE(back(board_->pBox), QColor(0, 255, 0));
         for (QLabel* display : {board_->t, board_->p}) {
-            QCOMPARE(back(display), rgb(0, 0, 0));
-            QCOMPARE(ink(display), rgb(255, 128, 0));
+            QCOMPARE(back(display), QColor(0, 0, 0));
+            QCOMPARE(ink(display), QColor(255, 128, 0));
         }
     }
 
@@ -177,7 +177,7 @@ private slots:
         const QList<QPoint> places = {{16, 16}, {72, 16}, {128, 16}, {40, 64}, {96, 64}};
         for (int i = 0; i < 5; ++i)
             QCOMPARE(board_->mogu[i]->pos(), places[i]);
-        QCOMPARE(back(board_.get()), rgb(192, 0, 192));
+        QCOMPARE(back(board_.get()), QColor(192, 0, 192));
         QCOMPARE(board_->tnom, QStringLiteral("60"));
         QCOMPARE(board_->t->text(), QStringLiteral("60"));
         QCOMPARE(board_->pnom, QStringLiteral("5"));

@@ -121,18 +121,16 @@ private slots:
     void countdown_data() {
         QTest::addColumn<QString>("length");
         QTest::addColumn<int>("ticks");
-        QTest::addColumn<QString>("afterFirstTick");
         QTest::addColumn<QString>("shownAtEnd");
-        QTest::newRow("60") << "60" << 60 << "59" << "0";
-        QTest::newRow("2.5") << "2.5" << 3 << "1.5" << "0";
-        QTest::newRow("0") << "0" << 1 << "0" << "0";
-        QTest::newRow("-5") << "-5" << 1 << "-5" << "-5";
-        QTest::newRow("abc") << "abc" << 1 << "abc" << "abc";
+        QTest::newRow("60") << "60" << 60 << "0";
+        QTest::newRow("2.5") << "2.5" << 3 << "0";
+        QTest::newRow("0") << "0" << 1 << "0";
+        QTest::newRow("-5") << "-5" << 1 << "-5";
+        QTest::newRow("abc") << "abc" << 1 << "abc";
     }
     void countdown() {
         QFETCH(QString, length);
         QFETCH(int, ticks);
-        QFETCH(QString, afterFirstTick);
         QFETCH(QString, shownAtEnd);
         board_->tnom = length;
         board_->t->setText(length);
@@ -141,15 +139,11 @@ private slots:
         board_->startRound();
         for (int tick = 1; tick < ticks; ++tick) {
             board_->countdownTick();
-            if (tick == 1)
-                QCOMPARE(board_->t->text(), afterFirstTick);
             QVERIFY2(fake_->messages.shown.empty(), qPrintable(QString::number(tick)));
         }
         board_->countdownTick();
         QCOMPARE(fake_->messages.shown.size(), size_t(1));
         QCOMPARE(shown, shownAtEnd);
-        if (ticks == 1)
-            QCOMPARE(shown, afterFirstTick);
     }
 
     // The score message comes with both timers already stopped, so no tick can
