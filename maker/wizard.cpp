@@ -104,7 +104,9 @@ void Wizard::act(Page* page, const ButtonSpec& button) {
 void Wizard::goTo(Page* from, const QString& target) {
     // Showing first and hiding after keeps a window on screen, so Qt never
     // sees the last window go; the hidden page keeps its place and its values.
-    bringForward(page(target));
+    Page* to = page(target);
+    to->show();
+    to->activateWindow();
     from->hide();
 }
 

@@ -1,0 +1,190 @@
+// Creating the settings file from the wizard's fields: the exact bytes, code
+// page 932, existing files kept, repeated creates, and failures that leave the
+// old file as it was.
+#include "maker/wizard.h"
+#include "settings/profile.h"
+#include "support/fakes.h"
+#include "ui/platform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray fixture(const char* name) { return readAll(QStringLiteral(MOGU_TEST_DATA "/maker/") + name); }
+
+bool writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+const QString kCreated = QStringLiteral("\"pokorin.mogu\"で作成しました。");
+
+} // namespace
+
+class TestMakerFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ui::prepareApplication(*qApp); }
+    void init() { QVERIFY(dir_.isValid()); }
+    void cleanup() {
+        wizard_.reset();
+        fake_.reset();
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+        QDir(dir_.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(dir_.path()));
+    }
+
+    // The short road with every default: "[data]" and the 23 lines, CRLF, code page 932.
+    void defaultsByClicks() {
+        makeWizard();
+        wizard_->start();
+        for (const auto& [page, button] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"Form1", "Command1"}, {"Form2", "Command3"}, {"Form3", "Command3"}, {"Form4", "Command3"},
+                 {"Form5", "Command3"}, {"Form6", "Command3"}, {"Form7", "Command1"}, {"Form10", "Command3"},
+                 {"Form8", "Command1"}})
+            QTest::mouseClick(wizard_->page(page)->button(button), Qt::LeftButton);
+
+        QCOMPARE(readAll(outputPath()), fixture("defaults.mogu"));
+        QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
+        QCOMPARE(fake_->messages.shown[0].text, kCreated);
+        QCOMPARE(fake_->messages.shown[0].title, QStringLiteral("ポコリン"));
+        QCOMPARE(fake_->messages.shown[0].icon, ui::MessageIcon::Information);
+        QVERIFY(wizard_->page("Form8")->isVisible());
+    }
+
+    // Japanese text is stored in code page 932 and reads back unchanged through the launcher's reader.
+    void japaneseTitle() {
+        makeWizard();
+        const QString title = QStringLiteral("ぴょこ大会①～");
+        field("Form7", "title")->setText(title);
+        create();
+        QVERIFY(readAll(outputPath()).contains("\r\ntitle=" + QByteArray::fromHex("82d282e582b191e589ef87408160") + "\r\n"));
+        QCOMPARE(QString::fromStdString(mogu::readProfileString(outputPath().toStdString(), "data", "title", "")), title);
+    }
+
+    // Other sections, comments, blank lines and keys stay byte for byte; the 23 keys change in place.
+    void existingFileKept() {
+        makeWizard();
+        QVERIFY(writeAll(outputPath(), fixture("existing.mogu")));
+        create();
+        QCOMPARE(readAll(outputPath()), fixture("existing-made.mogu"));
+    }
+
+    void secondCreateChangesOnlyTheTitle() {
+        makeWizard();
+        create();
+        const QList<QByteArray> before = readAll(outputPath()).split('\n');
+        field("Form7", "title")->setText(QStringLiteral("New"));
+        create();
+        const QList<QByteArray> after = readAll(outputPath()).split('\n');
+        QCOMPARE(after.size(), before.size());
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            if (before[i].startsWith("title="))
+                QCOMPARE(after[i], QByteArray("title=New\r"));
+            else
+                QCOMPARE(after[i], before[i]);
+        }
+        QCOMPARE(fake_->messages.shown.size(), std::size_t(2));
+        QCOMPARE(fake_->messages.shown[1].text, kCreated);
+    }
+
+    void emptyFieldWritesEmptyValue() {
+        makeWizard();
+        field("Form7", "hp")->clear();
+        create();
+        QVERIFY(readAll(outputPath()).contains("\r\nhp=\r\n"));
+        QCOMPARE(mogu::readProfileString(outputPath().toStdString(), "data", "hp", "missing"), std::string());
+    }
+
+    // A write that cannot be done shows an error naming the file and the cause,
+    // and the old file stays exactly as it was.
+    void failureKeepsOldFile_data() {
+        QTest::addColumn<QString>("programFolder"); // under the temporary folder
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("mentioned");
+        QTest::newRow("emoji in the title") << "" << "Form7" << "title" << "😀ゲーム"
+                                            << QStringList{"Form7", "title", "😀", "U+1F600"};
+        QTest::newRow("line break in a field") << "" << "Form11" << "speed" << "5\n00" << QStringList{"speed", "U+000A"};
+        QTest::newRow("character outside code page 932 in the last field")
+            << "" << "Form13" << "y5" << "6\u00e94" << QStringList{"y5", "é"};
+        QTest::newRow("folder is a regular file") << "blocker" << "" << "" << "" << QStringList{"blocker/pokorin.mogu"};
+        QTest::newRow("read-only folder") << "readonly" << "" << "" << "" << QStringList{"readonly/pokorin.mogu"};
+    }
+    void failureKeepsOldFile() {
+        QFETCH(QString, programFolder);
+        QFETCH(QString, page);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QStringList, mentioned);
+
+        const QByteArray old = fixture("existing.mogu");
+        QString folder = dir_.path();
+        if (programFolder == "blocker") {
+            QVERIFY(writeAll(dir_.filePath(programFolder), "a file, not a folder"));
+            folder = dir_.filePath(programFolder);
+        } else if (programFolder == "readonly") {
+            if (geteuid() == 0)
+                QSKIP("the super-user writes into read-only folders");
+            folder = dir_.filePath(programFolder);
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(writeAll(folder + "/pokorin.mogu", old));
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        } else {
+            QVERIFY(writeAll(dir_.filePath("pokorin.mogu"), old));
+        }
+        makeWizard(folder + "/pokorin");
+        if (!page.isEmpty())
+            this->field(page, field)->setText(text);
+        create();
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
+        const fakes::Message& message = fake_->messages.shown[0];
+        QCOMPARE(message.title, QStringLiteral("ポコリン"));
+        QCOMPARE(message.icon, ui::MessageIcon::Error);
+        QVERIFY2(message.text.contains(outputPath()), qPrintable(message.text));
+        for (const QString& part : mentioned)
+            QVERIFY2(message.text.contains(part), qPrintable(message.text));
+        if (programFolder == "blocker")
+            QCOMPARE(readAll(folder), QByteArray("a file, not a folder"));
+        else
+            QCOMPARE(readAll(outputPath()), old);
+    }
+
+private:
+    void makeWizard(const QString& programFile = QString()) {
+        fake_ = std::make_unique<fakes::Services>();
+        programFile_ = programFile.isEmpty() ? dir_.filePath(QStringLiteral("pokorin")) : programFile;
+        wizard_ = std::make_unique<maker::Wizard>(fake_->services(), programFile_);
+    }
+    QString outputPath() const { return QFileInfo(programFile_).path() + QStringLiteral("/pokorin.mogu"); }
+    QLineEdit* field(const char* page, const char* name) const { return wizard_->page(page)->field(name); }
+    QLineEdit* field(const QString& page, const QString& name) const { return wizard_->page(page)->field(name); }
+    void create() {
+        maker::Page* form8 = wizard_->page("Form8");
+        form8->show();
+        QTest::mouseClick(form8->button("Command1"), Qt::LeftButton);
+    }
+
+    QTemporaryDir dir_;
+    QString programFile_;
+    std::unique_ptr<fakes::Services> fake_;
+    std::unique_ptr<maker::Wizard> wizard_;
+};
+
+QTEST_MAIN(TestMakerFile)
+#include "tst_maker_file.moc"

@@ -1,0 +1,362 @@
+// The maker's wizard: walking its pages by clicks, values and places kept on
+// hidden pages, first focus, ending, the picture pages, the colour samples, the
+// position preview and the about window.
+#include "maker/wizard.h"
+#include "settings/colours.h"
+#include "support/fakes.h"
+#include "ui/platform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// The route of the short road, the detail branch and the way back, as
+// "page.button>page shown next" steps.
+const QStringList kToForm7 = {"Form1.Command1>Form2", "Form2.Command3>Form3", "Form3.Command3>Form4",
+                              "Form4.Command3>Form5", "Form5.Command3>Form6", "Form6.Command3>Form7"};
+const QStringList kToForm10 = kToForm7 + QStringList{"Form7.Command1>Form10"};
+const QStringList kDetails = {"Form10.Command1>Form11", "Form11.Command2>Form12", "Form12.Command2>Form13"};
+
+void processDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+} // namespace
+
+class TestMakerWizard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        ui::prepareApplication(*qApp);
+        startFolder_ = QDir::currentPath();
+    }
+    void init() {
+        fake_ = std::make_unique<fakes::Services>();
+        wizard_ = std::make_unique<maker::Wizard>(fake_->services(), dir_.filePath(QStringLiteral("pokorin")));
+        wizard_->start();
+    }
+    void cleanup() {
+        wizard_.reset();
+        fake_.reset();
+        QDir::setCurrent(startFolder_);
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+        QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("pokorin.mogu"))));
+    }
+
+    // Every page button shows its target and hides its own page, so exactly one page is on screen.
+    void walkByClicks_data() {
+        QTest::addColumn<QStringList>("route");
+        QTest::newRow("short road, and back from Form8") << kToForm10 + QStringList{"Form10.Command3>Form8", "Form8.Command2>Form10"};
+        QTest::newRow("detail branch, and back from Form8 to Form10")
+            << kToForm10 + kDetails + QStringList{"Form13.Command2>Form8", "Form8.Command2>Form10"};
+        QTest::newRow("back from Form7 to Form1")
+            << kToForm7 + QStringList{"Form7.Command2>Form6", "Form6.Command2>Form5", "Form5.Command2>Form4",
+                                      "Form4.Command2>Form3", "Form3.Command2>Form2", "Form2.Command2>Form1"};
+        QTest::newRow("back from Form13 to Form10")
+            << kToForm10 + kDetails + QStringList{"Form13.Command1>Form12", "Form12.Command1>Form11", "Form11.Command1>Form10"};
+    }
+    void walkByClicks() {
+        QFETCH(QStringList, route);
+        QCOMPARE(visiblePages(), QStringList{"Form1"});
+        walk(route);
+    }
+
+    // Hidden pages keep what was typed and where they were left; a first show uses the common place.
+    void valuesAndPlacesSurvive() {
+        walk(kToForm7);
+        maker::Page* form7 = wizard_->page("Form7");
+        form7->field("title")->clear();
+        QTest::keyClicks(form7->field("title"), QStringLiteral("My game"));
+        walk({"Form7.Command2>Form6", "Form6.Command2>Form5", "Form5.Command2>Form4", "Form4.Command2>Form3",
+              "Form3.Command2>Form2"});
+
+        maker::Page* form2 = wizard_->page("Form2");
+        ui::placeClientArea(form2, 400, 300); // as if dragged
+        walk({"Form2.Command3>Form3"});
+        QCOMPARE(wizard_->page("Form3")->geometry().topLeft(), QPoint(223, 216));
+        walk({"Form3.Command2>Form2"});
+        QCOMPARE(form2->geometry().topLeft(), QPoint(400, 300));
+
+        walk(kToForm7.mid(1));
+        QCOMPARE(form7->field("title")->text(), QStringLiteral("My game"));
+        QCOMPARE(form7->field("sakusya")->text(), QStringLiteral("ZUKU"));
+    }
+
+    // Enter on a page just shown acts on the first control of its focus order.
+    void enterOnFirstShow() {
+        walk({"Form1.Command1>Form2"});
+        QWidget* focused = wizard_->page("Form2")->focusWidget();
+        QCOMPARE(focused->objectName(), QStringLiteral("Command1"));
+        QTest::keyClick(focused, Qt::Key_Return);
+        QCOMPARE(fake_->files.filters.size(), std::size_t(1));
+
+        walk(kToForm7.mid(1, 3));
+        focused = wizard_->page("Form5")->focusWidget();
+        QCOMPARE(focused->objectName(), QStringLiteral("Command2"));
+        QTest::keyClick(focused, Qt::Key_Return);
+        QCOMPARE(visiblePages(), QStringList{"Form4"});
+    }
+
+    // Enter in a text field clicks the page's default button.
+    void enterInFieldClicksDefault() {
+        walk(kToForm7.mid(0, 5));
+        QTest::keyClick(wizard_->page("Form6")->field("p"), Qt::Key_Return);
+        QCOMPARE(visiblePages(), QStringList{"Form7"});
+    }
+
+    void focusOrder_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("Form5") << "Form5" << QStringList{"Command2", "Command3", "Command1", "c2", "c1"};
+        QTest::newRow("Form7") << "Form7" << QStringList{"title", "hp", "Command2", "Command1", "sakusya"};
+        QTest::newRow("Form13") << "Form13"
+                                << QStringList{"Command1", "Command2", "x4", "y4", "x5", "y5", "Command3"};
+    }
+    void focusOrder() {
+        QFETCH(QString, page);
+        QFETCH(QStringList, order);
+        maker::Page* form = wizard_->page(page);
+        QStringList chain;
+        QWidget* widget = form->focusWidget();
+        do {
+            if (widget->focusPolicy() & Qt::TabFocus)
+                chain << widget->objectName();
+            widget = widget->nextInFocusChain();
+        } while (widget != form->focusWidget());
+        QCOMPARE(chain, order);
+    }
+
+    // The close box of any page and "終了" end the maker; nothing is written (checked in cleanup).
+    void ending_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("button"); // empty: the close box
+        QTest::newRow("close box of Form4") << "Form4" << QString();
+        QTest::newRow("close box of Form12") << "Form12" << QString();
+        QTest::newRow("終了 on Form8") << "Form8" << "Command3";
+    }
+    void ending() {
+        QFETCH(QString, page);
+        QFETCH(QString, button);
+        maker::Page* form = wizard_->page(page);
+        wizard_->goTo(wizard_->page("Form1"), page);
+        if (button.isEmpty())
+            form->close();
+        else
+            QTest::mouseClick(form->button(button), Qt::LeftButton);
+        QCOMPARE(fake_->end.count, 1);
+        QVERIFY(fake_->messages.shown.empty());
+    }
+
+    // The preview shows the built-in picture until a readable file is chosen;
+    // a cancel re-shows the last choice; the typed file name never changes.
+    void picturePreview() {
+        const QString chosen = dir_.filePath(QStringLiteral("a.bmp"));
+        QImage bitmap(100, 100, QImage::Format_RGB32);
+        bitmap.fill(Qt::red);
+        QPainter(&bitmap).fillRect(50, 50, 50, 50, Qt::blue);
+        QVERIFY(bitmap.save(chosen, "BMP"));
+        const QString junk = dir_.filePath(QStringLiteral("junk.bmp"));
+        QFile junkFile(junk);
+        QVERIFY(junkFile.open(QIODevice::WriteOnly));
+        junkFile.write("not a picture");
+        junkFile.close();
+
+        walk({"Form1.Command1>Form2"});
+        maker::Page* form2 = wizard_->page("Form2");
+        QPushButton* open = form2->button("Command1");
+        QVERIFY(form2->Image2->isHidden());
+        QCOMPARE(form2->Image1->picture(), form2->Image2->picture());
+
+        fake_->files.answers = {std::nullopt, chosen, std::nullopt, junk};
+        QTest::mouseClick(open, Qt::LeftButton); // cancel on a fresh page
+        QCOMPARE(form2->Image1->picture(), form2->Image2->picture());
+        QTest::mouseClick(open, Qt::LeftButton);
+        QCOMPARE(form2->Image1->picture().image().size(), QSize(100, 100));
+        // Stretched into the box: the blue quarter reaches the lower right inside the border.
+        const QImage shown = form2->Image1->grab().toImage();
+        QCOMPARE(shown.pixelColor(30, 30), QColor(Qt::blue));
+        QCOMPARE(shown.pixelColor(5, 5), QColor(Qt::red));
+        const quintptr firstLoad = form2->Image1->picture().identity();
+        QTest::mouseClick(open, Qt::LeftButton); // cancel: the last choice again
+        QCOMPARE(form2->Image1->picture().image().size(), QSize(100, 100));
+        QVERIFY(form2->Image1->picture().identity() != firstLoad);
+        const quintptr beforeJunk = form2->Image1->picture().identity();
+        QTest::mouseClick(open, Qt::LeftButton);
+        QCOMPARE(form2->Image1->picture().identity(), beforeJunk);
+        QCOMPARE(form2->field("fname")->text(), QStringLiteral("mogu.ico"));
+
+        const QStringList filters = ui::toQtNameFilters(maker::Wizard::kPictureFilter);
+        QCOMPARE(filters.size(), 4);
+        QCOMPARE(filters.first(), QStringLiteral("画像ファイル(*.bmp;*.jpg;*.gif;*.ico) (*.bmp *.jpg *.gif *.ico)"));
+        QCOMPARE(fake_->files.filters.front(), filters);
+        QCOMPARE(fake_->files.lastNames, (QStringList{"", "", chosen, chosen}));
+
+        // Form3 has its own default picture and its own dialog memory.
+        walk({"Form2.Command3>Form3"});
+        maker::Page* form3 = wizard_->page("Form3");
+        QVERIFY(form3->Image2->picture() != form2->Image2->picture());
+        QTest::mouseClick(form3->button("Command1"), Qt::LeftButton);
+        QCOMPARE(fake_->files.lastNames.last(), QString());
+        QCOMPARE(form3->Image1->picture(), form3->Image2->picture());
+    }
+
+    // One modeless card of the 14 codes, brought forward while open, fresh after closing.
+    void colourSamples() {
+        walk(kToForm7.mid(0, 3));
+        QTest::mouseClick(wizard_->page("Form4")->button("Command1"), Qt::LeftButton);
+        QPointer<maker::SampleC> card = wizard_->colourSamples();
+        QVERIFY(card && card->isVisible());
+        QCOMPARE(card->windowTitle(), QStringLiteral("色サンプル"));
+        QCOMPARE(card->geometry(), QRect(363, 146, 185, 132));
+
+        const QList<QLineEdit*> boxes = card->findChildren<QLineEdit*>();
+        QCOMPARE(boxes.size(), 14);
+        QStringList codes;
+        for (QLineEdit* box : boxes) {
+            const std::optional<std::uint32_t> value = mogu::colourFromCode(box->text().toStdString());
+            QVERIFY2(value, qPrintable(box->text()));
+            codes << box->text();
+        }
+        codes.removeDuplicates();
+        QCOMPARE(codes.size(), 14);
+        struct Pair { const char* swatch; const char* box; QPoint at; const char* code; };
+        for (const Pair& pair : {Pair{"b1", "c1", {8, 8}, "&H00000000&"}, Pair{"Shape1_6", "Text1_6", {96, 8}, "&H00FFFFFF&"},
+                                 Pair{"Shape1_12", "Text1_12", {96, 104}, "&H00C000C0&"}}) {
+            auto* swatch = card->findChild<QWidget*>(pair.swatch);
+            auto* box = card->findChild<QLineEdit*>(pair.box);
+            QCOMPARE(swatch->geometry(), QRect(pair.at, QSize(17, 17)));
+            QCOMPARE(box->geometry(), QRect(pair.at + QPoint(24, 0), QSize(57, 18)));
+            QCOMPARE(box->text(), QString::fromLatin1(pair.code));
+            QCOMPARE(swatch->grab().toImage().pixelColor(8, 8),
+                     ui::colourFromValue(*mogu::colourFromCode(pair.code)));
+        }
+
+        card->findChild<QLineEdit*>("c1")->setText(QStringLiteral("typed"));
+        walk({"Form4.Command3>Form5"});
+        QVERIFY(card->isVisible());
+        QTest::mouseClick(wizard_->page("Form5")->button("Command1"), Qt::LeftButton);
+        QCOMPARE(wizard_->colourSamples(), card.data());
+        QCOMPARE(card->findChild<QLineEdit*>("c1")->text(), QStringLiteral("typed"));
+
+        card->close();
+        processDeferredDeletes();
+        QVERIFY(!card);
+        QCOMPARE(visiblePages(), QStringList{"Form5"});
+        QTest::mouseClick(wizard_->page("Form5")->button("Command1"), Qt::LeftButton);
+        QCOMPARE(wizard_->colourSamples()->findChild<QLineEdit*>("c1")->text(), QStringLiteral("&H00000000&"));
+    }
+
+    // The moles sit where the launcher will put the holes, by the strict number rule.
+    void previewPlaces_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<QPoint>>("places");
+        const QList<QPoint> design = {{16, 16}, {72, 16}, {128, 16}, {40, 64}, {96, 64}};
+        auto with = [&](int mole, QPoint at) {
+            QList<QPoint> places = design;
+            places[mole] = at;
+            return places;
+        };
+        QTest::newRow("defaults") << QString() << QString() << design;
+        QTest::newRow("x1 0") << "x1" << "0" << with(0, {0, 16});
+        QTest::newRow("y2 not a number stays") << "y2" << "abc" << design;
+        QTest::newRow("x4 12abc is no number") << "x4" << "12abc" << design;
+        QTest::newRow("x3 fraction rounds") << "x3" << "100.6" << with(2, {101, 16});
+        QTest::newRow("y5 partly outside the field") << "y5" << "100" << with(4, {96, 100});
+    }
+    void previewPlaces() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QList<QPoint>, places);
+        maker::Page* form13 = wizard_->page("Form13");
+        if (!field.isEmpty()) {
+            maker::Page* owner = wizard_->page(field.back().digitValue() <= 3 ? "Form12" : "Form13");
+            owner->field(field)->setText(text);
+        }
+        wizard_->goTo(wizard_->page("Form1"), "Form13");
+        QTest::mouseClick(form13->button("Command3"), Qt::LeftButton);
+        maker::Form14* preview = wizard_->preview();
+        QVERIFY(preview && preview->isVisible());
+        QCOMPARE(preview->geometry(), QRect(363, 146, 185, 113));
+        QCOMPARE(preview->pBox->geometry(), QRect(0, 0, 185, 113));
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(preview->mogu[i]->geometry(), QRect(places[i], QSize(34, 34)));
+            QCOMPARE(preview->mogu[i]->picture(), preview->m->picture());
+        }
+        QVERIFY(!preview->rect().intersects(preview->m->geometry()));
+        QVERIFY(form13->isVisible());
+    }
+
+    // Coordinates are read when the preview is built, not while it stays open.
+    void previewReadsOnlyWhenBuilt() {
+        maker::Page* form13 = wizard_->page("Form13");
+        wizard_->goTo(wizard_->page("Form1"), "Form13");
+        QTest::mouseClick(form13->button("Command3"), Qt::LeftButton);
+        QPointer<maker::Form14> first = wizard_->preview();
+        wizard_->page("Form12")->field("x1")->setText(QStringLiteral("0"));
+        QTest::mouseClick(form13->button("Command3"), Qt::LeftButton);
+        QCOMPARE(wizard_->preview(), first.data());
+        QCOMPARE(first->mogu[0]->pos(), QPoint(16, 16));
+
+        first->close();
+        processDeferredDeletes();
+        QVERIFY(!first);
+        QTest::mouseClick(form13->button("Command3"), Qt::LeftButton);
+        QCOMPARE(wizard_->preview()->mogu[0]->pos(), QPoint(0, 16));
+    }
+
+    // The about window is modal over the welcome page and OK closes only it.
+    void about() {
+        QTest::mouseClick(wizard_->page("Form1")->button("Command2"), Qt::LeftButton);
+        QPointer<maker::Form9> about = wizard_->about();
+        QVERIFY(about && about->isVisible());
+        QCOMPARE(about->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(about->windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+        QCOMPARE(about->geometry(), QRect(156, 129, 277, 115));
+        QVERIFY(!(about->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(about->lblTitle->text(), QStringLiteral("ポコリン"));
+        QCOMPARE(about->lblVersion->text(), QStringLiteral("Ver0.95"));
+        QVERIFY(about->Label1->text().contains(QStringLiteral("example.invalid")));
+        QVERIFY(about->Label2->text().startsWith(QStringLiteral("Mail:")));
+        QVERIFY(about->cmdOK->isDefault());
+
+        QTest::mouseClick(about->cmdOK, Qt::LeftButton);
+        processDeferredDeletes();
+        QVERIFY(!about);
+        QCOMPARE(visiblePages(), QStringList{"Form1"});
+        QCOMPARE(fake_->end.count, 0);
+    }
+
+private:
+    QStringList visiblePages() const {
+        QStringList shown;
+        for (const char* name : {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "Form8", "Form10",
+                                 "Form11", "Form12", "Form13"}) {
+            if (wizard_->page(name)->isVisible())
+                shown << name;
+        }
+        return shown;
+    }
+
+    void walk(const QStringList& route) {
+        for (const QString& step : route) {
+            const QStringList parts = step.split(QRegularExpression("[.>]"));
+            QCOMPARE(visiblePages(), QStringList{parts[0]});
+            QTest::mouseClick(wizard_->page(parts[0])->button(parts[1]), Qt::LeftButton);
+            QVERIFY2(visiblePages() == QStringList{parts[2]}, qPrintable(step + ": " + visiblePages().join(' ')));
+        }
+    }
+
+    QTemporaryDir dir_;
+    QString startFolder_;
+    std::unique_ptr<fakes::Services> fake_;
+    std::unique_ptr<maker::Wizard> wizard_;
+};
+
+QTEST_MAIN(TestMakerWizard)
+#include "tst_maker_wizard.moc"
