@@ -10,6 +10,8 @@
 #include "ui/platform.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QFile>
 #include <QIcon>
 #include <QPixmap>
@@ -203,6 +205,12 @@ bool Form1::loadGameFile(const QString& path) {
     return true;
 }
 
+bool Form1::openGameFile(const QString& path) {
+    const QFileInfo info(path);
+    ui::setWorkingFolder(info.absolutePath());
+    return loadGameFile(info.absoluteFilePath());
+}
+
 void Form1::startRound() {
     Timer1.start();
     Timer2.start();
@@ -269,6 +277,18 @@ void Form1::endProgram() {
     Timer1.stop();
     Timer2.stop();
     services_.end.endProgram();
+}
+
+void Form1::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && key >= Qt::Key_1 && key <= Qt::Key_5) {
+        // Outside a round the keys do nothing, as a click on an empty board scores nothing.
+        if (Timer2.isActive())
+            holeClicked(key - Qt::Key_1);
+        return;
+    }
+    ui::Window::keyPressEvent(event);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

@@ -56,6 +56,10 @@ public:
     // names resolve in the working folder. False when the file is no game file,
     // in which case the program has been told to end.
     bool loadGameFile(const QString& path);
+    // Opens a game named outside the open dialog (a file manager, the command
+    // line) as though it had been chosen there: its folder becomes the working
+    // folder first.
+    bool openGameFile(const QString& path);
 
     void moleTick();            // Timer1
     void countdownTick();       // Timer2
@@ -63,6 +67,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Keys 1 to 5 hit holes 1 to 5 during a round.
+    void keyPressEvent(QKeyEvent* event) override;
     // Runs the about window modally; tests override it to look at the window.
     virtual void execAbout(Form2& about);
 

@@ -3,6 +3,7 @@
 #include "ui/qtservices.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
     ui::applyScalingPolicy();
@@ -12,5 +13,13 @@ int main(int argc, char* argv[]) {
     ui::QtServices services;
     launcher::Form1 board(services.services());
     board.show();
+
+    // A game file given by the desktop (%f) opens at once; the load runs inside
+    // the event loop so that a rejected file can still end the program.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1) {
+        const QString path = arguments.at(1);
+        QTimer::singleShot(0, &board, [&board, path] { board.openGameFile(path); });
+    }
     return app.exec();
 }

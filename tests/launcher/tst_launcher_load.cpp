@@ -206,6 +206,22 @@ private slots:
         QCOMPARE(board_->windowTitle(), QStringLiteral("あいうえお").repeated(20).left(63));
     }
 
+    // A game named on the command line (as the desktop passes it) loads as
+    // though chosen in the dialog: its folder becomes the working folder, so its
+    // pictures are found; a relative name counts from where the program started.
+    void fileGivenOutsideTheDialog() {
+        QDir::setCurrent(QStringLiteral(MOGU_TEST_DATA));
+        QVERIFY(board_->openGameFile(QStringLiteral("launcher/full.mogu")));
+        QCOMPARE(QDir::current().canonicalPath(), QDir(fixture(QString())).canonicalPath());
+        QCOMPARE(board_->sIniPath, QFileInfo(fixture(QStringLiteral("full.mogu"))).absoluteFilePath());
+        QCOMPARE(firstPixel(board_->m), QColor(255, 0, 0));
+        QVERIFY(fake_->files.answers.empty() && fake_->files.filters.empty());
+
+        QVERIFY(!board_->openGameFile(fixture(QStringLiteral("no-marker.ini"))));
+        QCOMPARE(fake_->messages.shown.size(), size_t(1));
+        QCOMPARE(fake_->end.count, 1);
+    }
+
 private:
     void open(const QString& name) {
         fake_->files.answers.push_back(fixture(name));

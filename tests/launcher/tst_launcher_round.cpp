@@ -49,6 +49,28 @@ private slots:
         QCOMPARE(board_->t->text(), QStringLiteral("59"));
     }
 
+    // Keys 1 to 5 hit holes 1 to 5 during a round, exactly as clicks do, even
+    // with the focus on a button; outside a round they do nothing.
+    void keysHitHoles() {
+        fake_->random.values = {0.0};
+        board_->moleTick();
+        QTest::keyClick(board_->cmdend, Qt::Key_1);
+        QCOMPARE(board_->p->text(), QStringLiteral("0"));
+
+        QTest::mouseClick(board_->Command4, Qt::LeftButton);
+        fake_->random.values = {0.0, 0.9};
+        board_->moleTick();
+        QTest::keyClick(board_->cmdend, Qt::Key_2); // hole 2 shows no mole
+        QCOMPARE(board_->p->text(), QStringLiteral("0"));
+        QTest::keyClick(board_->cmdend, Qt::Key_1);
+        QCOMPARE(board_->p->text(), QStringLiteral("5"));
+        QCOMPARE(fake_->sound.played, QStringList{QStringLiteral("!!.wav")});
+        QVERIFY(board_->mogu[0]->picture() == board_->a);
+        board_->moleTick();
+        QTest::keyClick(board_->cmdend, Qt::Key_5, Qt::KeypadModifier);
+        QCOMPARE(board_->p->text(), QStringLiteral("10"));
+    }
+
     void moleTick_data() {
         QTest::addColumn<double>("random");
         QTest::addColumn<int>("hole");
