@@ -147,7 +147,7 @@ const std::vector<PageSpec>& pageSpecs() {
 
 QIcon makerIcon() { return QIcon(QPixmap::fromImage(mogu::assets::image(mogu::assets::Builtin::MakerIcon))); }
 
-Page::Page(const PageSpec& spec, QWidget* parent) : ui::Window(parent), spec_(spec) {
+Page::Page(const PageSpec& spec, QWidget* parent) : ui::Window(parent) {
     setObjectName(QString::fromUtf8(spec.name));
     ui::setupWindow(this, {QStringLiteral("ポコリン"), 223, 216, 196, 101, ui::Border::FixedSingle, spec.minimizeBox});
     setWindowIcon(makerIcon());

@@ -78,7 +78,6 @@ class Page : public ui::Window {
 public:
     explicit Page(const PageSpec& spec, QWidget* parent = nullptr);
 
-    const PageSpec& spec() const { return spec_; }
     QLineEdit* field(const QString& name) const;
     QPushButton* button(const QString& name) const;
 
@@ -94,9 +93,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-
-private:
-    const PageSpec& spec_;
 };
 
 } // namespace maker

@@ -102,8 +102,7 @@ void Wizard::act(Page* page, const ButtonSpec& button) {
 }
 
 void Wizard::goTo(Page* from, const QString& target) {
-    // Showing first and hiding after keeps a window on screen, so Qt never
-    // sees the last window go; the hidden page keeps its place and its values.
+    // Hidden, never closed: the page keeps its values and its place for the way back.
     Page* to = page(target);
     to->show();
     to->activateWindow();
@@ -133,10 +132,9 @@ void Wizard::showColourSamples() {
 void Wizard::showPreview() {
     if (!form14_) {
         std::array<QString, 10> coordinates;
-        for (int n = 1; n <= 5; ++n) {
-            const QString pageName = n <= 3 ? QStringLiteral("Form12") : QStringLiteral("Form13");
-            coordinates[2 * (n - 1)] = fieldText(pageName, QStringLiteral("x%1").arg(n));
-            coordinates[2 * (n - 1) + 1] = fieldText(pageName, QStringLiteral("y%1").arg(n));
+        for (std::size_t i = 0; i < coordinates.size(); ++i) {
+            const std::string key = (i % 2 == 0 ? "x" : "y") + std::to_string(i / 2 + 1);
+            coordinates[i] = valueOf(*mogu::findKey(key));
         }
         form14_ = new Form14(coordinates);
         form14_->setAttribute(Qt::WA_DeleteOnClose);
@@ -153,8 +151,10 @@ void Wizard::showAbout(Page* from) {
     form9_->show();
 }
 
-QString Wizard::fieldText(const QString& pageName, const QString& field) const {
-    return page(pageName)->field(field)->text();
+QString Wizard::valueOf(const mogu::KeySpec& key) const {
+    if (key.page.empty())
+        return qs(key.makerDefault);
+    return page(qs(key.page))->field(qs(key.field))->text();
 }
 
 void Wizard::createFile() {
@@ -167,7 +167,7 @@ void Wizard::createFile() {
 
     std::vector<QString> values;
     for (const mogu::KeySpec& key : mogu::kKeys)
-        values.push_back(key.page.empty() ? qs(key.makerDefault) : fieldText(qs(key.page), qs(key.field)));
+        values.push_back(valueOf(key));
 
     // Every value is checked before the first write, so a value the file cannot
     // hold leaves the file exactly as it was rather than half rewritten.
@@ -183,7 +183,7 @@ void Wizard::createFile() {
     for (std::size_t i = 0; i < values.size(); ++i) {
         const mogu::WriteResult result = module1_.sPut_ini(qs(mogu::kSection), qs(mogu::kKeys[i].key), values[i]);
         if (!result) {
-            QString reason = QString::fromStdString(result.message);
+            QString reason = QStringLiteral("ファイルに書き込めませんでした（%1）。").arg(QString::fromStdString(result.message));
             if (i > 0)
                 reason += QStringLiteral("\n%1項目のうち%2項目だけが書き込まれています。").arg(values.size()).arg(i);
             fail(reason);

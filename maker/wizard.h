@@ -7,6 +7,7 @@
 #include "maker/module1.h"
 #include "maker/pages.h"
 #include "maker/samplec.h"
+#include "settings/keys.h"
 #include "ui/services.h"
 
 #include <QObject>
@@ -46,7 +47,8 @@ public:
 
 private:
     void act(Page* page, const ButtonSpec& button);
-    QString fieldText(const QString& page, const QString& field) const;
+    // The text a settings entry takes from its page's field, or its constant.
+    QString valueOf(const mogu::KeySpec& key) const;
 
     ui::Services services_;
     Module1 module1_;

@@ -172,7 +172,6 @@ private:
         wizard_ = std::make_unique<maker::Wizard>(fake_->services(), programFile_);
     }
     QString outputPath() const { return QFileInfo(programFile_).path() + QStringLiteral("/pokorin.mogu"); }
-    QLineEdit* field(const char* page, const char* name) const { return wizard_->page(page)->field(name); }
     QLineEdit* field(const QString& page, const QString& name) const { return wizard_->page(page)->field(name); }
     void create() {
         maker::Page* form8 = wizard_->page("Form8");
