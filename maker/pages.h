@@ -81,8 +81,9 @@ public:
     QLineEdit* field(const QString& name) const;
     QPushButton* button(const QString& name) const;
 
-    // Picture pages only: the preview, the default picture, and the open
-    // dialog's FileName, kept between opens ("" until a file is chosen).
+    // Image1 on Form1 and on the picture pages; the picture pages also hold
+    // their default picture in Image2 and the open dialog's FileName, kept
+    // between opens ("" until a file is chosen).
     ui::ImageBox* Image1 = nullptr;
     ui::ImageBox* Image2 = nullptr;
     QString CDaiFileName;
