@@ -7,7 +7,6 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -15,23 +14,6 @@ namespace launcher {
 
 namespace {
 constexpr int kClientWidth = 277;
-
-// An etched separator: a grey line with a white two-pixel line just below it.
-class EtchedLine : public QWidget {
-public:
-    EtchedLine(QWidget* parent, int y) : QWidget(parent) {
-        setObjectName(QStringLiteral("Line1"));
-        setGeometry(0, y, kClientWidth, 3);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(0, 0, width(), 1, QColor(128, 128, 128));
-        painter.fillRect(0, 1, width(), 2, Qt::white);
-    }
-};
 } // namespace
 
 Form2::Form2(const QString& sakusyaText, const QString& httpText, QWidget* parent) : QDialog(parent) {
@@ -47,8 +29,8 @@ Form2::Form2(const QString& sakusyaText, const QString& httpText, QWidget* paren
     // Qt's menus are drawn on the base colour.
     ui::setBackColour(Shape1, QApplication::palette("QMenu").color(QPalette::Base));
 
-    new EtchedLine(this, 59);
-    new EtchedLine(this, 144);
+    ui::makeEtchedLine(this, QStringLiteral("Line1"), 0, 59, kClientWidth);
+    ui::makeEtchedLine(this, QStringLiteral("Line1"), 0, 144, kClientWidth);
 
     picIcon = new QLabel(this);
     picIcon->setObjectName(QStringLiteral("picIcon"));
@@ -62,8 +44,8 @@ Form2::Form2(const QString& sakusyaText, const QString& httpText, QWidget* paren
     ui::setTextColour(lblTitle, Qt::black);
     lblTitle->adjustSize();
     lblVersion = ui::makeLabel(this, QStringLiteral("lblVersion"), QStringLiteral("Ver0.95"), 200, 40);
-    Label1 = ui::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("http://www.example.jp/pyokora/"), 16, 64);
-    Label2 = ui::makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Mail:info@example.jp"), 16, 80);
+    Label1 = ui::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("http://example.invalid/pyokora/"), 16, 64);
+    Label2 = ui::makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Mail:info@example.invalid"), 16, 80);
 
     // OK first in the tab order, so it also has the focus when the window opens.
     cmdOK = ui::makeButton(this, QStringLiteral("cmdOK"), QStringLiteral("OK"), 176, 80, 89, 25);

@@ -26,18 +26,10 @@ Form9::Form9(QWidget* parent) : QDialog(parent) {
     lblTitle->adjustSize();
     lblVersion = ui::makeLabel(this, QStringLiteral("lblVersion"), QStringLiteral("Ver0.95"), 216, 40);
 
-    // An etched separator: a grey line over a white one.
-    auto* shade = new QWidget(this);
-    shade->setObjectName(QStringLiteral("Line1"));
-    shade->setGeometry(6, 59, 265, 1);
-    ui::setBackColour(shade, QColor(128, 128, 128));
-    auto* light = new QWidget(this);
-    light->setObjectName(QStringLiteral("Line1_1"));
-    light->setGeometry(6, 60, 265, 2);
-    ui::setBackColour(light, Qt::white);
+    ui::makeEtchedLine(this, QStringLiteral("Line1"), 6, 59, 265);
 
     Label1 = ui::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("http://example.invalid/pokorin/"), 8, 72);
-    Label2 = ui::makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Mail:pokorin@example.invalid"), 8, 88);
+    Label2 = ui::makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Mail:info@example.invalid"), 8, 88);
 
     cmdOK = ui::makeButton(this, QStringLiteral("cmdOK"), QStringLiteral("OK"), 176, 88, 92, 23);
     cmdOK->setDefault(true);

@@ -89,6 +89,28 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
     return button;
 }
 
+namespace {
+class EtchedLine : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(0, 0, width(), 1, QColor(128, 128, 128));
+        painter.fillRect(0, 1, width(), 2, Qt::white);
+    }
+};
+} // namespace
+
+QWidget* makeEtchedLine(QWidget* parent, const QString& objectName, int x, int y, int width) {
+    auto* line = new EtchedLine(parent);
+    line->setObjectName(objectName);
+    line->setGeometry(x, y, width, 3);
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return line;
+}
+
 Window::Window(QWidget* parent) : QWidget(parent) {}
 
 void Window::setDefaultButton(QPushButton* button) {

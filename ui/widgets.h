@@ -44,6 +44,9 @@ void setTextColour(QWidget* widget, const QColor& colour);
 // A label at a fixed place; width/height 0 sizes it to its text.
 QLabel* makeLabel(QWidget* parent, const QString& objectName, const QString& text, int x, int y,
                   int width = 0, int height = 0);
+// An etched separator: a grey line with a white two-pixel line just below it.
+QWidget* makeEtchedLine(QWidget* parent, const QString& objectName, int x, int y, int width);
+
 QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& text, int x, int y,
                         int width, int height);
 
