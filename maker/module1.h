@@ -4,6 +4,7 @@
 #include "settings/profile.h"
 
 #include <QString>
+#include <memory>
 
 namespace maker {
 
@@ -11,15 +12,25 @@ class Module1 {
 public:
     // `programFile` is the maker program's own path (ui::programFile() when running).
     explicit Module1(QString programFile);
+    ~Module1();
 
     // The output file: "pokorin.mogu" beside a program called pokorin.
     QString outputPath() const;
 
-    // Writes `key=value` into `section` of the output file.
+    // Writes `key=value` into `section` of the output file, or of its staged
+    // copy between beginFile() and finishFile().
     mogu::WriteResult sPut_ini(const QString& section, const QString& key, const QString& value) const;
+
+    // Makes the writes that follow land together: they go to a copy of the
+    // output file, which replaces it at finishFile(); abandonFile() (or a failed
+    // finish) drops the copy and leaves the output file as it was.
+    mogu::WriteResult beginFile();
+    mogu::WriteResult finishFile();
+    void abandonFile();
 
 private:
     QString programFile_;
+    std::unique_ptr<mogu::ProfileBatch> batch_;
 };
 
 } // namespace maker

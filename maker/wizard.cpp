@@ -169,26 +169,37 @@ void Wizard::createFile() {
     for (const mogu::KeySpec& key : mogu::kKeys)
         values.push_back(valueOf(key));
 
-    // Every value is checked before the first write, so a value the file cannot
-    // hold leaves the file exactly as it was rather than half rewritten.
+    // Every value is checked first, so that the author learns which field holds
+    // a character the file cannot store.
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (const std::optional<QString> bad = unstorableCharacter(values[i])) {
-            const mogu::KeySpec& key = mogu::kKeys[i];
-            fail(QStringLiteral("%1の「%2」の欄に、ファイルに保存できない文字%3があります。")
-                     .arg(qs(key.page), qs(key.field), describeCharacter(*bad)));
+            fail(QStringLiteral("「%1」の欄に、ファイルに保存できない文字%2があります。")
+                     .arg(qs(mogu::kKeys[i].label), describeCharacter(*bad)));
             return;
         }
     }
 
+    // The 23 entries land together or not at all: a full disk or a lost folder
+    // halfway leaves the old file exactly as it was.
+    const auto ioFailure = [&](const mogu::WriteResult& result) {
+        fail(QStringLiteral("ファイルに書き込めませんでした（%1）。ファイルは変更されていません。")
+                 .arg(QString::fromStdString(result.message)));
+    };
+    if (const mogu::WriteResult begun = module1_.beginFile(); !begun) {
+        ioFailure(begun);
+        return;
+    }
     for (std::size_t i = 0; i < values.size(); ++i) {
         const mogu::WriteResult result = module1_.sPut_ini(qs(mogu::kSection), qs(mogu::kKeys[i].key), values[i]);
         if (!result) {
-            QString reason = QStringLiteral("ファイルに書き込めませんでした（%1）。").arg(QString::fromStdString(result.message));
-            if (i > 0)
-                reason += QStringLiteral("\n%1項目のうち%2項目だけが書き込まれています。").arg(values.size()).arg(i);
-            fail(reason);
+            module1_.abandonFile();
+            ioFailure(result);
             return;
         }
+    }
+    if (const mogu::WriteResult finished = module1_.finishFile(); !finished) {
+        ioFailure(finished);
+        return;
     }
     services_.messages.show(form8, QStringLiteral("\"pokorin.mogu\"で作成しました。"), kCaption,
                             ui::MessageIcon::Information);

@@ -15,6 +15,7 @@ struct KeySpec {
     bool readByLauncher;              // false only for msp
     std::string_view page;            // the maker page that holds the field ("" for mogu)
     std::string_view field;           // the field's object name on that page
+    std::string_view label;           // how the maker names the field to the author
 };
 
 extern const std::array<KeySpec, 23> kKeys;

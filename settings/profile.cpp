@@ -345,11 +345,21 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Writes a temporary beside the file and renames it over the file, so that a
-// crash or a full disk leaves either the old file or the new one, never a mix.
-WriteResult replaceFile(const std::string& path, std::string_view contents, mode_t mode) {
+// The new file is in place; a folder that cannot be flushed changes nothing
+// the caller can act on.
+void flushFolder(const std::string& folder) {
+    const int folderFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        fsync(folderFd);
+        close(folderFd);
+    }
+}
+
+// A hidden file beside `path` holding `contents` with `mode`, flushed to disk;
+// its name, or the failure (after which nothing is left behind).
+WriteResult writeTemporary(const std::string& path, std::string_view contents, mode_t mode, std::string& temporary) {
     const std::string folder = folderPrefix(path);
-    std::string temporary = folder + "." + path.substr(folder.size()) + ".XXXXXX";
+    temporary = folder + "." + path.substr(folder.size()) + ".XXXXXX";
     int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return ioError("cannot create a temporary file in " + (folder.empty() ? "." : folder), errno);
@@ -370,15 +380,47 @@ WriteResult replaceFile(const std::string& path, std::string_view contents, mode
     fd = -1;
     if (closed != 0)
         return abandon("cannot write " + temporary);
-    if (rename(temporary.c_str(), path.c_str()) != 0)
-        return abandon("cannot replace " + path);
-    // The new file is in place; a folder that cannot be flushed changes nothing the caller can act on.
-    const int folderFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        fsync(folderFd);
-        close(folderFd);
-    }
     return {};
+}
+
+// Writes a temporary beside the file and renames it over the file, so that a
+// crash or a full disk leaves either the old file or the new one, never a mix.
+WriteResult replaceFile(const std::string& path, std::string_view contents, mode_t mode) {
+    std::string temporary;
+    if (WriteResult written = writeTemporary(path, contents, mode, temporary); !written)
+        return written;
+    if (rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        unlink(temporary.c_str());
+        return ioError("cannot replace " + path, error);
+    }
+    flushFolder(folderPrefix(path));
+    return {};
+}
+
+// The file a write to `path` would replace, read whole, with the mode the
+// replacement takes; or why it cannot be replaced.
+struct Replaceable {
+    std::string target;
+    FileContents file;
+    bool exists = false;
+    mode_t mode = 0;
+};
+
+std::optional<WriteResult> openReplaceable(const std::string& path, Replaceable& out) {
+    out.target = resolveLinks(path);
+    out.file = readWholeFile(out.target);
+    out.exists = out.file.error != ENOENT;
+    if (out.exists) {
+        if (out.file.error != 0)
+            return ioError("cannot read " + out.target, out.file.error);
+        if (!out.file.regular)
+            return failure(WriteStatus::IoError, out.target + " is not a regular file");
+        if (access(out.target.c_str(), W_OK) != 0)
+            return ioError("cannot write " + out.target, errno);
+    }
+    out.mode = out.exists ? (out.file.status.st_mode & 07777) : (0666 & ~currentUmask());
+    return std::nullopt;
 }
 
 } // namespace
@@ -410,19 +452,11 @@ WriteResult writeProfileString(const std::string& path, std::string_view section
     if (auto refused = checkStructure(section, key, value))
         return *refused;
 
-    const std::string target = resolveLinks(path);
-    FileContents file = readWholeFile(target);
-    const bool exists = file.error != ENOENT;
-    if (exists) {
-        if (file.error != 0)
-            return ioError("cannot read " + target, file.error);
-        if (!file.regular)
-            return failure(WriteStatus::IoError, target + " is not a regular file");
-        if (access(target.c_str(), W_OK) != 0)
-            return ioError("cannot write " + target, errno);
-    }
-    Profile profile{std::move(file.bytes)};
-    if (exists)
+    Replaceable old;
+    if (auto refused = openReplaceable(path, old))
+        return *refused;
+    Profile profile{std::move(old.file.bytes)};
+    if (old.exists)
         detectEncoding(profile);
 
     std::string bad;
@@ -468,8 +502,44 @@ WriteResult writeProfileString(const std::string& path, std::string_view section
         return failure(WriteStatus::Unencodable, "the file would then read as UTF-8",
                        std::string(rest.substr(0, utf8CharLength(rest))));
     }
-    const mode_t mode = exists ? (file.status.st_mode & 07777) : (0666 & ~currentUmask());
-    return replaceFile(target, contents, mode);
+    return replaceFile(old.target, contents, old.mode);
+}
+
+ProfileBatch::ProfileBatch(std::string path) : path_(std::move(path)) {}
+
+ProfileBatch::~ProfileBatch() {
+    if (!staging_.empty())
+        unlink(staging_.c_str());
+}
+
+WriteResult ProfileBatch::begin() {
+    if (!staging_.empty()) {
+        unlink(staging_.c_str());
+        staging_.clear();
+    }
+    Replaceable old;
+    if (auto refused = openReplaceable(path_, old))
+        return *refused;
+    // The copy is private to the writer until it replaces the file.
+    std::string staging;
+    if (WriteResult copied = writeTemporary(old.target, old.file.bytes, 0600, staging); !copied)
+        return copied;
+    target_ = old.target;
+    staging_ = std::move(staging);
+    mode_ = old.mode;
+    return {};
+}
+
+WriteResult ProfileBatch::commit() {
+    if (staging_.empty())
+        return failure(WriteStatus::IoError, "nothing was staged for " + path_);
+    if (chmod(staging_.c_str(), static_cast<mode_t>(mode_)) != 0)
+        return ioError("cannot set the permissions of " + staging_, errno);
+    if (rename(staging_.c_str(), target_.c_str()) != 0)
+        return ioError("cannot replace " + target_, errno);
+    staging_.clear();
+    flushFolder(folderPrefix(target_));
+    return {};
 }
 
 } // namespace mogu

@@ -46,4 +46,26 @@ struct WriteResult {
 WriteResult writeProfileString(const std::string& path, std::string_view section,
                                std::string_view key, std::string_view value);
 
+// Several writes that land together. begin() makes a hidden copy beside the
+// file; the writes go to stagingPath(); commit() puts the copy in the file's
+// place with one rename. Until then, and whatever fails, the file itself is
+// untouched. An uncommitted copy is removed when the batch ends.
+class ProfileBatch {
+public:
+    explicit ProfileBatch(std::string path);
+    ~ProfileBatch();
+    ProfileBatch(const ProfileBatch&) = delete;
+    ProfileBatch& operator=(const ProfileBatch&) = delete;
+
+    WriteResult begin();
+    const std::string& stagingPath() const { return staging_; }
+    WriteResult commit();
+
+private:
+    std::string path_;
+    std::string target_;
+    std::string staging_;
+    unsigned mode_ = 0;
+};
+
 } // namespace mogu

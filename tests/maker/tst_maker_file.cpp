@@ -117,10 +117,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("mentioned");
         QTest::newRow("emoji in the title") << "" << "Form7" << "title" << "😀ゲーム"
-                                            << QStringList{"Form7", "title", "😀", "U+1F600"};
-        QTest::newRow("line break in a field") << "" << "Form11" << "speed" << "5\n00" << QStringList{"speed", "U+000A"};
+                                            << QStringList{"タイトル", "😀", "U+1F600"};
+        QTest::newRow("line break in a field") << "" << "Form11" << "speed" << "5\n00" << QStringList{"もぐらの出入りする速さ", "U+000A"};
         QTest::newRow("character outside code page 932 in the last field")
-            << "" << "Form13" << "y5" << "6\u00e94" << QStringList{"y5", "é"};
+            << "" << "Form13" << "y5" << "6\u00e94" << QStringList{"No5のY", "é"};
         QTest::newRow("folder is a regular file") << "blocker" << "" << "" << "" << QStringList{"blocker/pokorin.mogu"};
         QTest::newRow("read-only folder") << "readonly" << "" << "" << "" << QStringList{"readonly/pokorin.mogu"};
     }

@@ -53,6 +53,12 @@ QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
+mode_t currentMask() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
 } // namespace
 
 class TestProfile : public QObject {
@@ -348,6 +354,46 @@ private slots:
         QCOMPARE(status.st_mode & 07777, 0640u);
         QVERIFY(stat(str(file("new.mogu")).c_str(), &status) == 0);
         QCOMPARE(status.st_mode & 07777, 0600u);
+    }
+
+    // Writes in a batch reach the file only at commit, all together; a batch
+    // that is dropped leaves the file and the folder as they were.
+    void batchLandsAtCommitOnly_data() {
+        QTest::addColumn<bool>("fileExists");
+        QTest::newRow("existing file") << true;
+        QTest::newRow("new file") << false;
+    }
+    void batchLandsAtCommitOnly() {
+        QFETCH(bool, fileExists);
+        const QByteArray before = "; kept\r\n[data]\r\nk=old\r\n";
+        if (fileExists) {
+            QVERIFY(writeBytes(file(), before));
+            QVERIFY(chmod(str(file()).c_str(), 0640) == 0);
+        }
+        const QStringList folderBefore = entries(dir_->path());
+        {
+            mogu::ProfileBatch dropped(str(file()));
+            QVERIFY(dropped.begin());
+            QVERIFY(writeEntry(qstr(dropped.stagingPath()), "data", "k", "dropped"));
+        }
+        QCOMPARE(entries(dir_->path()), folderBefore);
+        QCOMPARE(readBytes(file()), fileExists ? before : QByteArray());
+
+        mogu::ProfileBatch batch(str(file()));
+        QVERIFY(batch.begin());
+        QVERIFY(writeEntry(qstr(batch.stagingPath()), "data", "k", "new"));
+        QVERIFY(writeEntry(qstr(batch.stagingPath()), "data", "j", "added"));
+        QCOMPARE(readBytes(file()), fileExists ? before : QByteArray());
+        QVERIFY(batch.commit());
+        QCOMPARE(entries(dir_->path()), QStringList{"game.mogu"});
+        QCOMPARE(readBytes(file()), fileExists ? QByteArray("; kept\r\n[data]\r\nk=new\r\nj=added\r\n")
+                                               : QByteArray("[data]\r\nk=new\r\nj=added\r\n"));
+        struct stat status {};
+        QVERIFY(stat(str(file()).c_str(), &status) == 0);
+        if (fileExists)
+            QCOMPARE(status.st_mode & 07777, 0640u);
+        else
+            QCOMPARE(status.st_mode & 07777, 0666u & ~currentMask());
     }
 };
 
