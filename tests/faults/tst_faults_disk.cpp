@@ -1,0 +1,143 @@
+// A write the disk or the folder refuses fails with a message that says why,
+// and the old file stays byte for byte with nothing left beside it: a full
+// file system (a small tmpfs mounted in a child's own mount namespace), and a
+// read-only folder or file for a user the permissions apply to (the super-user
+// ignores them, so a root child drops to nobody first).
+#include "settings/profile.h"
+#include "support.h"
+
+#include <QDataStream>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+enum class Fault { FullDisk, ReadOnlyFolder, ReadOnlyFile };
+
+constexpr uid_t kNobody = 65534;
+
+QByteArray oldFile() {
+    QByteArray bytes = "; kept byte for byte\r\n[data]\r\nmogu=1\r\ntitle=\x82\xe0\x82\xae\x82\xe7\r\n[other]\r\n";
+    while (bytes.size() < 4096)
+        bytes += "filler=0123456789abcdef0123456789abcdef\r\n";
+    return bytes;
+}
+
+// Fills the file system that holds `folder` until it has no room left.
+bool fill(const QString& folder) {
+    const int fd = open(QFile::encodeName(folder + QStringLiteral("/filler")).constData(),
+                        O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const QByteArray block(4096, 'f');
+    while (write(fd, block.constData(), size_t(block.size())) > 0) {
+    }
+    const bool full = errno == ENOSPC;
+    for (char byte = 'f'; write(fd, &byte, 1) == 1;) {
+    }
+    close(fd);
+    return full;
+}
+
+// Sets up the fault inside the child; a text saying why it cannot be set up here.
+QString arrange(Fault fault, const QString& folder) {
+    if (fault == Fault::FullDisk) {
+        // Mounting needs a mount namespace of one's own; without root, a user
+        // namespace too, in which this user is root.
+        const uid_t uid = geteuid();
+        const gid_t gid = getegid();
+        if (unshare(uid == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return QStringLiteral("no mount namespace: ") + QString::fromLocal8Bit(std::strerror(errno));
+        if (uid != 0
+            && !(faults::writeBytes(QStringLiteral("/proc/self/setgroups"), "deny")
+                 && faults::writeBytes(QStringLiteral("/proc/self/uid_map"), "0 " + QByteArray::number(uid) + " 1")
+                 && faults::writeBytes(QStringLiteral("/proc/self/gid_map"), "0 " + QByteArray::number(gid) + " 1")))
+            return QStringLiteral("cannot map this user in a user namespace");
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+        if (mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+            return QStringLiteral("cannot mount a tmpfs: ") + QString::fromLocal8Bit(std::strerror(errno));
+        if (!faults::writeBytes(folder + QStringLiteral("/game.mogu"), oldFile()) || !fill(folder))
+            return QStringLiteral("cannot fill the tmpfs");
+        return {};
+    }
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+        return QStringLiteral("cannot drop to user nobody: ") + QString::fromLocal8Bit(std::strerror(errno));
+    return {};
+}
+
+} // namespace
+
+class TestFaultsDisk : public QObject {
+    Q_OBJECT
+
+private slots:
+    void refusedWriteKeepsOldFile_data() {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<int>("error");
+        QTest::newRow("full disk") << Fault::FullDisk << ENOSPC;
+        QTest::newRow("read-only folder") << Fault::ReadOnlyFolder << EACCES;
+        QTest::newRow("read-only file") << Fault::ReadOnlyFile << EACCES;
+    }
+
+    void refusedWriteKeepsOldFile() {
+        QFETCH(Fault, fault);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // Open to every user, so that nobody can reach the folder.
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::Permissions(0x7755)));
+        const QString folder = dir.filePath(QStringLiteral("game"));
+        const QString path = folder + QStringLiteral("/game.mogu");
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(faults::writeBytes(path, oldFile()));
+        QVERIFY(QFile::setPermissions(path, QFile::Permissions(fault == Fault::ReadOnlyFile ? 0x4444 : 0x6666)));
+        QVERIFY(QFile::setPermissions(folder, QFile::Permissions(fault == Fault::ReadOnlyFile ? 0x7777 : 0x5555)));
+
+        const faults::ChildResult child = faults::runInChild([&] {
+            QByteArray report;
+            QDataStream out(&report, QIODevice::WriteOnly);
+            if (const QString why = arrange(fault, folder); !why.isEmpty()) {
+                out << why;
+                return report;
+            }
+            const QByteArray before = faults::readBytes(path);
+            const mogu::WriteResult result =
+                mogu::writeProfileString(path.toStdString(), "data", "title", std::string(300, 'T'));
+            out << QString() << int(result.status) << QString::fromStdString(result.message) << before
+                << faults::readBytes(path) << faults::entries(folder);
+            return report;
+        });
+        QFile::setPermissions(folder, QFile::Permissions(0x7700));
+        QVERIFY(child.exited && child.code == 0);
+
+        QDataStream in(child.output);
+        QString skip, message;
+        int status = -1;
+        QByteArray before, after;
+        QStringList names;
+        in >> skip;
+        if (!skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        in >> status >> message >> before >> after >> names;
+        QCOMPARE(in.status(), QDataStream::Ok);
+
+        QCOMPARE(before, oldFile());
+        QCOMPARE(status, int(mogu::WriteStatus::IoError));
+        const QString cause = fault == Fault::ReadOnlyFolder ? QStringLiteral("temporary file in ") + folder : folder;
+        QVERIFY2(message.contains(cause) && message.contains(QString::fromLocal8Bit(std::strerror(error))),
+                 qPrintable(message));
+        QCOMPARE(after, before);
+        const QStringList expected = fault == Fault::FullDisk ? QStringList{"filler", "game.mogu"} : QStringList{"game.mogu"};
+        QCOMPARE(names, expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFaultsDisk)
+#include "tst_faults_disk.moc"
