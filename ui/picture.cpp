@@ -7,6 +7,13 @@
 
 namespace ui {
 
+namespace {
+bool withinLimits(const QSize& size) {
+    return size.width() <= kMaxPictureSide && size.height() <= kMaxPictureSide
+        && qint64(size.width()) * size.height() <= kMaxPicturePixels;
+}
+} // namespace
+
 Picture::Picture(QImage image)
     : image_(image.isNull() ? nullptr : std::make_shared<const QImage>(std::move(image))) {}
 
@@ -26,14 +33,13 @@ std::optional<Picture> Picture::load(const QString& fileName) {
     reader.setDecideFormatFromContent(true);
     if (!reader.canRead())
         return std::nullopt;
-    const QSize size = reader.size();
-    if (size.isValid()
-        && (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide
-            || qint64(size.width()) * size.height() > kMaxPicturePixels))
+    if (const QSize size = reader.size(); size.isValid() && !withinLimits(size))
         return std::nullopt;
 
+    // A GIF reports the size of its first frame, but decodes to the size of its
+    // logical screen, which can be larger.
     QImage image = reader.read();
-    if (image.isNull())
+    if (image.isNull() || !withinLimits(image.size()))
         return std::nullopt;
     return Picture(std::move(image));
 }
