@@ -1,0 +1,111 @@
+// Whatever file the player opens, the launcher decides: it either rejects it
+// with the wrong-file message and ends, or loads it, and it never crashes.
+// Random binary, 50 MB of text, NUL bytes, a 10 MB line and bytes that form
+// no code page 932 character.
+#include "launcher/form1.h"
+#include "settings/codepage.h"
+#include "support.h"
+#include "support/fakes.h"
+#include "ui/platform.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+const QString kWrongFile = QStringLiteral("ポコリンのiniファイルではありません。");
+
+QByteArray randomBytes(qsizetype size, unsigned seed) {
+    std::mt19937 random(seed);
+    QByteArray bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = char(random() & 0xFF);
+    return bytes;
+}
+
+QByteArray cp932(const QString& text) { return QByteArray::fromStdString(*mogu::utf8ToCp932(text.toStdString())); }
+
+QByteArray game(const QByteArray& title = cp932(QStringLiteral("もぐらたたき"))) {
+    return "[data]\r\nmname=\r\naname=\r\nwcolor=&H00000000&\r\npoint=5\r\ntime=60\r\ntitle=" + title
+        + "\r\nmogu=1\r\nx1=16\r\ny1=16\r\n";
+}
+
+QByteArray repeated(const QByteArray& piece, qsizetype size) {
+    QByteArray bytes;
+    bytes.reserve(size + piece.size());
+    while (bytes.size() < size)
+        bytes += piece;
+    return bytes;
+}
+
+constexpr qsizetype kMB = 1024 * 1024;
+
+} // namespace
+
+class TestFaultsSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ui::prepareApplication(*qApp); }
+
+    void launcherDecides_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("loads");
+        QTest::addColumn<QString>("title"); // after a load; a null text: any title the file gives
+
+        const QString untitled = QStringLiteral("ピョコラ");
+        QTest::newRow("random binary") << randomBytes(kMB, 1) << false << untitled;
+        QTest::newRow("random binary after a game") << game() + randomBytes(kMB, 2) << true
+                                                    << QStringLiteral("もぐらたたき");
+        QTest::newRow("50 MB of text") << repeated("an ordinary line of text, nothing more\r\n", 50 * kMB) << false
+                                       << untitled;
+        QTest::newRow("NUL bytes") << QByteArray(kMB, '\0') << false << untitled;
+        QTest::newRow("NUL bytes inside a game") << QByteArray("[data]\r\nmogu=1\0junk\r\ntitle=ab\0cd\r\n", 33) << true
+                                                 << QStringLiteral("ab");
+        const QString utf16 = QStringLiteral("\ufeff[data]\r\nmogu=1\r\n");
+        QTest::newRow("UTF-16 game") << QByteArray(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2)
+                                     << false << untitled;
+        QTest::newRow("a single 10 MB line") << "mogu=1 " + repeated("x", 10 * kMB) << false << untitled;
+        QTest::newRow("a 10 MB title") << game(repeated(cp932(QStringLiteral("あ")), 10 * kMB)) << true
+                                       << QString(63, u'あ');
+        QTest::newRow("invalid code page bytes in the title") << game("\x81 \xfd\xfe\xff\x82") << true << QString();
+        QTest::newRow("invalid code page bytes in the marker") << QByteArray("[data]\r\nmogu=\x81\x31\r\n") << false
+                                                               << untitled;
+        QTest::newRow("a lead byte before the line end") << game("\x81") << true << QStringLiteral("\ufffd");
+    }
+
+    void launcherDecides() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, loads);
+        QFETCH(QString, title);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("chosen.mogu"));
+        QVERIFY(faults::writeBytes(path, bytes));
+
+        fakes::Services fake;
+        launcher::Form1 board(fake.services());
+        fake.files.answers.push_back(path);
+        board.openGame();
+
+        QCOMPARE(board.Command4->isEnabled(), loads);
+        QCOMPARE(fake.end.count, loads ? 0 : 1);
+        if (loads) {
+            QVERIFY(fake.messages.shown.empty());
+        } else {
+            QCOMPARE(fake.messages.shown.size(), std::size_t(1));
+            QCOMPARE(fake.messages.shown.front().text, kWrongFile);
+        }
+        if (!title.isNull())
+            QCOMPARE(board.windowTitle(), title);
+        // Every value is cut at 127 bytes as stored; a byte that forms no character reads as U+FFFD.
+        QVERIFY(board.windowTitle().size() <= 127);
+    }
+};
+
+QTEST_MAIN(TestFaultsSettings)
+#include "tst_faults_settings.moc"
