@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless.
+# Installs what is missing, builds, and runs every test headless; then the
+# tests once more under the sanitizers, and the settings fuzzer for a minute.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 source "$root/scripts/setup.sh"
@@ -7,4 +8,12 @@ install_packages
 build
 export QT_QPA_PLATFORM=offscreen
 cd "$root/build"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+failed=()
+ctest --output-on-failure --parallel "$(nproc)" "$@" || failed+=(tests)
+"$root/scripts/sanitize.sh" || failed+=(sanitize)
+"$root/scripts/fuzz.sh" || failed+=(fuzz)
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "test.sh: FAILED: ${failed[*]}"
+    exit 1
+fi
+echo "test.sh: passed: tests, sanitizer run, fuzzer"

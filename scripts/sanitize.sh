@@ -11,7 +11,6 @@ cmake --build "$build" --parallel "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS="suppressions=$root/tests/faults/lsan.supp:print_suppressions=0"
 cd "$build"
 if ctest --output-on-failure --parallel "$(nproc)" -LE 'e2e|bench'; then
     echo "sanitize: passed, every test clean under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer"
