@@ -78,12 +78,14 @@ start_launcher() {
 }
 
 # open_in_launcher PATH: "開く", then the full path typed into the open
-# dialog's file name box and Enter.
+# dialog's file name box, which has the focus, and Enter.
 open_in_launcher() {
     board_click $OPEN_BUTTON
     local dialog
     dialog=$(x11_wait_new_window . "$BOARD") || fail "no open dialog after 開く"
     x11_focus "$dialog" || fail "the open dialog took no keyboard input"
+    # The box may hold the last file's name already.
+    xdotool key ctrl+a
     xdotool type --delay 10 "$1"
     shot open-dialog
     xdotool key Return

@@ -123,36 +123,48 @@ start_launcher
 open_in_launcher "$made"
 x11_wait_name "$BOARD" "もぐらたたき" || fail "the board's caption is not the game's title"
 
-# Pixels of the board, in client coordinates: the window and the field in the
-# file's colours, and each hole picture exactly at the file's place, told by
-# its black centre and the light grass tip at its rim.
-readonly WINDOW_COLOUR=192,0,192 FIELD_COLOUR=255,255,0 HOLE_CENTRE=0,0,0 GRASS_TIP=142,224,112
+readonly HOLE_CENTRE=0,0,0 GRASS_TIP=142,224,112
 readonly MOLE_CENTRE=102,36,19 # the dark red-brown face where the hole is black
-readonly HOLES=("16 16" "72 16" "144 72" "40 64" "96 64")
-checks=(226 10 "$WINDOW_COLOUR" 2 2 "$FIELD_COLOUR" 144 32 "$FIELD_COLOUR") # hole 3 moved away from 128,16
-for hole in "${HOLES[@]}"; do
-    read -r x y <<<"$hole"
-    checks+=($((x + 16)) $((y + 16)) "$HOLE_CENTRE" $((x + 15)) $((y + 6)) "$GRASS_TIP")
-done
 board="$X11_WORK/board.png"
-deadline=$((SECONDS + 10))
-while :; do
-    x11_grab "$board" "$BOARD_GEOMETRY"
-    points=() wanted=()
+
+# expect_board NAME WINDOW_COLOUR FIELD_COLOUR "X Y"...: waits until the board
+# shows the window and the field in those colours and a hole picture exactly
+# at each place, told by its black centre and the light grass tip at its rim;
+# a place given as "-X Y" must show bare field.
+expect_board() {
+    local name=$1 window=$2 field=$3 place x y i
+    shift 3
+    local checks=(226 10 "$window" 2 2 "$field")
+    for place in "$@"; do
+        read -r x y <<<"$place"
+        if [ "${x:0:1}" = - ]; then
+            checks+=($((-x + 16)) $((y + 16)) "$field")
+        else
+            checks+=($((x + 16)) $((y + 16)) "$HOLE_CENTRE" $((x + 15)) $((y + 6)) "$GRASS_TIP")
+        fi
+    done
+    local points=() wanted=() seen wrong
     for ((i = 0; i < ${#checks[@]}; i += 3)); do
         points+=("${checks[i]}" "${checks[i + 1]}")
         wanted+=("${checks[i]},${checks[i + 1]}=${checks[i + 2]}")
     done
-    mapfile -t seen < <(x11_pixels "$board" "${points[@]}")
-    wrong=()
-    for i in "${!wanted[@]}"; do
-        [ "${seen[i]}" = "${wanted[i]#*=}" ] || wrong+=("${wanted[i]} but ${seen[i]}")
+    local deadline=$((SECONDS + 10))
+    while :; do
+        x11_grab "$board" "$BOARD_GEOMETRY"
+        mapfile -t seen < <(x11_pixels "$board" "${points[@]}")
+        wrong=()
+        for i in "${!wanted[@]}"; do
+            [ "${seen[i]}" = "${wanted[i]#*=}" ] || wrong+=("${wanted[i]} but ${seen[i]}")
+        done
+        [ ${#wrong[@]} -eq 0 ] && break
+        [ $SECONDS -lt $deadline ] || fail "the board does not show $name: ${wrong[*]}"
+        sleep 0.05
     done
-    [ ${#wrong[@]} -eq 0 ] && break
-    [ $SECONDS -lt $deadline ] || fail "the board does not show the game: ${wrong[*]}"
-    sleep 0.05
-done
-shot launcher-loaded
+    shot "launcher-$name"
+}
+
+readonly HOLES=("16 16" "72 16" "144 72" "40 64" "96 64")
+expect_board changed 192,0,192 255,255,0 "${HOLES[@]}" "-128 16"
 
 # The field and the two displays before the round, to compare the reset with;
 # the buttons' first column, which they overlap, is left out.
@@ -194,8 +206,8 @@ while [ -z "$hit" ]; do
 done
 shot launcher-hit
 
-message=$(X11_WAIT_LIMIT=20 x11_wait_new_window '^もぐらたたき$' "$BOARD") ||
-    fail "no score message titled with the game's title"
+message=$(x11_wait_new_window '^もぐらたたき$' "$BOARD") || fail "no score message titled with the game's title"
+wait_painted "$(x11_geometry "$message")"
 shot launcher-score
 close_message "$message"
 
@@ -208,6 +220,11 @@ until x11_grab "$board" "$BOARD_GEOMETRY" && convert "$board" -crop 184x143+0+0 
     sleep 0.05
 done
 shot launcher-reset
+
+# The maker's first file, loaded on top: the default colours and places.
+cp "$E2E_ARTEFACTS/defaults.mogu" "$KIT/defaults.mogu"
+open_in_launcher "$KIT/defaults.mogu"
+expect_board defaults 0,128,0 0,255,0 "16 16" "72 16" "128 16" "40 64" "96 64" "-144 72"
 
 board_click $END_BUTTON
 expect_exit "$LAUNCHER_PID" "the launcher"
