@@ -47,7 +47,7 @@ QByteArray startFile() {
     return bytes + "[other]\r\nkeep=this\r\n";
 }
 
-// The writes of `rounds` rounds; `afterEach` runs whenever the file has reached
+// The writes of kRounds rounds; `afterEach` runs whenever the file has reached
 // a state a crash may leave. False when a write fails.
 bool writeRounds(const std::string& path, Mode mode, const std::function<void()>& afterEach) {
     for (int round = 1; round <= kRounds; ++round) {
@@ -202,7 +202,10 @@ private slots:
         for (int kill = 0; kill < kKills; ++kill) {
             QVERIFY(faults::writeBytes(path, start));
             const long at = killPoint(random);
-            QVERIFY(runTraced(work, at).killed);
+            // The heap this child inherits varies, and with it a few system calls:
+            // a late kill point may come after the child has finished.
+            const TracedRun run = runTraced(work, at);
+            QVERIFY(run.killed || run.finished);
 
             const QByteArray bytes = faults::readBytes(path);
             const QString context = QStringLiteral("killed at system-call stop %1: ").arg(at);

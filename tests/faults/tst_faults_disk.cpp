@@ -134,8 +134,8 @@ private slots:
         QVERIFY2(message.contains(cause) && message.contains(QString::fromLocal8Bit(std::strerror(error))),
                  qPrintable(message));
         QCOMPARE(after, before);
-        const QStringList expected = fault == Fault::FullDisk ? QStringList{"filler", "game.mogu"} : QStringList{"game.mogu"};
-        QCOMPARE(names, expected);
+        const QStringList expected{"filler", "game.mogu"};
+        QCOMPARE(names, fault == Fault::FullDisk ? expected : expected.mid(1));
     }
 };
 

@@ -122,16 +122,17 @@ private:
 
 constexpr std::string_view kSections[] = {"data", "DATA", " data ", "other", "セクション", "a]b"};
 constexpr std::string_view kKeys[] = {"mogu", "title", "x1", "TITLE", " hp ", "new", "名前", "", "[x", "a=b", "k\r"};
-constexpr std::string_view kValues[] = {
-    "1", "", "もぐらたたき", "ﾃｽﾄ", "😀", " padded ", "\"quoted\"", "'q'", "line\nbreak", "nul\0x"sv, "〜¥", "\xff\xfe",
-    "ソ表\\", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
-                "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"};
+// Past the 127-byte cut.
+const std::string kLongValue(210, 'x');
+const std::string_view kValues[] = {"1", "", "もぐらたたき", "ﾃｽﾄ", "😀", " padded ", "\"quoted\"", "'q'",
+                                    "line\nbreak", "nul\0x"sv, "〜¥", "\xff\xfe", "ソ表\\", kLongValue};
 
 // Entries whose reads a write elsewhere must not change.
 struct Watched {
     std::string_view section, key;
 };
-constexpr Watched kWatched[] = {{"data", "mogu"}, {"data", "title"}, {"data", "x1"}, {"data", "名前"}, {"other", "title"}};
+constexpr Watched kWatched[] = {
+    {"data", "mogu"}, {"data", "title"}, {"data", "x1"}, {"data", "名前"}, {"other", "title"}};
 
 void checkReads(Choices& choices) {
     for (const std::string_view key : {"mogu"sv, "title"sv, "x1"sv, "TITLE"sv}) {
