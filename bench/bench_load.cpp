@@ -1,0 +1,88 @@
+// How long the launcher takes to decide on a file it is given: the whole
+// load, from the path to START enabled or the wrong-file message. Every
+// entry is one read of the whole file, so a big game file costs about 25
+// reads. Usage: bench_load [folder]   (default: $TMPDIR or /tmp)
+#include "launcher/form1.h"
+#include "settings/codepage.h"
+#include "settings/keys.h"
+#include "support/fakes.h"
+#include "timing.h"
+#include "ui/platform.h"
+
+#include <QApplication>
+#include <QFile>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+constexpr qsizetype kMB = 1024 * 1024;
+
+QByteArray repeated(const QByteArray& piece, qsizetype size) {
+    QByteArray bytes;
+    bytes.reserve(size + piece.size());
+    while (bytes.size() < size)
+        bytes += piece;
+    return bytes;
+}
+
+QByteArray randomBytes(qsizetype size) {
+    std::mt19937 random(7);
+    QByteArray bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = char(random() & 0xFF);
+    return bytes;
+}
+
+const QByteArray kGame = "[data]\r\nmname=\r\naname=\r\npoint=5\r\ntime=60\r\ntitle=big\r\nmogu=1\r\n";
+
+// What the maker writes with every default.
+QByteArray makerDefaults() {
+    QByteArray bytes = "[data]\r\n";
+    for (const mogu::KeySpec& key : mogu::kKeys) {
+        const std::string value = *mogu::utf8ToCp932(std::string(key.makerDefault));
+        bytes += QByteArray::fromStdString(std::string(key.key) + "=" + value + "\r\n");
+    }
+    return bytes;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    ui::prepareApplication(app);
+    const char* tmp = std::getenv("TMPDIR");
+    const QString folder = QString::fromLocal8Bit(argc > 1 ? argv[1] : (tmp && *tmp ? tmp : "/tmp"));
+    const QString path = folder + QStringLiteral("/bench-load.mogu");
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"the maker's defaults", makerDefaults()},
+        {"1 MB of random bytes", randomBytes(kMB)},
+        {"50 MB of text, no game", repeated("an ordinary line of text, nothing more\r\n", 50 * kMB)},
+        {"a game, then 50 MB of notes", kGame + repeated("note=a line the launcher never reads\r\n", 50 * kMB)},
+        {"a game with a 10 MB title", "[data]\r\nmogu=1\r\ntitle=" + repeated("\x82\xa0", 5 * kMB) + "\r\n"},
+    };
+    std::printf("the launcher's load, from the path to its decision (%s)\n", qPrintable(folder));
+    std::printf("%-30s %10s %12s\n", "", "decision", "ms");
+    for (const auto& file : files) {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size())
+            return 1;
+        out.close();
+        bool loaded = false;
+        const double ms = bench::medianMs(
+            [&] {
+                fakes::Services fake;
+                launcher::Form1 board(fake.services());
+                loaded = board.loadGameFile(path);
+            },
+            0, 3);
+        std::printf("%-30s %10s %12.1f\n", file.name, loaded ? "loads" : "rejects", ms);
+    }
+    QFile::remove(path);
+    return 0;
+}

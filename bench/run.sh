@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the benchmarks optimised into build-bench/ and prints every figure
+# BENCHMARKS.md reports. --drift adds the countdown's drift over one real
+# 60-second round (a minute more).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-bench"
+drift=false
+for argument in "$@"; do
+    case "$argument" in
+    --drift) drift=true ;;
+    *) echo "usage: bench/run.sh [--drift]" >&2; exit 2 ;;
+    esac
+done
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMOGU_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --parallel "$(nproc)" >"$build/build.log" 2>&1 || { cat "$build/build.log"; exit 1; }
+cd "$build/bench"
+
+echo "== settings: on disk ($(df -P "${TMPDIR:-/tmp}" | awk 'NR==2 {print $1}'))"
+./bench_profile "${TMPDIR:-/tmp}"
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    echo
+    echo "== settings: in memory (/dev/shm, so without the cost of flushing to disk)"
+    ./bench_profile /dev/shm
+fi
+echo
+echo "== loading a big or broken file"
+QT_QPA_PLATFORM=offscreen ./bench_load "${TMPDIR:-/tmp}" 2>/dev/null
+echo
+echo "== start-up"
+QT_QPA_PLATFORM=offscreen ./bench_startup 20
+if command -v xvfb-run >/dev/null; then
+    echo
+    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" ./bench_startup 20
+fi
+if $drift; then
+    echo
+    echo "== countdown"
+    QT_QPA_PLATFORM=offscreen ./bench_countdown 2>/dev/null
+fi
