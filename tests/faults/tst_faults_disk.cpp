@@ -15,6 +15,7 @@
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +23,8 @@ namespace {
 enum class Fault { FullDisk, ReadOnlyFolder, ReadOnlyFile };
 
 constexpr uid_t kNobody = 65534;
+
+bool setMode(const QString& path, mode_t mode) { return chmod(QFile::encodeName(path).constData(), mode) == 0; }
 
 QByteArray oldFile() {
     QByteArray bytes = "; kept byte for byte\r\n[data]\r\nmogu=1\r\ntitle=\x82\xe0\x82\xae\x82\xe7\r\n[other]\r\n";
@@ -40,8 +43,6 @@ bool fill(const QString& folder) {
     while (write(fd, block.constData(), size_t(block.size())) > 0) {
     }
     const bool full = errno == ENOSPC;
-    for (char byte = 'f'; write(fd, &byte, 1) == 1;) {
-    }
     close(fd);
     return full;
 }
@@ -91,14 +92,14 @@ private slots:
         QFETCH(int, error);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        // Open to every user, so that nobody can reach the folder.
-        QVERIFY(QFile::setPermissions(dir.path(), QFile::Permissions(0x7755)));
+        // Open to every user, so that the user nobody can reach the folder.
+        QVERIFY(setMode(dir.path(), 0755));
         const QString folder = dir.filePath(QStringLiteral("game"));
         const QString path = folder + QStringLiteral("/game.mogu");
         QVERIFY(QDir().mkdir(folder));
         QVERIFY(faults::writeBytes(path, oldFile()));
-        QVERIFY(QFile::setPermissions(path, QFile::Permissions(fault == Fault::ReadOnlyFile ? 0x4444 : 0x6666)));
-        QVERIFY(QFile::setPermissions(folder, QFile::Permissions(fault == Fault::ReadOnlyFile ? 0x7777 : 0x5555)));
+        QVERIFY(setMode(path, fault == Fault::ReadOnlyFile ? 0444 : 0666));
+        QVERIFY(setMode(folder, fault == Fault::ReadOnlyFile ? 0777 : 0555));
 
         const faults::ChildResult child = faults::runInChild([&] {
             QByteArray report;
@@ -114,7 +115,7 @@ private slots:
                 << faults::readBytes(path) << faults::entries(folder);
             return report;
         });
-        QFile::setPermissions(folder, QFile::Permissions(0x7700));
+        setMode(folder, 0700);
         QVERIFY(child.exited && child.code == 0);
 
         QDataStream in(child.output);

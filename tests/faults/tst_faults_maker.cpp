@@ -13,7 +13,6 @@
 
 #include <csignal>
 #include <cstring>
-#include <memory>
 #include <sys/resource.h>
 
 namespace {
