@@ -3,8 +3,8 @@
 # server: the maker walks every page with its defaults and writes
 # "pokorin.mogu"; a second walk types other colours, a short round and a moved
 # hole; the launcher opens that file through its open dialog, shows it, plays
-# a round in which the mole is found on screen and hit, and ends it with the
-# score message.
+# a round in which the mole is found on screen and hit, ends it with the score
+# message, and then shows the defaults of the first file loaded on top.
 # usage: make_and_play.sh KIT_DIR ARTEFACT_DIR
 set -euo pipefail
 source "$(dirname "$0")/e2e.sh" "$@"
