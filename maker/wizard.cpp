@@ -5,6 +5,7 @@
 #include "ui/platform.h"
 
 #include <QDir>
+#include <cerrno>
 #include <optional>
 
 namespace maker {
@@ -35,6 +36,27 @@ QString describeCharacter(const QString& character) {
     const uint code = codes.isEmpty() ? 0 : codes.first();
     const QString shown = code < 0x20 ? QString() : character;
     return QStringLiteral("「%1」(U+%2)").arg(shown, QString::number(code, 16).toUpper().rightJustified(4, u'0'));
+}
+
+// Why a write failed, in the author's words.
+QString describeSystemError(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("ディスクに空きがありません");
+    case EFBIG:
+        return QStringLiteral("ファイルが大きすぎます");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("書き込みが許可されていません");
+    case EROFS:
+        return QStringLiteral("読み取り専用の場所です");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("フォルダが見つかりません");
+    default:
+        return QStringLiteral("書き込みに失敗しました");
+    }
 }
 
 void bringForward(QWidget* window) {
@@ -133,7 +155,8 @@ void Wizard::showPreview() {
     if (!form14_) {
         std::array<QString, 10> coordinates;
         for (std::size_t i = 0; i < coordinates.size(); ++i) {
-            const std::string key = (i % 2 == 0 ? "x" : "y") + std::to_string(i / 2 + 1);
+            std::string key(1, i % 2 == 0 ? 'x' : 'y');
+            key += std::to_string(i / 2 + 1);
             coordinates[i] = valueOf(*mogu::findKey(key));
         }
         form14_ = new Form14(coordinates);
@@ -182,8 +205,8 @@ void Wizard::createFile() {
     // The 23 entries land together or not at all: a full disk or a lost folder
     // halfway leaves the old file exactly as it was.
     const auto ioFailure = [&](const mogu::WriteResult& result) {
-        fail(QStringLiteral("ファイルに書き込めませんでした（%1）。ファイルは変更されていません。")
-                 .arg(QString::fromStdString(result.message)));
+        fail(QStringLiteral("ファイルに書き込めませんでした（%1）。ファイルは変更されていません。\n詳細: %2")
+                 .arg(describeSystemError(result.systemError), QString::fromStdString(result.message)));
     };
     if (const mogu::WriteResult begun = module1_.beginFile(); !begun) {
         ioFailure(begun);

@@ -264,7 +264,9 @@ WriteResult failure(WriteStatus status, std::string message, std::string badChar
 }
 
 WriteResult ioError(const std::string& what, int error) {
-    return failure(WriteStatus::IoError, what + ": " + std::strerror(error));
+    WriteResult result = failure(WriteStatus::IoError, what + ": " + std::strerror(error));
+    result.systemError = error;
+    return result;
 }
 
 // Texts that would change the file's structure: a line break starts a new

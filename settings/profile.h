@@ -35,6 +35,7 @@ struct WriteResult {
     WriteStatus status = WriteStatus::Ok;
     std::string message;      // what went wrong, in plain words (empty on success)
     std::string badCharacter; // for Unencodable: the first character that cannot be stored
+    int systemError = 0;      // for IoError: the errno behind it, when there is one
     explicit operator bool() const { return status == WriteStatus::Ok; }
 };
 

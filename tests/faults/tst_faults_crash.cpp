@@ -10,6 +10,8 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -170,7 +172,12 @@ private slots:
 
     void killedWriterLeavesAWholeFile() {
         QFETCH(Mode, mode);
-        QTemporaryDir dir;
+        // A killed process loses nothing the kernel already holds, so the kind
+        // of file system does not matter here; a memory one keeps the
+        // flush-heavy traced runs quick.
+        const bool memory = QFileInfo(QStringLiteral("/dev/shm")).isWritable();
+        QTemporaryDir dir(memory ? QStringLiteral("/dev/shm/mogu-crash-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/mogu-crash-XXXXXX"));
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(kName);
         const std::string target = path.toStdString();
