@@ -81,7 +81,8 @@ private slots:
         const fakes::Message& message = fake.messages.shown.back();
         QCOMPARE(message.title, QStringLiteral("ポコリン"));
         QCOMPARE(message.icon, ui::MessageIcon::Error);
-        QVERIFY2(message.text.contains(path) && message.text.contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
+        QVERIFY2(message.text.contains(path) && message.text.contains(QStringLiteral("ファイルが大きすぎます"))
+                     && message.text.contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
                  qPrintable(message.text));
         QCOMPARE(faults::readBytes(path), old);
         QCOMPARE(faults::entries(dir.path()), QStringList{QStringLiteral("pokorin.mogu")});
