@@ -20,7 +20,7 @@ struct KeySpec {
 
 extern const std::array<KeySpec, 23> kKeys;
 
-// The spec of `key` (exact name), or nullptr.
+// The table row of `key` (exact name), or nullptr.
 const KeySpec* findKey(std::string_view key);
 
 // The maker's output file for a program at `programFile`: its folder, then the
