@@ -50,33 +50,38 @@ x11_spawn() {
     X11_PIDS+=("$X11_LAST_PID")
 }
 
-# x11_wait_window NAME [SECONDS]: prints the id of a visible window whose name is NAME.
-x11_wait_window() {
-    local name=$1 limit=${2:-20}
-    local deadline=$((SECONDS + limit)) id
-    while [ $SECONDS -lt $deadline ]; do
-        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | tail -n1)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.05
-    done
-    echo "no visible window named '$name' after ${limit}s" >&2
-    return 1
-}
-
-# x11_wait_exit PID [SECONDS]: waits until the process has ended.
-x11_wait_exit() {
-    local pid=$1 limit=${2:-20}
+# x11_until SECONDS WHAT COMMAND...: runs COMMAND every 50 ms until it
+# succeeds; after SECONDS it says "WHAT after SECONDS s" and fails.
+x11_until() {
+    local limit=$1 what=$2
+    shift 2
     local deadline=$((SECONDS + limit))
-    while kill -0 "$pid" 2>/dev/null; do
+    until "$@"; do
         if [ $SECONDS -ge $deadline ]; then
-            echo "process $pid still running after ${limit}s" >&2
+            echo "$what after ${limit}s" >&2
             return 1
         fi
         sleep 0.05
     done
+}
+
+x11_not() { ! "$@" 2>/dev/null; }
+
+# Prints the last visible window named exactly NAME; fails when there is none.
+x11_find_window() {
+    local id
+    id=$(xdotool search --onlyvisible --name "^${1}\$" 2>/dev/null | tail -n1)
+    [ -n "$id" ] && echo "$id"
+}
+
+# x11_wait_window NAME [SECONDS]: prints the id of a visible window whose name is NAME.
+x11_wait_window() {
+    x11_until "${2:-20}" "no visible window named '$1'" x11_find_window "$1"
+}
+
+# x11_wait_exit PID [SECONDS]: waits until the process has ended.
+x11_wait_exit() {
+    x11_until "${2:-20}" "process $1 still running" x11_not kill -0 "$1"
 }
 
 # x11_shot FILE: a screenshot of the whole screen.
@@ -105,66 +110,47 @@ x11_reap() {
     X11_PIDS=("${kept[@]}")
 }
 
+# Prints a visible window matching PATTERN that is none of KNOWN_ID; fails when there is none.
+x11_find_new_window() {
+    local pattern=$1 id known
+    shift
+    for id in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null); do
+        for known in "$@"; do
+            [ "$id" = "$known" ] && continue 2
+        done
+        echo "$id"
+        return 0
+    done
+    return 1
+}
+
 # x11_wait_new_window PATTERN [KNOWN_ID...]: prints the id of a visible window
 # whose name matches the regular expression PATTERN and that is none of KNOWN_ID.
 # X11_WAIT_LIMIT (seconds, default 20) bounds the wait.
 x11_wait_new_window() {
-    local pattern=$1
-    shift
-    local deadline=$((SECONDS + ${X11_WAIT_LIMIT:-20})) id known
-    while [ $SECONDS -lt $deadline ]; do
-        for id in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null); do
-            for known in "$@"; do
-                [ "$id" = "$known" ] && continue 2
-            done
-            echo "$id"
-            return 0
-        done
-        sleep 0.05
-    done
-    echo "no new visible window matching '$pattern' after ${X11_WAIT_LIMIT:-20}s" >&2
-    return 1
+    x11_until "${X11_WAIT_LIMIT:-20}" "no new visible window matching '$1'" x11_find_new_window "$@"
 }
+
+x11_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
 # x11_wait_gone ID [SECONDS]: waits until the window is unmapped or destroyed.
 x11_wait_gone() {
-    local id=$1 limit=${2:-20}
-    local deadline=$((SECONDS + limit))
-    while xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; do
-        if [ $SECONDS -ge $deadline ]; then
-            echo "window $id still shown after ${limit}s" >&2
-            return 1
-        fi
-        sleep 0.05
-    done
+    x11_until "${2:-20}" "window $1 still shown" x11_not x11_viewable "$1"
 }
+
+x11_named() { [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ]; }
 
 # x11_wait_name ID NAME [SECONDS]: waits until the window's name is NAME.
 x11_wait_name() {
-    local id=$1 name=$2 limit=${3:-20}
-    local deadline=$((SECONDS + limit))
-    while [ "$(xdotool getwindowname "$id" 2>/dev/null)" != "$name" ]; do
-        if [ $SECONDS -ge $deadline ]; then
-            echo "window $id is named '$(xdotool getwindowname "$id" 2>/dev/null)', not '$name', after ${limit}s" >&2
-            return 1
-        fi
-        sleep 0.05
-    done
+    x11_until "${3:-20}" "window $1 is not named '$2'" x11_named "$1" "$2"
 }
+
+x11_focused() { xdotool windowfocus "$1" && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
 # x11_focus ID: gives the window the keyboard focus; without a window manager
 # nobody else does.
 x11_focus() {
-    local id=$1 deadline=$((SECONDS + 10))
-    xdotool windowfocus "$id"
-    while [ "$(xdotool getwindowfocus 2>/dev/null)" != "$id" ]; do
-        if [ $SECONDS -ge $deadline ]; then
-            echo "window $id did not take the focus" >&2
-            return 1
-        fi
-        sleep 0.05
-        xdotool windowfocus "$id"
-    done
+    x11_until 10 "window $1 did not take the focus" x11_focused "$1"
 }
 
 # x11_geometry ID: the window's place on screen as WxH+X+Y.
