@@ -196,9 +196,9 @@ bool writeSampleGame(const QString& path)
     fresh += ".new";
     std::error_code ignored;
     std::filesystem::remove(fresh, ignored);
-    for (const mogu::KeySpec& spec : mogu::kKeys) {
+    for (const mogu::KeySpec& entry : mogu::kKeys) {
         const mogu::WriteResult result =
-            mogu::writeProfileString(fresh.string(), mogu::kSection, spec.key, spec.makerDefault);
+            mogu::writeProfileString(fresh.string(), mogu::kSection, entry.key, entry.makerDefault);
         if (!result) {
             std::fprintf(stderr, "mogu_assetgen: cannot write %s: %s\n", fresh.c_str(),
                          result.message.c_str());

@@ -135,10 +135,10 @@ QString Form1::sGet_ini(const QString& sSection, const QString& sKey, const QStr
 }
 
 QString Form1::readEntry(std::string_view key) const {
-    const mogu::KeySpec* spec = mogu::findKey(key);
-    Q_ASSERT(spec);
+    const mogu::KeySpec* entry = mogu::findKey(key);
+    Q_ASSERT(entry);
     return sGet_ini(QString::fromUtf8(mogu::kSection), QString::fromUtf8(key),
-                    spec ? QString::fromUtf8(spec->launcherDefault) : QString());
+                    entry ? QString::fromUtf8(entry->launcherDefault) : QString());
 }
 
 void Form1::openGame() {

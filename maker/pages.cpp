@@ -147,13 +147,13 @@ const std::vector<PageSpec>& pageSpecs() {
 
 QIcon makerIcon() { return QIcon(QPixmap::fromImage(mogu::assets::image(mogu::assets::Builtin::MakerIcon))); }
 
-Page::Page(const PageSpec& spec, QWidget* parent) : ui::Window(parent) {
-    setObjectName(QString::fromUtf8(spec.name));
-    ui::setupWindow(this, {QStringLiteral("ポコリン"), 223, 216, 196, 101, ui::Border::FixedSingle, spec.minimizeBox});
+Page::Page(const PageSpec& layout, QWidget* parent) : ui::Window(parent) {
+    setObjectName(QString::fromUtf8(layout.name));
+    ui::setupWindow(this, {QStringLiteral("ポコリン"), 223, 216, 196, 101, ui::Border::FixedSingle, layout.minimizeBox});
     setWindowIcon(makerIcon());
 
     int number = 1;
-    for (const LabelSpec& l : spec.labels) {
+    for (const LabelSpec& l : layout.labels) {
         QLabel* label = ui::makeLabel(this, QStringLiteral("Label%1").arg(number++), QString::fromUtf8(l.text), l.x,
                                       l.y, l.width, l.height);
         if (l.points > 0) {
@@ -166,14 +166,14 @@ Page::Page(const PageSpec& spec, QWidget* parent) : ui::Window(parent) {
         }
     }
 
-    if (spec.picture != PagePicture::None) {
-        const ui::Picture builtin(mogu::assets::image(spec.builtin));
+    if (layout.picture != PagePicture::None) {
+        const ui::Picture builtin(mogu::assets::image(layout.builtin));
         Image1 = new ui::ImageBox(this);
         Image1->setObjectName(QStringLiteral("Image1"));
         Image1->setGeometry(8, 40, kPictureBox, kPictureBox);
         Image1->setSingleBorder(true);
         Image1->setPicture(builtin);
-        if (spec.picture == PagePicture::Preview) {
+        if (layout.picture == PagePicture::Preview) {
             Image1->setStretch(true);
             Image2 = new ui::ImageBox(this);
             Image2->setObjectName(QStringLiteral("Image2"));
@@ -183,13 +183,13 @@ Page::Page(const PageSpec& spec, QWidget* parent) : ui::Window(parent) {
         }
     }
 
-    for (const FieldSpec& f : spec.fields) {
+    for (const FieldSpec& f : layout.fields) {
         auto* edit = new QLineEdit(QString::fromUtf8(f.defaultText), this);
         edit->setObjectName(QString::fromUtf8(f.name));
         edit->setGeometry(f.x, f.y, f.width, kFieldHeight);
     }
 
-    for (const ButtonSpec& b : spec.buttons) {
+    for (const ButtonSpec& b : layout.buttons) {
         QPushButton* button = ui::makeButton(this, QString::fromUtf8(b.name), QString::fromUtf8(b.caption), b.x, b.y,
                                              b.width, kButtonHeight);
         if (b.isDefault)
@@ -197,7 +197,7 @@ Page::Page(const PageSpec& spec, QWidget* parent) : ui::Window(parent) {
     }
 
     QWidget* previous = nullptr;
-    for (const char* name : spec.focusOrder) {
+    for (const char* name : layout.focusOrder) {
         auto* next = findChild<QWidget*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
         if (previous)
             setTabOrder(previous, next);

@@ -76,7 +76,7 @@ QIcon makerIcon();
 class Page : public ui::Window {
     Q_OBJECT
 public:
-    explicit Page(const PageSpec& spec, QWidget* parent = nullptr);
+    explicit Page(const PageSpec& layout, QWidget* parent = nullptr);
 
     QLineEdit* field(const QString& name) const;
     QPushButton* button(const QString& name) const;

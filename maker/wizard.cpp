@@ -73,9 +73,9 @@ const QString Wizard::kPictureFilter = QStringLiteral(
 
 Wizard::Wizard(ui::Services services, const QString& programFile, QObject* parent)
     : QObject(parent), services_(services), module1_(programFile) {
-    for (const PageSpec& spec : pageSpecs()) {
-        auto* page = pages_.emplace_back(std::make_unique<Page>(spec)).get();
-        for (const ButtonSpec& button : spec.buttons)
+    for (const PageSpec& layout : pageSpecs()) {
+        auto* page = pages_.emplace_back(std::make_unique<Page>(layout)).get();
+        for (const ButtonSpec& button : layout.buttons)
             connect(page->button(QString::fromUtf8(button.name)), &QPushButton::clicked, this,
                     [this, page, &button] { act(page, button); });
         connect(page, &Page::closedByUser, this, &Wizard::endProgram);

@@ -32,7 +32,7 @@ const std::array<KeySpec, 23> kKeys = {{
 
 const KeySpec* findKey(std::string_view key) {
     const auto found =
-        std::find_if(kKeys.begin(), kKeys.end(), [&](const KeySpec& spec) { return spec.key == key; });
+        std::find_if(kKeys.begin(), kKeys.end(), [&](const KeySpec& entry) { return entry.key == key; });
     return found == kKeys.end() ? nullptr : &*found;
 }
 

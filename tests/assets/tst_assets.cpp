@@ -144,9 +144,9 @@ private slots:
     {
         const QString path = kitFile("sample.mogu");
         const std::string file = QFile::encodeName(path).toStdString();
-        for (const mogu::KeySpec& spec : mogu::kKeys) {
-            const std::string value = mogu::readProfileString(file, mogu::kSection, spec.key, "<missing>");
-            QVERIFY2(value == spec.makerDefault, spec.key.data());
+        for (const mogu::KeySpec& entry : mogu::kKeys) {
+            const std::string value = mogu::readProfileString(file, mogu::kSection, entry.key, "<missing>");
+            QVERIFY2(value == entry.makerDefault, entry.key.data());
         }
         const QList<QByteArray> lines = readAll(path).trimmed().split('\n');
         QCOMPARE(lines.size(), 1 + int(mogu::kKeys.size()));

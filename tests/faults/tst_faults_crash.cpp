@@ -36,10 +36,10 @@ std::string str(std::string_view text) { return std::string(text); }
 
 // Values change length every round, so a torn file could not pass as a whole one.
 std::string valueFor(std::size_t key, int round) {
-    const mogu::KeySpec& spec = mogu::kKeys[key];
-    if (spec.key == "mogu" || round == 0)
-        return str(spec.makerDefault);
-    return str(spec.makerDefault) + "-" + std::to_string(round) + std::string((round + key) % 4, '#');
+    const mogu::KeySpec& entry = mogu::kKeys[key];
+    if (entry.key == "mogu" || round == 0)
+        return str(entry.makerDefault);
+    return str(entry.makerDefault) + "-" + std::to_string(round) + std::string((round + key) % 4, '#');
 }
 
 QByteArray startFile() {

@@ -234,14 +234,14 @@ private slots:
     // The maker writes the 23 keys each time it runs; a second run must update, not add.
     void makerRunsTwiceGiveOneEntryEach() {
         for (const bool secondRun : {false, true}) {
-            for (const mogu::KeySpec& spec : mogu::kKeys) {
-                const std::string_view value = secondRun ? spec.makerDefault : "x";
-                QVERIFY(mogu::writeProfileString(str(file()), mogu::kSection, spec.key, value));
+            for (const mogu::KeySpec& entry : mogu::kKeys) {
+                const std::string_view value = secondRun ? entry.makerDefault : "x";
+                QVERIFY(mogu::writeProfileString(str(file()), mogu::kSection, entry.key, value));
             }
         }
         QCOMPARE(readBytes(file()), readBytes(kFixtures + "maker-defaults.mogu"));
-        for (const mogu::KeySpec& spec : mogu::kKeys)
-            QCOMPARE(qstr(mogu::readProfileString(str(file()), mogu::kSection, spec.key, "?")), qstr(spec.makerDefault));
+        for (const mogu::KeySpec& entry : mogu::kKeys)
+            QCOMPARE(qstr(mogu::readProfileString(str(file()), mogu::kSection, entry.key, "?")), qstr(entry.makerDefault));
     }
 
     void refusedTextLeavesFileAlone_data() {

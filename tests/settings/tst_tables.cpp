@@ -53,8 +53,8 @@ private slots:
         QVERIFY(msp && !msp->readByLauncher && msp->launcherDefault.empty());
         QCOMPARE(mogu::findKey("x4")->page, "Form13");
         QVERIFY(!mogu::findKey("MOGU"));
-        for (const mogu::KeySpec& spec : mogu::kKeys)
-            QCOMPARE(mogu::findKey(spec.key), &spec);
+        for (const mogu::KeySpec& entry : mogu::kKeys)
+            QCOMPARE(mogu::findKey(entry.key), &entry);
     }
 
     void makerOutputPath_data() {
