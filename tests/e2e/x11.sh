@@ -37,8 +37,11 @@ x11_start() {
         sleep 0.05
     done
     export DISPLAY=":$(head -n1 "$fifo")"
-    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+    unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
+    # Window names are Japanese: the programs set them, and xdotool matches
+    # them, in UTF-8 only under a UTF-8 locale (a bare CI shell may have none).
+    export LC_ALL=C.UTF-8
 }
 
 # x11_spawn LOG COMMAND...: starts a program in the background; X11_LAST_PID is its pid.
