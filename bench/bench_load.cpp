@@ -5,6 +5,7 @@
 #include "launcher/form1.h"
 #include "settings/codepage.h"
 #include "settings/keys.h"
+#include "faults/support.h"
 #include "support/fakes.h"
 #include "timing.h"
 #include "ui/platform.h"
@@ -13,27 +14,11 @@
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 
 namespace {
 
-constexpr qsizetype kMB = 1024 * 1024;
-
-QByteArray repeated(const QByteArray& piece, qsizetype size) {
-    QByteArray bytes;
-    bytes.reserve(size + piece.size());
-    while (bytes.size() < size)
-        bytes += piece;
-    return bytes;
-}
-
-QByteArray randomBytes(qsizetype size) {
-    std::mt19937 random(7);
-    QByteArray bytes(size, '\0');
-    for (char& byte : bytes)
-        byte = char(random() & 0xFF);
-    return bytes;
-}
+using faults::kMB;
+using faults::repeated;
 
 const QByteArray kGame = "[data]\r\nmname=\r\naname=\r\npoint=5\r\ntime=60\r\ntitle=big\r\nmogu=1\r\n";
 
@@ -61,7 +46,7 @@ int main(int argc, char* argv[]) {
         QByteArray bytes;
     } files[] = {
         {"the maker's defaults", makerDefaults()},
-        {"1 MB of random bytes", randomBytes(kMB)},
+        {"1 MB of random bytes", faults::randomBytes(kMB, 7)},
         {"50 MB of text, no game", repeated("an ordinary line of text, nothing more\r\n", 50 * kMB)},
         {"a game, then 50 MB of notes", kGame + repeated("note=a line the launcher never reads\r\n", 50 * kMB)},
         {"a game with a 10 MB title", "[data]\r\nmogu=1\r\ntitle=" + repeated("\x82\xa0", 5 * kMB) + "\r\n"},

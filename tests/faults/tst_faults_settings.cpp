@@ -12,19 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <random>
-
 namespace {
 
 const QString kWrongFile = QStringLiteral("ポコリンのiniファイルではありません。");
-
-QByteArray randomBytes(qsizetype size, unsigned seed) {
-    std::mt19937 random(seed);
-    QByteArray bytes(size, '\0');
-    for (char& byte : bytes)
-        byte = char(random() & 0xFF);
-    return bytes;
-}
 
 QByteArray cp932(const QString& text) { return QByteArray::fromStdString(*mogu::utf8ToCp932(text.toStdString())); }
 
@@ -33,15 +23,9 @@ QByteArray game(const QByteArray& title = cp932(QStringLiteral("もぐらたた�
         + "\r\nmogu=1\r\nx1=16\r\ny1=16\r\n";
 }
 
-QByteArray repeated(const QByteArray& piece, qsizetype size) {
-    QByteArray bytes;
-    bytes.reserve(size + piece.size());
-    while (bytes.size() < size)
-        bytes += piece;
-    return bytes;
-}
-
-constexpr qsizetype kMB = 1024 * 1024;
+using faults::kMB;
+using faults::randomBytes;
+using faults::repeated;
 
 } // namespace
 
