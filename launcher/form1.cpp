@@ -28,11 +28,6 @@ constexpr std::uint32_t kGreen = 65280;
 constexpr std::uint32_t kBlack = 0;
 constexpr std::uint32_t kWhite = 16777215;
 
-struct HolePlace {
-    int x, y;
-};
-constexpr std::array<HolePlace, 5> kHolePlaces{{{16, 16}, {72, 16}, {128, 16}, {40, 64}, {96, 64}}};
-
 QLabel* makeDisplay(QWidget* parent, const char* name, const QString& text, int x, int width, const QColor& ink) {
     QLabel* label = ui::makeLabel(parent, QString::fromLatin1(name), text, x, 112, width, 31);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -85,7 +80,7 @@ void Form1::buildControls() {
     for (int i = 0; i < 5; ++i) {
         auto* hole = new ui::ImageBox(pBox);
         hole->setObjectName(QStringLiteral("mogu%1").arg(i));
-        hole->setGeometry(kHolePlaces[i].x, kHolePlaces[i].y, 34, 34);
+        hole->setGeometry(mogu::kHolePlaces[i].x, mogu::kHolePlaces[i].y, 34, 34);
         mogu[i] = hole;
     }
 

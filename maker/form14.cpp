@@ -2,6 +2,7 @@
 
 #include "assets/builtin.h"
 #include "maker/pages.h"
+#include "settings/keys.h"
 #include "settings/textnum.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@ namespace maker {
 
 namespace {
 constexpr std::uint32_t kFieldGreen = 49152;
-constexpr std::array<QPoint, 5> kDesignPlaces{{{16, 16}, {72, 16}, {128, 16}, {40, 64}, {96, 64}}};
 // Far enough outside the field to hide a mole, near enough to stay a valid widget position.
 constexpr double kFarthest = 10000;
 
@@ -39,11 +39,11 @@ Form14::Form14(const std::array<QString, 10>& coordinates, QWidget* parent) : QW
     for (std::size_t i = 0; i < mogu.size(); ++i) {
         auto* mole = new ui::ImageBox(pBox);
         mole->setObjectName(QStringLiteral("mogu%1").arg(i));
-        mole->setGeometry(QRect(kDesignPlaces[i], QSize(34, 34)));
+        const mogu::HolePlace design = mogu::kHolePlaces[i];
+        mole->setGeometry(design.x, design.y, 34, 34);
         mole->setPicture(m->picture());
         // Left and top are placed one by one, as the launcher does when it loads the file.
-        mole->moveTo(coordinate(coordinates[2 * i], kDesignPlaces[i].x()),
-                     coordinate(coordinates[2 * i + 1], kDesignPlaces[i].y()));
+        mole->moveTo(coordinate(coordinates[2 * i], design.x), coordinate(coordinates[2 * i + 1], design.y));
         mogu[i] = mole;
     }
 }

@@ -20,6 +20,13 @@ struct KeySpec {
 
 extern const std::array<KeySpec, 23> kKeys;
 
+// Where the five holes sit on the 185x113 mole field in the launcher's and the
+// preview's design; the defaults of x1/y1 … x5/y5 say the same.
+struct HolePlace {
+    int x, y;
+};
+inline constexpr std::array<HolePlace, 5> kHolePlaces{{{16, 16}, {72, 16}, {128, 16}, {40, 64}, {96, 64}}};
+
 // The table row of `key` (exact name), or nullptr.
 const KeySpec* findKey(std::string_view key);
 

@@ -3,6 +3,8 @@
 #include "settings/keys.h"
 
 #include <QTest>
+#include <string>
+#include <utility>
 
 class TestTables : public QObject {
     Q_OBJECT
@@ -55,6 +57,20 @@ private slots:
         QVERIFY(!mogu::findKey("MOGU"));
         for (const mogu::KeySpec& entry : mogu::kKeys)
             QCOMPARE(mogu::findKey(entry.key), &entry);
+    }
+
+    // The design's hole places are the coordinates both programs default to.
+    void holePlacesAreTheDefaults() {
+        for (std::size_t i = 0; i < mogu::kHolePlaces.size(); ++i) {
+            const std::string n = std::to_string(i + 1);
+            const mogu::HolePlace place = mogu::kHolePlaces[i];
+            for (const auto& [axis, value] : {std::pair{"x", place.x}, std::pair{"y", place.y}}) {
+                const mogu::KeySpec* entry = mogu::findKey(axis + n);
+                QVERIFY(entry);
+                QCOMPARE(entry->makerDefault, std::to_string(value));
+                QCOMPARE(entry->launcherDefault, std::to_string(value));
+            }
+        }
     }
 
     void makerOutputPath_data() {
