@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <numbers>
 #include <vector>
 
@@ -187,34 +186,20 @@ bool writeIcon(const QString& path, mogu::assets::Builtin picture)
     return saveFile(path, bytes);
 }
 
-// The entries go into a fresh file that then replaces the old one, so no stale
-// entry survives and a failed write leaves the previous sample untouched.
+// The file the maker writes into an empty folder with every default, made in
+// memory and saved whole, so no stale entry survives.
 bool writeSampleGame(const QString& path)
 {
-    const std::filesystem::path target(QFile::encodeName(path).toStdString());
-    std::filesystem::path fresh = target;
-    fresh += ".new";
-    std::error_code ignored;
-    std::filesystem::remove(fresh, ignored);
+    mogu::Profile game;
     for (const mogu::KeySpec& entry : mogu::kKeys) {
-        const mogu::WriteResult result =
-            mogu::writeProfileString(fresh.string(), mogu::kSection, entry.key, entry.makerDefault);
+        const mogu::WriteResult result = game.put(mogu::kSection, entry.key, entry.makerDefault);
         if (!result) {
-            std::fprintf(stderr, "mogu_assetgen: cannot write %s: %s\n", fresh.c_str(),
+            std::fprintf(stderr, "mogu_assetgen: cannot store %.*s: %s\n", int(entry.key.size()), entry.key.data(),
                          result.message.c_str());
-            std::filesystem::remove(fresh, ignored);
             return false;
         }
     }
-    std::error_code error;
-    std::filesystem::rename(fresh, target, error);
-    if (error) {
-        std::fprintf(stderr, "mogu_assetgen: cannot replace %s: %s\n", target.c_str(),
-                     error.message().c_str());
-        std::filesystem::remove(fresh, ignored);
-        return false;
-    }
-    return true;
+    return saveFile(path, QByteArray::fromStdString(game.bytes()));
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // "ファイルを作成" into a new file and into an existing 1 MB file.
 // Usage: bench_profile [folder]   (default: $TMPDIR or /tmp)
 #include "settings/keys.h"
-#include "settings/profile.h"
+#include "settings/profilefile.h"
 #include "timing.h"
 
 #include <cstdio>
@@ -35,7 +35,7 @@ void createFile(const std::string& path) {
     mogu::ProfileBatch batch(path);
     bool ok = bool(batch.begin());
     for (const mogu::KeySpec& key : mogu::kKeys)
-        ok = ok && mogu::writeProfileString(batch.stagingPath(), mogu::kSection, key.key, key.makerDefault);
+        ok = ok && batch.put(mogu::kSection, key.key, key.makerDefault);
     if (!ok || !batch.commit()) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         std::exit(1);

@@ -5,7 +5,7 @@
 #include "launcher/module1.h"
 #include "settings/colours.h"
 #include "settings/keys.h"
-#include "settings/profile.h"
+#include "settings/profilefile.h"
 #include "settings/textnum.h"
 #include "ui/platform.h"
 
@@ -48,15 +48,21 @@ std::optional<QColor> colourFromCode(const QString& code) {
     return ui::colourFromValue(*value);
 }
 
-// A hole coordinate by the strict rule; nothing when it is no number or lies
-// beyond what a window coordinate can hold.
-std::optional<double> coordinate(const QString& text) {
-    constexpr double kLimit = 32767;
-    const std::optional<double> value = mogu::strictNumber(utf8(text));
-    if (!value || !std::isfinite(*value) || std::abs(*value) > kLimit)
-        return std::nullopt;
-    return value;
-}
+std::optional<double> coordinate(const QString& text) { return mogu::holeCoordinate(utf8(text)); }
+
+// Holds a file's snapshot for the reads of one load.
+class Snapshot {
+public:
+    Snapshot(std::optional<mogu::Profile>& slot, const QString& path) : slot_(slot) {
+        slot_ = mogu::readProfile(QFile::encodeName(path).toStdString());
+    }
+    ~Snapshot() { slot_.reset(); }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+private:
+    std::optional<mogu::Profile>& slot_;
+};
 } // namespace
 
 const QString Form1::kOpenFilter = QStringLiteral("moguファイル(*.mogu)|*.mogu|旧ポコリンファイル(*.ini)|*.ini|");
@@ -125,6 +131,8 @@ void Form1::load() {
 }
 
 QString Form1::sGet_ini(const QString& sSection, const QString& sKey, const QString& sDefault) const {
+    if (snapshot_)
+        return QString::fromStdString(snapshot_->read(utf8(sSection), utf8(sKey), utf8(sDefault)));
     return QString::fromStdString(mogu::readProfileString(QFile::encodeName(sIniPath).toStdString(), utf8(sSection),
                                                           utf8(sKey), utf8(sDefault)));
 }
@@ -146,9 +154,9 @@ void Form1::openGame() {
 // it would have set as it was, and the next step runs.
 bool Form1::loadGameFile(const QString& path) {
     sIniPath = path;
+    const Snapshot snapshot(snapshot_, path);
 
-    const std::optional<double> marker = mogu::strictNumber(utf8(readEntry("mogu")));
-    if (!marker || *marker == 0) {
+    if (!mogu::isGameMarker(utf8(readEntry("mogu")))) {
         services_.messages.show(this, QStringLiteral("ポコリンのiniファイルではありません。"), QStringLiteral("ピョコラ"),
                                 ui::MessageIcon::Error);
         endProgram();

@@ -1,6 +1,7 @@
 #pragma once
 // The launcher's one window: the mole field, the time and score displays and
 // the four buttons, plus the game state of the loaded settings file.
+#include "settings/profile.h"
 #include "ui/picture.h"
 #include "ui/services.h"
 #include "ui/widgets.h"
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace launcher {
@@ -45,6 +47,8 @@ public:
     static const QString kOpenFilter;
 
     // One entry of the settings file at sIniPath, or sDefault when it is missing.
+    // During a load every entry comes from the one reading of the file that
+    // the load began with.
     QString sGet_ini(const QString& sSection, const QString& sKey, const QString& sDefault) const;
 
     void openGame();    // 開く
@@ -79,6 +83,7 @@ private:
     void endRound();
 
     ui::Services services_;
+    std::optional<mogu::Profile> snapshot_; // the file being loaded
 };
 
 } // namespace launcher

@@ -3,21 +3,15 @@
 #include "assets/builtin.h"
 #include "maker/pages.h"
 #include "settings/keys.h"
-#include "settings/textnum.h"
-
-#include <algorithm>
 
 namespace maker {
 
 namespace {
 constexpr std::uint32_t kFieldGreen = 49152;
-// Far enough outside the field to hide a mole, near enough to stay a valid widget position.
-constexpr double kFarthest = 10000;
 
-// The coordinate the text stands for by the strict rule, else `design`.
+// Where the launcher puts a hole for this text: its coordinate, else where it stands (`design`).
 double coordinate(const QString& text, int design) {
-    const std::optional<double> number = mogu::strictNumber(text.toStdString());
-    return number ? std::clamp(*number, -kFarthest, kFarthest) : design;
+    return mogu::holeCoordinate(text.toStdString()).value_or(design);
 }
 } // namespace
 

@@ -16,8 +16,10 @@ QString Module1::outputPath() const {
 }
 
 mogu::WriteResult Module1::sPut_ini(const QString& section, const QString& key, const QString& value) const {
-    const std::string path = batch_ ? batch_->stagingPath() : QFile::encodeName(outputPath()).toStdString();
-    return mogu::writeProfileString(path, section.toStdString(), key.toStdString(), value.toStdString());
+    if (batch_)
+        return batch_->put(section.toStdString(), key.toStdString(), value.toStdString());
+    return mogu::writeProfileString(QFile::encodeName(outputPath()).toStdString(), section.toStdString(),
+                                    key.toStdString(), value.toStdString());
 }
 
 mogu::WriteResult Module1::beginFile() {
@@ -29,8 +31,12 @@ mogu::WriteResult Module1::beginFile() {
 }
 
 mogu::WriteResult Module1::finishFile() {
-    if (!batch_)
-        return {mogu::WriteStatus::IoError, "no file was begun", {}};
+    if (!batch_) {
+        mogu::WriteResult result;
+        result.status = mogu::WriteStatus::IoError;
+        result.message = "no file was begun";
+        return result;
+    }
     mogu::WriteResult finished = batch_->commit();
     batch_.reset();
     return finished;

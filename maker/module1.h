@@ -1,7 +1,7 @@
 #pragma once
 // Module1: the maker's one routine that stands on a platform function, writing
 // single entries into the settings file named after the maker program.
-#include "settings/profile.h"
+#include "settings/profilefile.h"
 
 #include <QString>
 #include <memory>
@@ -17,13 +17,13 @@ public:
     // The output file: "pokorin.mogu" beside a program called pokorin.
     QString outputPath() const;
 
-    // Writes `key=value` into `section` of the output file, or of its staged
-    // copy between beginFile() and finishFile().
+    // Writes `key=value` into `section` of the output file; between
+    // beginFile() and finishFile() into the file as read at beginFile().
     mogu::WriteResult sPut_ini(const QString& section, const QString& key, const QString& value) const;
 
-    // Makes the writes that follow land together: they go to a copy of the
-    // output file, which replaces it at finishFile(); abandonFile() (or a failed
-    // finish) drops the copy and leaves the output file as it was.
+    // Makes the writes that follow land together: they are made in memory,
+    // and finishFile() replaces the output file once; abandonFile() (or a
+    // failed finish) drops them and leaves the output file as it was.
     mogu::WriteResult beginFile();
     mogu::WriteResult finishFile();
     void abandonFile();

@@ -1,5 +1,7 @@
 #include "maker/pages.h"
 
+#include "settings/keys.h"
+
 #include <QCloseEvent>
 #include <QPixmap>
 
@@ -26,7 +28,7 @@ std::vector<PageSpec> buildSpecs() {
     return {
         {"Form1",
          {{"ポコリン", 8, 8, 0, 0, 12, true},
-          {"Ver0.95", 152, 24},
+          {mogu::kVersionText.data(), 152, 24},
           {"もぐらたたきを作成する場合は次へをクリックして下さい。", 48, 40, 137, 49}},
          {},
          {{"Command1", "次へ", Action::GoTo, "Form2", true, 48},
@@ -36,7 +38,7 @@ std::vector<PageSpec> buildSpecs() {
          Builtin::Mole},
         {"Form2",
          {{"もぐらの画像(32×32ピクセル）を設定して下さい。(ファイル名も）", 8, 8, 169, 28}},
-         {{"fname", 48, 56, 65, "mogu.ico"}},
+         {{"fname", 48, 56, 65}},
          {{"Command1", "開く", Action::OpenPicture, nullptr, false, kLeft},
           {"Command3", "次へ", Action::GoTo, "Form3", true},
           {"Command2", "戻る", Action::GoTo, "Form1", false, kRight}},
@@ -45,7 +47,7 @@ std::vector<PageSpec> buildSpecs() {
          Builtin::Mole},
         {"Form3",
          {{"穴の画像(32×32ピクセル）を設定して下さい。（ファイル名も）", 8, 8, 169, 28}},
-         {{"fname", 48, 56, 65, "kihon.ico"}},
+         {{"fname", 48, 56, 65}},
          {{"Command1", "開く", Action::OpenPicture, nullptr, false, kLeft},
           {"Command3", "次へ", Action::GoTo, "Form4", true},
           {"Command2", "戻る", Action::GoTo, "Form2", false, kRight}},
@@ -56,14 +58,14 @@ std::vector<PageSpec> buildSpecs() {
          {{"ウインドウの背景色ともぐらの表示されるウインドウの背景を設定して下さい。(RGB)", 8, 8, 177, 41},
           {"ウインドウの背景色：", 8, 48},
           {"もぐら表示場所の背景色：", 8, 64}},
-         {{"c1", 144, 44, 49, "&H00008000&"}, {"c2", 144, 60, 49, "&H0000FF00&"}},
+         {{"c1", 144, 44, 49}, {"c2", 144, 60, 49}},
          {{"Command1", "色", Action::ShowColours, nullptr, false, kLeft},
           {"Command3", "次へ", Action::GoTo, "Form5", true},
           {"Command2", "戻る", Action::GoTo, "Form3", false, kRight}},
          {"c1", "c2", "Command3", "Command2", "Command1"}},
         {"Form5",
          {{"文字色と背景色を設定して下さい。", 8, 8, 185, 17}, {"文字色：", 88, 40}, {"文字の背景色：", 56, 60}},
-         {{"c1", 136, 40, 49, "&H00FFFFFF&"}, {"c2", 136, 56, 49, "&H00000000&"}},
+         {{"c1", 136, 40, 49}, {"c2", 136, 56, 49}},
          {{"Command1", "色", Action::ShowColours, nullptr, false, kLeft},
           {"Command3", "次へ", Action::GoTo, "Form6", true},
           {"Command2", "戻る", Action::GoTo, "Form4", false, kRight}},
@@ -72,7 +74,7 @@ std::vector<PageSpec> buildSpecs() {
          {{"もぐらをたたいた時の得点と残り時間を設定して下さい。", 8, 8, 177, 25},
           {"たたいた時の得点：", 32, 40},
           {"残り時間：", 80, 60}},
-         {{"p", 136, 40, 49, "5"}, {"t", 136, 56, 49, "60"}},
+         {{"p", 136, 40, 49}, {"t", 136, 56, 49}},
          {{"Command3", "次へ", Action::GoTo, "Form7", true},
           {"Command2", "戻る", Action::GoTo, "Form5", false, kRight}},
          {"Command2", "Command3", "t", "p"}},
@@ -81,7 +83,7 @@ std::vector<PageSpec> buildSpecs() {
           {"タイトル：", 8, 32},
           {"HP：", 8, 56},
           {"作者：", 96, 56}},
-         {{"title", 64, 32, 129, "もぐらたたき"}, {"hp", 32, 56, 57, "なし"}, {"sakusya", 128, 56, 57, "ZUKU"}},
+         {{"title", 64, 32, 129}, {"hp", 32, 56, 57}, {"sakusya", 128, 56, 57}},
          {{"Command1", "次へ", Action::GoTo, "Form10", true},
           {"Command2", "戻る", Action::GoTo, "Form6", false, kRight}},
          {"title", "hp", "Command2", "Command1", "sakusya"}},
@@ -94,18 +96,18 @@ std::vector<PageSpec> buildSpecs() {
         {"Form11",
          {{"もぐらが出入りする速さを設定して下さい。（単位：ミリ秒）", 8, 8, 177, 57},
           {"もぐらの出入りする速さ", 8, 48}},
-         {{"speed", 136, 48, 57, "500"}},
+         {{"speed", 136, 48, 57}},
          {{"Command2", "次へ", Action::GoTo, "Form12", true},
           {"Command1", "戻る", Action::GoTo, "Form10", false, kRight}},
          {"speed", "Command1", "Command2"}},
         {"Form12",
          coordinateLabels("もぐらの出現する座標を設定して下さい。(1～3)", {"No1:", "No2:", "No3:"}),
-         {{"x1", 40, 40, 33, "16"},
-          {"y1", 88, 40, 33, "16"},
-          {"x2", 40, 56, 33, "72"},
-          {"y2", 88, 56, 33, "16"},
-          {"x3", 40, 72, 33, "128"},
-          {"y3", 88, 72, 33, "16"}},
+         {{"x1", 40, 40, 33},
+          {"y1", 88, 40, 33},
+          {"x2", 40, 56, 33},
+          {"y2", 88, 56, 33},
+          {"x3", 40, 72, 33},
+          {"y3", 88, 72, 33}},
          {{"Command2", "次へ", Action::GoTo, "Form13", true, 136, 56},
           {"Command1", "戻る", Action::GoTo, "Form11", false, kRight}},
          {"Command1", "Command2", "x1", "y1", "x2", "y2", "x3", "y3"},
@@ -114,7 +116,7 @@ std::vector<PageSpec> buildSpecs() {
          false},
         {"Form13",
          coordinateLabels("もぐらの出現する座標を設定して下さい。(4～5)", {"No4:", "No5:"}),
-         {{"x4", 40, 40, 33, "40"}, {"y4", 88, 40, 33, "64"}, {"x5", 40, 56, 33, "96"}, {"y5", 88, 56, 33, "64"}},
+         {{"x4", 40, 40, 33}, {"y4", 88, 40, 33}, {"x5", 40, 56, 33}, {"y5", 88, 56, 33}},
          {{"Command3", "プレビュー", Action::ShowPreview, nullptr, false, 128, 56, 65},
           {"Command2", "次へ", Action::GoTo, "Form8", true},
           {"Command1", "戻る", Action::GoTo, "Form12", false, kRight}},
@@ -184,7 +186,10 @@ Page::Page(const PageSpec& layout, QWidget* parent) : ui::Window(parent) {
     }
 
     for (const FieldSpec& f : layout.fields) {
-        auto* edit = new QLineEdit(QString::fromUtf8(f.defaultText), this);
+        const mogu::KeySpec* entry = mogu::findField(layout.name, f.name);
+        Q_ASSERT(entry);
+        const std::string_view text = entry ? entry->makerDefault : std::string_view();
+        auto* edit = new QLineEdit(QString::fromUtf8(text.data(), qsizetype(text.size())), this);
         edit->setObjectName(QString::fromUtf8(f.name));
         edit->setGeometry(f.x, f.y, f.width, kFieldHeight);
     }

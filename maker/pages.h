@@ -30,10 +30,10 @@ struct LabelSpec {
     bool bold = false;
 };
 
+// A field's default is its settings entry's maker default (settings/keys.h).
 struct FieldSpec {
     const char* name;
     int x, y, width;
-    const char* defaultText;
 };
 
 // Bottom-row slots of a 57-wide button.

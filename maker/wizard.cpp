@@ -1,6 +1,5 @@
 #include "maker/wizard.h"
 
-#include "settings/codepage.h"
 #include "settings/keys.h"
 #include "ui/platform.h"
 
@@ -15,20 +14,6 @@ namespace {
 const QString kCaption = QStringLiteral("ポコリン");
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-// The first character of `value` that a settings file in code page 932 cannot
-// hold, as the writer would refuse it: a line break, NUL, or a character
-// outside the code page.
-std::optional<QString> unstorableCharacter(const QString& value) {
-    for (const QChar c : value) {
-        if (c == u'\r' || c == u'\n' || c == u'\0')
-            return QString(c);
-    }
-    std::string bad;
-    if (!mogu::utf8ToCp932(value.toStdString(), &bad))
-        return QString::fromStdString(bad);
-    return std::nullopt;
-}
 
 // 「😀」(U+1F600): the character itself, and its code for the ones that do not show.
 QString describeCharacter(const QString& character) {
@@ -56,6 +41,27 @@ QString describeSystemError(int error) {
         return QStringLiteral("フォルダが見つかりません");
     default:
         return QStringLiteral("書き込みに失敗しました");
+    }
+}
+
+// Why a value or the file was refused, for the refusals that are no disk failure.
+QString refusalReason(const mogu::WriteResult& result, const mogu::KeySpec* key) {
+    const QString field = key ? qs(key->label) : QString();
+    const QString bad = QString::fromStdString(result.badCharacter);
+    switch (result.status) {
+    case mogu::WriteStatus::Unencodable:
+        return QStringLiteral("「%1」の欄に、ファイルに保存できない文字%2があります。").arg(field, describeCharacter(bad));
+    case mogu::WriteStatus::ChangesEncoding:
+        return QStringLiteral("「%1」の欄の文字%2をこのファイルに保存すると、ファイルのほかの文字まで別の文字として"
+                              "読まれてしまうため、保存できません。")
+            .arg(field, bad.isEmpty() ? QString() : describeCharacter(bad));
+    case mogu::WriteStatus::TooLarge:
+        return QStringLiteral("ファイルが大きすぎます（%L1 バイト）。設定ファイルとして扱えるのは %L2 バイトまでです。"
+                              "ファイルは変更されていません。")
+            .arg(qulonglong(result.fileSize))
+            .arg(qulonglong(mogu::kMaxProfileBytes));
+    default:
+        return {};
     }
 }
 
@@ -192,19 +198,14 @@ void Wizard::createFile() {
     for (const mogu::KeySpec& key : mogu::kKeys)
         values.push_back(valueOf(key));
 
-    // Every value is checked first, so that the author learns which field holds
-    // a character the file cannot store.
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (const std::optional<QString> bad = unstorableCharacter(values[i])) {
-            fail(QStringLiteral("「%1」の欄に、ファイルに保存できない文字%2があります。")
-                     .arg(qs(mogu::kKeys[i].label), describeCharacter(*bad)));
+    // The 23 entries land together or not at all: they are made in memory and
+    // the file is replaced once, so a refused value, a full disk or a lost
+    // folder leaves the old file exactly as it was.
+    const auto ioFailure = [&](const mogu::WriteResult& result) {
+        if (result.status != mogu::WriteStatus::IoError) {
+            fail(refusalReason(result, nullptr));
             return;
         }
-    }
-
-    // The 23 entries land together or not at all: a full disk or a lost folder
-    // halfway leaves the old file exactly as it was.
-    const auto ioFailure = [&](const mogu::WriteResult& result) {
         fail(QStringLiteral("ファイルに書き込めませんでした（%1）。ファイルは変更されていません。\n詳細: %2")
                  .arg(describeSystemError(result.systemError), QString::fromStdString(result.message)));
     };
@@ -216,7 +217,10 @@ void Wizard::createFile() {
         const mogu::WriteResult result = module1_.sPut_ini(qs(mogu::kSection), qs(mogu::kKeys[i].key), values[i]);
         if (!result) {
             module1_.abandonFile();
-            ioFailure(result);
+            if (result.status == mogu::WriteStatus::IoError)
+                ioFailure(result);
+            else
+                fail(refusalReason(result, &mogu::kKeys[i]));
             return;
         }
     }

@@ -24,6 +24,7 @@ public:
     std::size_t convertPrefix(std::string_view in, std::string& out) {
         if (!open_)
             return 0;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         char* src = const_cast<char*>(in.data()); // iconv never writes through it
         std::size_t left = in.size();
         char buffer[4096];
@@ -42,6 +43,17 @@ private:
     iconv_t cd_;
     bool open_;
 };
+
+// Opening a converter costs more than most conversions: each thread keeps one of each.
+Converter& fromCp932() {
+    thread_local Converter converter("UTF-8", "CP932");
+    return converter;
+}
+
+Converter& toCp932() {
+    thread_local Converter converter("CP932", "UTF-8");
+    return converter;
+}
 
 // Raw pointers keep this loop fast even in unoptimised builds: whole files pass through it.
 std::size_t utf8LengthAt(const unsigned char* p, const unsigned char* end) {
@@ -79,10 +91,67 @@ std::size_t utf8LengthAt(const unsigned char* p, const unsigned char* end) {
 
 const unsigned char* bytesOf(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
+// How many bytes from `p` start a well-formed character without finishing
+// it; at least 1, so that a byte that starts nothing counts on its own.
+std::size_t illFormedLength(const unsigned char* p, const unsigned char* end) {
+    const unsigned char first = *p;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (first >= 0xC2 && first <= 0xDF) {
+        length = 2;
+    } else if (first >= 0xE0 && first <= 0xEF) {
+        length = 3;
+        low = first == 0xE0 ? 0xA0 : 0x80;
+        high = first == 0xED ? 0x9F : 0xBF;
+    } else if (first >= 0xF0 && first <= 0xF4) {
+        length = 4;
+        low = first == 0xF0 ? 0x90 : 0x80;
+        high = first == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 1;
+    }
+    std::size_t used = 1;
+    while (used < length && p + used < end) {
+        const unsigned char next = p[used];
+        if (next < (used == 1 ? low : 0x80) || next > (used == 1 ? high : 0xBF))
+            break;
+        ++used;
+    }
+    return used;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The code point of a well-formed character of `length` bytes.
+char32_t codePoint(const unsigned char* p, std::size_t length) {
+    if (length == 1)
+        return p[0];
+    char32_t c = p[0] & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i)
+        c = (c << 6) | (p[i] & 0x3F);
+    return c;
+}
+
 } // namespace
 
 std::string cp932ToUtf8(std::string_view bytes) {
-    Converter converter("UTF-8", "CP932");
+    Converter& converter = fromCp932();
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
     while (!bytes.empty()) {
@@ -96,7 +165,7 @@ std::string cp932ToUtf8(std::string_view bytes) {
 }
 
 std::optional<std::string> utf8ToCp932(std::string_view text, std::string* badCharacter) {
-    Converter converter("CP932", "UTF-8");
+    Converter& converter = toCp932();
     std::string out;
     const std::size_t used = converter.convertPrefix(text, out);
     if (used == text.size())
@@ -113,6 +182,33 @@ std::size_t utf8CharLength(std::string_view bytes) {
     return bytes.empty() ? 0 : utf8LengthAt(bytesOf(bytes), bytesOf(bytes) + bytes.size());
 }
 
+std::size_t utf8UnitLength(std::string_view bytes) {
+    if (bytes.empty())
+        return 0;
+    const unsigned char* p = bytesOf(bytes);
+    const unsigned char* const end = p + bytes.size();
+    const std::size_t length = utf8LengthAt(p, end);
+    return length ? length : illFormedLength(p, end);
+}
+
+std::string utf8WithReplacements(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    const unsigned char* p = bytesOf(bytes);
+    const unsigned char* const end = p + bytes.size();
+    while (p < end) {
+        const std::size_t length = utf8LengthAt(p, end);
+        if (length) {
+            out.append(reinterpret_cast<const char*>(p), length);
+            p += length;
+        } else {
+            out += kReplacement;
+            p += illFormedLength(p, end);
+        }
+    }
+    return out;
+}
+
 bool isValidUtf8(std::string_view bytes) {
     const unsigned char* p = bytesOf(bytes);
     const unsigned char* const end = p + bytes.size();
@@ -127,6 +223,97 @@ bool isValidUtf8(std::string_view bytes) {
         p += length;
     }
     return true;
+}
+
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    const unsigned char* p = bytesOf(bytes);
+    const std::size_t units = bytes.size() / 2;
+    const auto unit = [&](std::size_t i) -> char32_t {
+        return bigEndian ? (p[2 * i] << 8 | p[2 * i + 1]) : (p[2 * i + 1] << 8 | p[2 * i]);
+    };
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    for (std::size_t i = 0; i < units; ++i) {
+        const char32_t c = unit(i);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
+            appendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+            ++i;
+        } else {
+            appendUtf8(out, c);
+        }
+    }
+    return out;
+}
+
+std::string utf8ToUtf16(std::string_view text, bool bigEndian) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    const auto put = [&](char32_t unit) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    };
+    const unsigned char* p = bytesOf(text);
+    const unsigned char* const end = p + text.size();
+    while (p < end) {
+        // Three-byte forms of lone surrogates come back as the unit they stand for.
+        std::size_t length = utf8LengthAt(p, end);
+        if (length == 0 && end - p >= 3 && p[0] == 0xED && p[1] >= 0xA0 && p[1] <= 0xBF && (p[2] & 0xC0) == 0x80)
+            length = 3;
+        if (length == 0) {
+            put(0xFFFD);
+            p += illFormedLength(p, end);
+            continue;
+        }
+        const char32_t c = codePoint(p, length);
+        if (c >= 0x10000) {
+            put(0xD800 + ((c - 0x10000) >> 10));
+            put(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            put(c);
+        }
+        p += length;
+    }
+    return out;
+}
+
+char32_t upperCase(char32_t c) {
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') ? c - 0x20 : c;
+    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) || (c >= 0x430 && c <= 0x44F)
+        || (c >= 0xFF41 && c <= 0xFF5A))
+        return c - 0x20;
+    if (c == 0xFF)
+        return 0x178;
+    if (c == 0x3C2) // final sigma
+        return 0x3A3;
+    if (c >= 0x450 && c <= 0x45F)
+        return c - 0x50;
+    if (c >= 0x2170 && c <= 0x217F) // small Roman numerals
+        return c - 0x10;
+    return c;
+}
+
+std::string foldedName(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    const unsigned char* p = bytesOf(utf8);
+    const unsigned char* const end = p + utf8.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            out += static_cast<char>(upperCase(*p++));
+            continue;
+        }
+        const std::size_t length = utf8LengthAt(p, end);
+        if (length == 0) {
+            out += kReplacement;
+            p += illFormedLength(p, end);
+            continue;
+        }
+        appendUtf8(out, upperCase(codePoint(p, length)));
+        p += length;
+    }
+    return out;
 }
 
 } // namespace mogu

@@ -1,5 +1,6 @@
 #pragma once
-// Conversion between UTF-8 and code page 932 (through iconv's "CP932").
+// Conversion between UTF-8, code page 932 (through iconv's "CP932") and UTF-16,
+// and the per-character rules that names and values of profile files need.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -39,7 +40,30 @@ constexpr std::size_t cp932CharLength(std::string_view bytes) {
 // The length of the well-formed UTF-8 character that `bytes` starts with, or 0.
 std::size_t utf8CharLength(std::string_view bytes);
 
+// The length of the character `bytes` starts with, or, where no character
+// starts, of its maximal ill-formed subsequence ("e3 81" before "c" is one):
+// the unit that reads as one U+FFFD. 0 for no bytes.
+std::size_t utf8UnitLength(std::string_view bytes);
+
+// Well-formed UTF-8 with one U+FFFD for each maximal ill-formed subsequence.
+std::string utf8WithReplacements(std::string_view bytes);
+
 // Whether `bytes` is well-formed UTF-8.
 bool isValidUtf8(std::string_view bytes);
+
+// UTF-16 bytes as UTF-8, losslessly: a surrogate without its partner becomes
+// the three bytes it would have in UTF-8 ("ED A0 80" for D800), so that
+// utf8ToUtf16 gives back the same bytes. An odd last byte is left out.
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian);
+std::string utf8ToUtf16(std::string_view text, bool bigEndian);
+
+// The capital of a letter of the alphabets code page 932 holds (Latin, with
+// Latin-1 and the fullwidth forms, Greek, Cyrillic, Roman numerals); any other
+// code point as it is. Names compare through it.
+char32_t upperCase(char32_t c);
+
+// `utf8` with every character in upperCase, ill-formed bytes as U+FFFD: two
+// names are the same when these are.
+std::string foldedName(std::string_view utf8);
 
 } // namespace mogu

@@ -3,53 +3,79 @@
 #include "settings/codepage.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstring>
-#include <fcntl.h>
+#include <functional>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace mogu {
 namespace {
 
-enum class Encoding { Cp932, Utf8 };
-
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+constexpr std::size_t kNowhere = std::string_view::npos;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+// Ctrl-Z, the old end-of-file mark, counts as a blank too.
+constexpr bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1A'; }
 
-std::string_view trimBlanks(std::string_view text) {
+std::string_view dropLeadingBlanks(std::string_view text) {
     while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
+    return text;
+}
+
+// Safe on code page 932 bytes too: no blank is ever the second byte of a character.
+std::string_view dropTrailingBlanks(std::string_view text) {
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
     return text;
 }
 
-// An ill-formed byte counts as a character of its own.
+std::string_view trimBlanks(std::string_view text) { return dropTrailingBlanks(dropLeadingBlanks(text)); }
+
+// Names and values are C strings to the Windows functions.
+std::string_view untilNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+bool isUtf16(Encoding encoding) { return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE; }
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+bool isLoneSurrogate(std::string_view bytes) {
+    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xED
+        && static_cast<unsigned char>(bytes[1]) >= 0xA0 && static_cast<unsigned char>(bytes[1]) <= 0xBF
+        && (static_cast<unsigned char>(bytes[2]) & 0xC0) == 0x80;
+}
+
+// The bytes of the character `bytes` starts with in a text of `encoding`;
+// where no character starts, the bytes that read as one U+FFFD.
 std::size_t charLength(std::string_view bytes, Encoding encoding) {
     if (encoding == Encoding::Cp932)
         return cp932CharLength(bytes);
-    return bytes.empty() ? 0 : std::max<std::size_t>(utf8CharLength(bytes), 1);
+    if (isUtf16(encoding) && isLoneSurrogate(bytes))
+        return 3;
+    return utf8UnitLength(bytes);
 }
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Letters match in either case, but only as characters of their own: the trail
-// byte of a double-byte character must match exactly.
-bool sameName(std::string_view a, std::string_view b, Encoding encoding) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size();) {
-        const std::size_t length = encoding == Encoding::Cp932 ? cp932CharLength(a.substr(i)) : 1;
-        if (length == 1 ? asciiLower(a[i]) != asciiLower(b[i]) : a.substr(i, length) != b.substr(i, length))
+// Text without a byte-order mark is UTF-8 when it is well-formed throughout
+// and holds a character of three or four bytes: Japanese UTF-8 always does,
+// while code page 932 text seldom passes as UTF-8 at all, and its halfwidth
+// katakana at best as two-byte characters ("ﾃｽ" is "ý").
+bool readsAsUtf8(std::string_view bytes) {
+    bool longCharacter = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if ((bytes[i] & 0x80) == 0) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = utf8CharLength(bytes.substr(i));
+        if (length == 0)
             return false;
+        longCharacter = longCharacter || length >= 3;
         i += length;
     }
-    return true;
+    return longCharacter;
 }
 
 struct Line {
@@ -59,7 +85,7 @@ struct Line {
 };
 
 // Splits text at CRLF, LF or CR; both searches only move forward, so a whole
-// file costs one pass however its lines end.
+// text costs one pass however its lines end.
 class LineScanner {
 public:
     LineScanner(std::string_view text, std::size_t start) : text_(text), pos_(start) {}
@@ -67,9 +93,9 @@ public:
     bool next(Line& line) {
         if (pos_ >= text_.size())
             return false;
-        if (cr_ < pos_ || cr_ == kUnknown)
+        if (cr_ < pos_ || cr_ == kNowhere)
             cr_ = std::min(text_.find('\r', pos_), text_.size());
-        if (lf_ < pos_ || lf_ == kUnknown)
+        if (lf_ < pos_ || lf_ == kNowhere)
             lf_ = std::min(text_.find('\n', pos_), text_.size());
         const std::size_t end = std::min(cr_, lf_);
         std::size_t next = end;
@@ -81,213 +107,61 @@ public:
     }
 
 private:
-    static constexpr std::size_t kUnknown = std::string_view::npos;
     std::string_view text_;
     std::size_t pos_;
-    std::size_t cr_ = kUnknown;
-    std::size_t lf_ = kUnknown;
+    std::size_t cr_ = kNowhere;
+    std::size_t lf_ = kNowhere;
 };
+
+Line lineAt(std::string_view text, std::size_t begin) {
+    Line line;
+    LineScanner(text, begin).next(line);
+    return line;
+}
 
 struct ParsedLine {
-    enum Kind { Other, Section, Entry } kind = Other;
-    std::string_view name;
-    std::size_t valueOffset = 0; // for an entry: where its value starts, one past the "="
+    enum Kind { Blank, Header, Entry } kind = Blank;
+    std::string_view name;      // as stored, up to a NUL
+    bool hasValue = false;      // the line holds "="
+    bool comment = false;       // the line starts with ";"
+    std::size_t valueBegin = 0; // in the text: one past the "="
+    std::size_t textEnd = 0;    // in the text: one past the line's last non-blank
 };
 
-ParsedLine parseLine(std::string_view line, Encoding encoding) {
-    const std::string_view text = trimBlanks(line);
-    const std::size_t indent = static_cast<std::size_t>(text.data() - line.data());
-    if (text.empty() || text.front() == ';')
-        return {};
-    if (text.front() == '[') {
-        std::size_t end = 1;
-        while (end < text.size() && text[end] != ']')
-            end += charLength(text.substr(end), encoding);
-        return {ParsedLine::Section, trimBlanks(text.substr(1, end - 1)), 0};
-    }
-    const std::size_t equals = text.find('='); // 0x3D is never a trail byte
-    if (equals == std::string_view::npos)
-        return {};
-    return {ParsedLine::Entry, trimBlanks(text.substr(0, equals)), indent + equals + 1};
-}
-
-struct Profile {
-    std::string bytes;
-    Encoding encoding = Encoding::Cp932;
-    std::size_t bodyStart = 0; // past a byte-order mark
-};
-
-Encoding encodingOf(std::string_view bytes) {
-    if (bytes.starts_with(kBom))
-        return Encoding::Utf8;
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    while (p < end && (*p & 0x80) == 0)
-        ++p;
-    const bool utf8 = p < end && isValidUtf8(std::string_view(p, static_cast<std::size_t>(end - p)));
-    return utf8 ? Encoding::Utf8 : Encoding::Cp932;
-}
-
-void detectEncoding(Profile& profile) {
-    profile.encoding = encodingOf(profile.bytes);
-    profile.bodyStart = profile.bytes.starts_with(kBom) ? kBom.size() : 0;
-}
-
-struct Match {
-    std::optional<Line> section;
-    std::optional<Line> lastEntry; // the section's last entry line
-    std::optional<Line> entry;
-    std::size_t valueBegin = 0;
-};
-
-// Finds the first section named `section` and the first entry named `key` in it.
-Match findEntry(const Profile& profile, std::string_view section, std::string_view key) {
-    const std::string_view text = profile.bytes;
-    Match match;
-    LineScanner scanner(text, profile.bodyStart);
-    for (Line line; scanner.next(line);) {
-        const ParsedLine parsed = parseLine(text.substr(line.begin, line.end - line.begin), profile.encoding);
-        if (parsed.kind == ParsedLine::Section) {
-            if (match.section)
-                break;
-            if (sameName(parsed.name, section, profile.encoding))
-                match.section = line;
-        } else if (parsed.kind == ParsedLine::Entry && match.section) {
-            match.lastEntry = line;
-            if (sameName(parsed.name, key, profile.encoding)) {
-                match.entry = line;
-                match.valueBegin = line.begin + parsed.valueOffset;
-                break;
-            }
+ParsedLine parseLine(std::string_view text, const Line& line, Encoding encoding) {
+    const std::string_view content = trimBlanks(text.substr(line.begin, line.end - line.begin));
+    ParsedLine parsed;
+    if (content.empty())
+        return parsed;
+    const std::size_t offset = static_cast<std::size_t>(content.data() - text.data());
+    parsed.textEnd = offset + content.size();
+    if (content.front() == '[') {
+        // By characters: the second byte of a code page 932 character can be "]".
+        std::size_t close = kNowhere;
+        for (std::size_t i = 1; i < content.size(); i += charLength(content.substr(i), encoding)) {
+            if (content[i] == ']')
+                close = i;
+        }
+        if (close != kNowhere) {
+            parsed.kind = ParsedLine::Header;
+            parsed.name = untilNul(trimBlanks(content.substr(1, close - 1)));
+            return parsed;
         }
     }
-    return match;
-}
-
-// The longest start of `bytes` made of whole characters that fits in `maxBytes`.
-std::size_t fittingLength(std::string_view bytes, Encoding encoding, std::size_t maxBytes) {
-    std::size_t used = 0;
-    while (used < bytes.size()) {
-        const std::size_t length = charLength(bytes.substr(used), encoding);
-        if (length > maxBytes - used)
-            break;
-        used += length;
+    parsed.kind = ParsedLine::Entry;
+    parsed.comment = content.front() == ';';
+    const std::size_t equals = content.find('='); // 0x3D is never the second byte of a character
+    if (equals == kNowhere) {
+        parsed.name = untilNul(content);
+        return parsed;
     }
-    return used;
+    parsed.name = untilNul(dropTrailingBlanks(content.substr(0, equals)));
+    parsed.hasValue = true;
+    parsed.valueBegin = offset + equals + 1;
+    return parsed;
 }
 
-std::string withReplacements(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    while (!utf8.empty()) {
-        const std::size_t length = utf8CharLength(utf8);
-        if (length == 0) {
-            out += kReplacement;
-            utf8.remove_prefix(1);
-        } else {
-            out += utf8.substr(0, length);
-            utf8.remove_prefix(length);
-        }
-    }
-    return out;
-}
-
-std::string decodeValue(std::string_view raw, Encoding encoding, std::size_t maxBytes) {
-    raw = trimBlanks(raw);
-    if (raw.size() >= 2 && (raw.front() == '"' || raw.front() == '\'') && raw.back() == raw.front())
-        raw = raw.substr(1, raw.size() - 2);
-    raw = raw.substr(0, raw.find('\0')); // the value is a C string to the reader
-    raw = raw.substr(0, fittingLength(raw, encoding, maxBytes));
-    return encoding == Encoding::Cp932 ? cp932ToUtf8(raw) : withReplacements(raw);
-}
-
-// The fallback is cut as if it stood in the file; a character that code page
-// 932 cannot hold counts by its UTF-8 length.
-std::string cutFallback(std::string_view fallback, Encoding encoding, std::size_t maxBytes) {
-    std::size_t used = 0;
-    std::size_t stored = 0;
-    while (used < fallback.size()) {
-        const std::size_t length = std::max<std::size_t>(utf8CharLength(fallback.substr(used)), 1);
-        std::size_t size = length;
-        if (encoding == Encoding::Cp932 && length > 1) {
-            if (const auto bytes = utf8ToCp932(fallback.substr(used, length)))
-                size = bytes->size();
-        }
-        if (size > maxBytes - stored)
-            break;
-        stored += size;
-        used += length;
-    }
-    return std::string(fallback.substr(0, used));
-}
-
-struct FileContents {
-    int error = 0;        // errno of a failed open or read
-    bool regular = false; // false for a directory, device, pipe or socket
-    struct stat status {};
-    std::string bytes;
-};
-
-// Opening without blocking and reading only regular files keeps a FIFO or
-// /dev/zero from hanging the reader.
-FileContents readWholeFile(const std::string& path) {
-    FileContents file;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        file.error = errno;
-        return file;
-    }
-    if (fstat(fd, &file.status) != 0) {
-        file.error = errno;
-    } else if (S_ISREG(file.status.st_mode)) {
-        file.regular = true;
-        file.bytes.reserve(static_cast<std::size_t>(file.status.st_size));
-        char buffer[65536];
-        for (;;) {
-            const ssize_t got = read(fd, buffer, sizeof buffer);
-            if (got > 0) {
-                file.bytes.append(buffer, static_cast<std::size_t>(got));
-            } else if (got == 0) {
-                break;
-            } else if (errno != EINTR) {
-                file.error = errno;
-                break;
-            }
-        }
-    }
-    close(fd);
-    return file;
-}
-
-WriteResult failure(WriteStatus status, std::string message, std::string badCharacter = {}) {
-    return {status, std::move(message), std::move(badCharacter)};
-}
-
-WriteResult ioError(const std::string& what, int error) {
-    WriteResult result = failure(WriteStatus::IoError, what + ": " + std::strerror(error));
-    result.systemError = error;
-    return result;
-}
-
-// Texts that would change the file's structure: a line break starts a new
-// line, and "]" or "=" would end a name early.
-std::optional<WriteResult> checkStructure(std::string_view section, std::string_view key, std::string_view value) {
-    for (const std::string_view text : {section, key, value}) {
-        const std::size_t bad = text.find_first_of(std::string_view("\r\n\0", 3));
-        if (bad != std::string_view::npos)
-            return failure(WriteStatus::Unencodable, "a profile entry cannot hold a line break or NUL",
-                           std::string(1, text[bad]));
-    }
-    if (section.find(']') != std::string_view::npos)
-        return failure(WriteStatus::Unencodable, "a section name cannot hold \"]\"", "]");
-    if (key.find('=') != std::string_view::npos)
-        return failure(WriteStatus::Unencodable, "a key cannot hold \"=\"", "=");
-    if (!key.empty() && (key.front() == '[' || key.front() == ';'))
-        return failure(WriteStatus::Unencodable, "a key cannot start with \"[\" or \";\"", std::string(1, key.front()));
-    return std::nullopt;
-}
-
-// The text as the file's bytes, or nothing when the file's encoding cannot hold it.
+// A text in the file's encoding, or nothing (with the character at fault).
 std::optional<std::string> inEncoding(std::string_view text, Encoding encoding, std::string* bad = nullptr) {
     if (encoding == Encoding::Cp932)
         return utf8ToCp932(text, bad);
@@ -298,250 +172,370 @@ std::optional<std::string> inEncoding(std::string_view text, Encoding encoding, 
     return std::nullopt;
 }
 
-// New lines follow the first line end of the file.
+std::string foldStored(std::string_view stored, Encoding encoding) {
+    return foldedName(encoding == Encoding::Cp932 && !isAscii(stored) ? cp932ToUtf8(stored) : std::string(stored));
+}
+
+std::size_t nameHash(const std::string& folded) { return std::hash<std::string>{}(folded); }
+
+// A name asked for, in the file's encoding and folded for comparing.
+struct Name {
+    std::string stored;
+    std::string folded;
+    bool ascii = true;
+};
+
+std::optional<Name> askedName(std::string_view utf8, Encoding encoding) {
+    std::optional<std::string> stored = inEncoding(untilNul(trimBlanks(utf8)), encoding);
+    if (!stored)
+        return std::nullopt;
+    Name name;
+    name.stored = std::move(*stored);
+    name.folded = foldStored(name.stored, encoding);
+    name.ascii = isAscii(name.stored);
+    return name;
+}
+
+bool sameName(std::string_view stored, const Name& name, Encoding encoding) {
+    if (stored == name.stored)
+        return true;
+    if (isAscii(stored) != name.ascii)
+        return false; // folding never makes a non-ASCII character ASCII
+    if (name.ascii) {
+        return stored.size() == name.stored.size()
+            && std::equal(stored.begin(), stored.end(), name.stored.begin(),
+                          [](char a, char b) { return upperCase(char32_t(a)) == upperCase(char32_t(b)); });
+    }
+    return foldStored(stored, encoding) == name.folded;
+}
+
+// Where an entry is, or would go.
+struct Location {
+    bool section = false;
+    std::size_t appendAt = 0; // one past the section's last entry that is no comment, else its start
+    std::optional<Line> entry;
+    ParsedLine parsed;
+};
+
+// The first section named `section` ("" is what stands before the first
+// header) and in it the first entry named `key`.
+Location locate(std::string_view text, Encoding encoding, const Name& section, const Name& key) {
+    Location at;
+    at.section = section.stored.empty();
+    LineScanner scanner(text, 0);
+    for (Line line; scanner.next(line);) {
+        const ParsedLine parsed = parseLine(text, line, encoding);
+        if (parsed.kind == ParsedLine::Header) {
+            if (at.section)
+                break;
+            // "[]" names a section that "" never reaches.
+            if (!section.stored.empty() && sameName(parsed.name, section, encoding)) {
+                at.section = true;
+                at.appendAt = line.next;
+            }
+        } else if (parsed.kind == ParsedLine::Entry && at.section) {
+            if (!parsed.comment)
+                at.appendAt = line.next;
+            if (sameName(parsed.name, key, encoding)) {
+                at.entry = line;
+                at.parsed = parsed;
+                break;
+            }
+        }
+    }
+    return at;
+}
+
+// How a text is split into characters and how much each counts toward a cut.
+struct TextRule {
+    Encoding units;
+    bool countAsCp932; // as the bytes code page 932 gives it, else as the bytes stand
+};
+
+std::size_t countedSize(std::string_view unit, const TextRule& rule) {
+    if (!rule.countAsCp932 || unit.size() == 1)
+        return unit.size();
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(unit[i]); };
+    // Halfwidth katakana, U+FF61 to U+FF9F, take one byte.
+    if (unit.size() == 3 && b(0) == 0xEF && ((b(1) == 0xBD && b(2) >= 0xA1) || (b(1) == 0xBE && b(2) <= 0x9F)))
+        return 1;
+    return utf8ToCp932(unit) ? 2 : unit.size();
+}
+
+// The part of a value (or fallback) a read returns: up to a NUL, without one
+// pair of outer quotes, cut to `maxBytes` at a character's end. Windows copies
+// the text after the opening quote and drops the closing quote only when all
+// of it fits; when just the inside fits, its last character goes instead.
+std::string_view cutValue(std::string_view raw, const TextRule& rule, std::size_t maxBytes) {
+    raw = untilNul(raw);
+    const bool quoted = raw.size() >= 2 && (raw.front() == '"' || raw.front() == '\'') && raw.back() == raw.front();
+    const std::string_view text = quoted ? raw.substr(1, raw.size() - 2) : raw;
+    std::size_t used = 0, before = 0, size = 0;
+    while (used < text.size()) {
+        const std::size_t length = charLength(text.substr(used), rule.units);
+        const std::size_t counted = countedSize(text.substr(used, length), rule);
+        if (counted > maxBytes - size)
+            return text.substr(0, used);
+        size += counted;
+        before = used;
+        used += length;
+    }
+    if (quoted && size == maxBytes)
+        return text.substr(0, before);
+    return text;
+}
+
+std::string decoded(std::string_view bytes, Encoding encoding) {
+    if (encoding == Encoding::Cp932)
+        return cp932ToUtf8(bytes);
+    if (!isUtf16(encoding))
+        return utf8WithReplacements(bytes);
+    std::string out;
+    out.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const std::size_t length = charLength(bytes, encoding);
+        if (isLoneSurrogate(bytes))
+            out += kReplacement;
+        else
+            out += utf8WithReplacements(bytes.substr(0, length));
+        bytes.remove_prefix(length);
+    }
+    return out;
+}
+
+std::string valueText(std::string_view text, const ParsedLine& parsed, Encoding encoding, std::size_t maxBytes) {
+    const std::string_view raw = dropLeadingBlanks(text.substr(parsed.valueBegin, parsed.textEnd - parsed.valueBegin));
+    return decoded(cutValue(raw, {encoding, isUtf16(encoding)}, maxBytes), encoding);
+}
+
+// The fallback as if it stood in the file, after its trailing spaces.
+std::string fallbackText(std::string_view fallback, Encoding encoding, std::size_t maxBytes) {
+    fallback = untilNul(fallback);
+    while (!fallback.empty() && fallback.back() == ' ')
+        fallback.remove_suffix(1);
+    return utf8WithReplacements(cutValue(fallback, {Encoding::Utf8, encoding != Encoding::Utf8}, maxBytes));
+}
+
+// New lines follow the first line end of the text.
 std::string_view lineEndOf(std::string_view text) {
     const std::size_t at = text.find_first_of("\r\n");
-    if (at == std::string_view::npos)
+    if (at == kNowhere)
         return "\r\n";
     if (text[at] == '\n')
         return "\n";
     return at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
 }
 
-std::string folderPrefix(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+WriteResult refusal(WriteStatus status, std::string message, std::string badCharacter) {
+    WriteResult result;
+    result.status = status;
+    result.message = std::move(message);
+    result.badCharacter = std::move(badCharacter);
+    return result;
 }
 
-// Replacing a link with a file would cut it off from its target.
-std::string resolveLinks(std::string path) {
-    for (int hops = 0; hops < 40; ++hops) {
-        char target[PATH_MAX];
-        const ssize_t length = readlink(path.c_str(), target, sizeof target);
-        if (length < 0 || static_cast<std::size_t>(length) >= sizeof target)
-            break; // not a link (or not there): open() reports anything else
-        const std::string link(target, static_cast<std::size_t>(length));
-        path = link.starts_with('/') ? link : folderPrefix(path) + link;
+// Texts that would change the file's structure: a line break starts a new
+// line, "=" would end the key early, and a key starting with "[" can read as a header.
+std::optional<WriteResult> checkStructure(std::string_view section, std::string_view key, std::string_view value) {
+    for (const std::string_view text : {section, key, value}) {
+        const std::size_t bad = text.find_first_of(std::string_view("\r\n\0", 3));
+        if (bad != kNowhere)
+            return refusal(WriteStatus::Unencodable, "a profile entry cannot hold a line break or NUL",
+                           std::string(1, text[bad]));
     }
-    return path;
-}
-
-mode_t currentUmask() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return mask;
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// The new file is in place; a folder that cannot be flushed changes nothing
-// the caller can act on.
-void flushFolder(const std::string& folder) {
-    const int folderFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        fsync(folderFd);
-        close(folderFd);
-    }
-}
-
-// A hidden file beside `path` holding `contents` with `mode`, flushed to disk;
-// its name, or the failure (after which nothing is left behind).
-WriteResult writeTemporary(const std::string& path, std::string_view contents, mode_t mode, std::string& temporary) {
-    const std::string folder = folderPrefix(path);
-    temporary = folder + "." + path.substr(folder.size()) + ".XXXXXX";
-    int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return ioError("cannot create a temporary file in " + (folder.empty() ? "." : folder), errno);
-    const auto abandon = [&](const std::string& what) {
-        const int error = errno;
-        if (fd >= 0)
-            close(fd);
-        unlink(temporary.c_str());
-        return ioError(what, error);
-    };
-    if (!writeAll(fd, contents))
-        return abandon("cannot write " + temporary);
-    if (fchmod(fd, mode) != 0)
-        return abandon("cannot set the permissions of " + temporary);
-    if (fsync(fd) != 0)
-        return abandon("cannot flush " + temporary);
-    const int closed = close(fd);
-    fd = -1;
-    if (closed != 0)
-        return abandon("cannot write " + temporary);
-    return {};
-}
-
-// Writes a temporary beside the file and renames it over the file, so that a
-// crash or a full disk leaves either the old file or the new one, never a mix.
-WriteResult replaceFile(const std::string& path, std::string_view contents, mode_t mode) {
-    std::string temporary;
-    if (WriteResult written = writeTemporary(path, contents, mode, temporary); !written)
-        return written;
-    if (rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        unlink(temporary.c_str());
-        return ioError("cannot replace " + path, error);
-    }
-    flushFolder(folderPrefix(path));
-    return {};
-}
-
-// The file a write to `path` would replace, read whole, with the mode the
-// replacement takes; or why it cannot be replaced.
-struct Replaceable {
-    std::string target;
-    FileContents file;
-    bool exists = false;
-    mode_t mode = 0;
-};
-
-std::optional<WriteResult> openReplaceable(const std::string& path, Replaceable& out) {
-    out.target = resolveLinks(path);
-    out.file = readWholeFile(out.target);
-    out.exists = out.file.error != ENOENT;
-    if (out.exists) {
-        if (out.file.error != 0)
-            return ioError("cannot read " + out.target, out.file.error);
-        if (!out.file.regular)
-            return failure(WriteStatus::IoError, out.target + " is not a regular file");
-        if (access(out.target.c_str(), W_OK) != 0)
-            return ioError("cannot write " + out.target, errno);
-    }
-    out.mode = out.exists ? (out.file.status.st_mode & 07777) : (0666 & ~currentUmask());
+    if (key.find('=') != kNowhere)
+        return refusal(WriteStatus::Unencodable, "a key cannot hold \"=\"", "=");
+    if (key.starts_with('['))
+        return refusal(WriteStatus::Unencodable, "a key cannot start with \"[\"", "[");
     return std::nullopt;
+}
+
+std::string firstNonAscii(std::initializer_list<std::string_view> texts) {
+    for (const std::string_view text : texts) {
+        const auto found = std::find_if(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+        if (found != text.end()) {
+            const std::string_view rest = text.substr(static_cast<std::size_t>(found - text.begin()));
+            return std::string(rest.substr(0, std::max<std::size_t>(utf8CharLength(rest), 1)));
+        }
+    }
+    return {};
 }
 
 } // namespace
 
-std::string readProfileString(const std::string& path, std::string_view section, std::string_view key,
-                              std::string_view fallback, std::size_t maxBytes) {
-    FileContents file = readWholeFile(path);
-    if (file.error != 0 || !file.regular)
-        return cutFallback(fallback, Encoding::Cp932, maxBytes);
-    Profile profile{std::move(file.bytes)};
-    detectEncoding(profile);
-    const auto sectionBytes = inEncoding(trimBlanks(section), profile.encoding);
-    const auto keyBytes = inEncoding(trimBlanks(key), profile.encoding);
-    if (sectionBytes && keyBytes) {
-        const Match match = findEntry(profile, *sectionBytes, *keyBytes);
-        if (match.entry) {
-            const std::string_view text = profile.bytes;
-            return decodeValue(text.substr(match.valueBegin, match.entry->end - match.valueBegin),
-                               profile.encoding, maxBytes);
-        }
-    }
-    return cutFallback(fallback, profile.encoding, maxBytes);
+std::string unstorableCharacter(std::string_view text, Encoding encoding) {
+    const std::size_t bad = text.find_first_of(std::string_view("\r\n\0", 3));
+    if (bad != kNowhere)
+        return std::string(1, text[bad]);
+    std::string character;
+    if (!inEncoding(text, encoding, &character))
+        return character;
+    return {};
 }
 
-WriteResult writeProfileString(const std::string& path, std::string_view section, std::string_view key,
-                               std::string_view value) {
-    section = trimBlanks(section);
-    key = trimBlanks(key);
+Profile::Profile(std::string bytes) {
+    const std::string_view view = bytes;
+    if (view.starts_with(kUtf8Bom)) {
+        prefix_ = kUtf8Bom;
+        text_ = view.substr(kUtf8Bom.size());
+        encoding_ = Encoding::Utf8;
+    } else if (view.starts_with(kUtf16LeBom) || view.starts_with(kUtf16BeBom)) {
+        const bool bigEndian = view.starts_with(kUtf16BeBom);
+        const std::string_view units = view.substr(2, (view.size() - 2) & ~std::size_t(1));
+        prefix_ = view.substr(0, 2);
+        text_ = utf16ToUtf8(units, bigEndian);
+        tail_ = view.substr(2 + units.size());
+        encoding_ = bigEndian ? Encoding::Utf16BE : Encoding::Utf16LE;
+    } else {
+        encoding_ = readsAsUtf8(view) ? Encoding::Utf8 : Encoding::Cp932;
+        text_ = std::move(bytes);
+    }
+}
+
+std::string Profile::bytes() const {
+    if (isUtf16(encoding_))
+        return prefix_ + utf8ToUtf16(text_, encoding_ == Encoding::Utf16BE) + tail_;
+    return prefix_ + text_;
+}
+
+const Profile::SectionIndex& Profile::indexOf(std::string_view section) const {
+    const auto known = index_.find(std::string(section));
+    if (known != index_.end())
+        return known->second;
+    SectionIndex& index = index_[std::string(section)];
+    const std::optional<Name> name = askedName(section, encoding_);
+    if (!name)
+        return index;
+    // One pass over the text; the keys of a section are kept only while they
+    // take less memory than its bytes.
+    const std::size_t limit = text_.size() / 16 + 64;
+    index.found = index.complete = name->stored.empty();
+    index.end = text_.size();
+    LineScanner scanner(text_, 0);
+    for (Line line; scanner.next(line);) {
+        const ParsedLine parsed = parseLine(text_, line, encoding_);
+        if (parsed.kind == ParsedLine::Header) {
+            if (index.found) {
+                index.end = line.begin;
+                break;
+            }
+            if (!name->stored.empty() && sameName(parsed.name, *name, encoding_)) {
+                index.found = index.complete = true;
+                index.begin = line.next;
+            }
+        } else if (parsed.kind == ParsedLine::Entry && index.found && index.complete) {
+            index.keys.emplace_back(nameHash(foldStored(parsed.name, encoding_)), line.begin);
+            if (index.keys.size() > limit) {
+                index.complete = false;
+                std::vector<std::pair<std::size_t, std::size_t>>().swap(index.keys);
+            }
+        }
+    }
+    std::sort(index.keys.begin(), index.keys.end());
+    return index;
+}
+
+std::string Profile::read(std::string_view section, std::string_view key, std::string_view fallback,
+                          std::size_t maxBytes) const {
+    const SectionIndex& index = indexOf(section);
+    const std::optional<Name> keyName = index.found ? askedName(key, encoding_) : std::nullopt;
+    if (keyName) {
+        std::optional<ParsedLine> entry;
+        if (index.complete) {
+            const std::size_t hash = nameHash(keyName->folded);
+            auto candidate = std::lower_bound(index.keys.begin(), index.keys.end(), std::pair{hash, std::size_t(0)});
+            for (; !entry && candidate != index.keys.end() && candidate->first == hash; ++candidate) {
+                const ParsedLine parsed = parseLine(text_, lineAt(text_, candidate->second), encoding_);
+                if (sameName(parsed.name, *keyName, encoding_))
+                    entry = parsed;
+            }
+        } else {
+            LineScanner scanner(text_, index.begin);
+            for (Line line; !entry && scanner.next(line) && line.begin < index.end;) {
+                const ParsedLine parsed = parseLine(text_, line, encoding_);
+                if (parsed.kind == ParsedLine::Entry && sameName(parsed.name, *keyName, encoding_))
+                    entry = parsed;
+            }
+        }
+        if (entry && entry->hasValue)
+            return valueText(text_, *entry, encoding_, maxBytes);
+    }
+    return fallbackText(fallback, encoding_, maxBytes);
+}
+
+WriteResult Profile::put(std::string_view section, std::string_view key, std::string_view value) {
+    section = dropLeadingBlanks(section);
+    key = dropLeadingBlanks(key);
+    value = dropLeadingBlanks(value);
     if (auto refused = checkStructure(section, key, value))
         return *refused;
 
-    Replaceable old;
-    if (auto refused = openReplaceable(path, old))
-        return *refused;
-    Profile profile{std::move(old.file.bytes)};
-    if (old.exists)
-        detectEncoding(profile);
-
     std::string bad;
     std::optional<std::string> sectionBytes, keyBytes, valueBytes;
-    if (!(sectionBytes = inEncoding(section, profile.encoding, &bad))
-        || !(keyBytes = inEncoding(key, profile.encoding, &bad))
-        || !(valueBytes = inEncoding(value, profile.encoding, &bad))) {
-        return failure(WriteStatus::Unencodable,
-                       profile.encoding == Encoding::Cp932 ? "\"" + bad + "\" cannot be stored in code page 932"
-                                                           : "the text is not well-formed UTF-8",
+    if (!(sectionBytes = inEncoding(section, encoding_, &bad)) || !(keyBytes = inEncoding(key, encoding_, &bad))
+        || !(valueBytes = inEncoding(value, encoding_, &bad))) {
+        return refusal(WriteStatus::Unencodable,
+                       encoding_ == Encoding::Cp932 ? "\"" + bad + "\" cannot be stored in code page 932"
+                                                    : "the text is not well-formed UTF-8",
                        bad);
     }
+    const std::optional<Name> sectionName = askedName(section, encoding_);
+    const std::optional<Name> keyName = askedName(key, encoding_);
+    const Location at = locate(text_, encoding_, *sectionName, *keyName);
 
-    const std::string_view text = profile.bytes;
-    const std::string_view lineEnd = lineEndOf(text.substr(profile.bodyStart));
-    const Match match = findEntry(profile, *sectionBytes, *keyBytes);
-    std::string contents;
-    if (match.entry) {
-        contents.reserve(text.size() + valueBytes->size());
-        contents.append(text.substr(0, match.valueBegin));
-        contents.append(*valueBytes);
-        contents.append(text.substr(match.entry->end));
+    const std::string_view text = text_;
+    const std::string_view lineEnd = lineEndOf(text);
+    std::string next;
+    if (at.entry) {
+        // The line keeps its text up to "=" (a key without a value gets one) and its line end.
+        const std::size_t from = at.parsed.hasValue ? at.parsed.valueBegin : at.parsed.textEnd;
+        const std::string_view equals = at.parsed.hasValue ? "" : "=";
+        next.reserve(text.size() + equals.size() + valueBytes->size());
+        next.append(text.substr(0, from)).append(equals).append(*valueBytes).append(text.substr(at.entry->end));
     } else {
         std::string added = *keyBytes + "=" + *valueBytes + std::string(lineEnd);
-        std::size_t at = text.size();
-        if (match.section)
-            at = (match.lastEntry ? *match.lastEntry : *match.section).next;
-        else
+        std::size_t pos = at.appendAt;
+        if (!at.section) {
+            pos = text.size();
             added = "[" + *sectionBytes + "]" + std::string(lineEnd) + added;
-        const bool lineIsOpen = at > profile.bodyStart && text[at - 1] != '\n' && text[at - 1] != '\r';
-        if (lineIsOpen)
+        }
+        if (pos > 0 && text[pos - 1] != '\n' && text[pos - 1] != '\r')
             added = std::string(lineEnd) + added;
-        contents.reserve(text.size() + added.size());
-        contents.append(text.substr(0, at));
-        contents.append(added);
-        contents.append(text.substr(at));
+        next.reserve(text.size() + added.size());
+        next.append(text.substr(0, pos)).append(added).append(text.substr(pos));
     }
-    // Code page 932 bytes can happen to form valid UTF-8 (halfwidth "ﾃｽ" is "ý"):
-    // such a file would read back as other text.
-    if (profile.encoding == Encoding::Cp932 && encodingOf(contents) != Encoding::Cp932) {
-        const auto nonAscii = std::find_if(value.begin(), value.end(), [](char c) { return (c & 0x80) != 0; });
-        const std::string_view rest = value.substr(static_cast<std::size_t>(nonAscii - value.begin()));
-        return failure(WriteStatus::Unencodable, "the file would then read as UTF-8",
-                       std::string(rest.substr(0, utf8CharLength(rest))));
-    }
-    return replaceFile(old.target, contents, old.mode);
-}
-
-ProfileBatch::ProfileBatch(std::string path) : path_(std::move(path)) {}
-
-ProfileBatch::~ProfileBatch() {
-    if (!staging_.empty())
-        unlink(staging_.c_str());
-}
-
-WriteResult ProfileBatch::begin() {
-    if (!staging_.empty()) {
-        unlink(staging_.c_str());
-        staging_.clear();
-    }
-    Replaceable old;
-    if (auto refused = openReplaceable(path_, old))
-        return *refused;
-    // The copy is private to the writer until it replaces the file.
-    std::string staging;
-    if (WriteResult copied = writeTemporary(old.target, old.file.bytes, 0600, staging); !copied)
-        return copied;
-    target_ = old.target;
-    staging_ = std::move(staging);
-    mode_ = old.mode;
+    // Without a byte-order mark the bytes decide the encoding: a value whose
+    // bytes turn the file to the other one would change every other entry.
+    if (prefix_.empty() && readsAsUtf8(next) != (encoding_ == Encoding::Utf8))
+        return refusal(WriteStatus::ChangesEncoding,
+                       encoding_ == Encoding::Utf8 ? "the file would then read as code page 932"
+                                                   : "the file would then read as UTF-8",
+                       firstNonAscii({value, key, section}));
+    text_ = std::move(next);
+    index_.clear();
     return {};
 }
 
-WriteResult ProfileBatch::commit() {
-    if (staging_.empty())
-        return failure(WriteStatus::IoError, "nothing was staged for " + path_);
-    if (chmod(staging_.c_str(), static_cast<mode_t>(mode_)) != 0)
-        return ioError("cannot set the permissions of " + staging_, errno);
-    if (rename(staging_.c_str(), target_.c_str()) != 0)
-        return ioError("cannot replace " + target_, errno);
-    staging_.clear();
-    flushFolder(folderPrefix(target_));
-    return {};
+std::string readProfileBytes(std::string_view bytes, std::string_view section, std::string_view key,
+                             std::string_view fallback, std::size_t maxBytes) {
+    const Profile profile{std::string(bytes)};
+    const Encoding encoding = profile.encoding_;
+    const std::optional<Name> sectionName = askedName(section, encoding);
+    const std::optional<Name> keyName = askedName(key, encoding);
+    if (sectionName && keyName) {
+        const Location at = locate(profile.text_, encoding, *sectionName, *keyName);
+        if (at.entry && at.parsed.hasValue)
+            return valueText(profile.text_, at.parsed, encoding, maxBytes);
+    }
+    return fallbackText(fallback, encoding, maxBytes);
+}
+
+ProfileEdit editProfileBytes(std::string_view bytes, std::string_view section, std::string_view key,
+                             std::string_view value) {
+    Profile profile{std::string(bytes)};
+    WriteResult result = profile.put(section, key, value);
+    std::string after = result ? profile.bytes() : std::string(bytes);
+    return {std::move(result), std::move(after)};
 }
 
 } // namespace mogu

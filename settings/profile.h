@@ -1,72 +1,118 @@
 #pragma once
-// Single-entry access to Windows-style profile (INI) files, read and written
-// the way the Windows profile functions do, so files stay interchangeable.
-// All texts crossing this interface are UTF-8; bytes on disk are code page 932
-// unless the file is already UTF-8.
+// Windows-style profile (INI) files held as bytes: reads and edits of single
+// entries by the rules of the Windows profile functions, so files stay
+// interchangeable, with no disk in sight (settings/profilefile.h puts files on
+// disk). All texts crossing this interface are UTF-8; the bytes are code page
+// 932 unless they are UTF-8 or UTF-16 already.
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace mogu {
 
-// The value of `key` in `section` of the file at `path`, or `fallback` when the
-// file, the section or the key is missing (an unreadable file, a directory or a
-// device count as missing). At most `maxBytes` bytes of the value as stored in
-// the file are returned, cut before a character that would not fit whole; the
-// fallback is cut the same way. Names match without regard to ASCII case and
-// blanks around them; blanks and one pair of outer quotes around a value are
-// dropped, and a value ends at a NUL byte. Bytes that form no character read
-// as U+FFFD.
-std::string readProfileString(const std::string& path, std::string_view section,
-                              std::string_view key, std::string_view fallback,
-                              std::size_t maxBytes = 127);
+// The bytes a read returns at most, measured as stored (a double-byte
+// character counts 2): the 128-byte buffer the programs read into.
+inline constexpr std::size_t kReadBytes = 127;
+
+enum class Encoding { Cp932, Utf8, Utf16LE, Utf16BE };
 
 enum class WriteStatus {
     Ok,
     // A text holds a character the file cannot store there: one outside the
-    // file's encoding, a line break or NUL anywhere, "]" in the section name,
-    // "=" in the key or "[" / ";" at its start, or code page 932 bytes that
-    // would make the whole file read as UTF-8. Nothing is written.
+    // file's encoding, a line break or NUL anywhere, "=" in the key or "[" at
+    // its start. Nothing is written.
     Unencodable,
-    IoError, // the file or its folder could not be read, written or replaced
+    // The bytes of the value would make the whole file read in another
+    // encoding, and so change every other entry's text. Nothing is written.
+    ChangesEncoding,
+    TooLarge, // the file is larger than a settings file can be (kMaxProfileBytes)
+    IoError,  // the file or its folder could not be read, written or replaced
 };
 
 struct WriteResult {
     WriteStatus status = WriteStatus::Ok;
     std::string message;      // what went wrong, in plain words (empty on success)
-    std::string badCharacter; // for Unencodable: the first character that cannot be stored
+    std::string badCharacter; // for Unencodable and ChangesEncoding: the first character at fault
     int systemError = 0;      // for IoError: the errno behind it, when there is one
+    std::uint64_t fileSize = 0; // for TooLarge: the size of the file
     explicit operator bool() const { return status == WriteStatus::Ok; }
 };
 
-// Writes `key=value` into `section` of the file at `path`: replaces an existing
-// entry in place, appends a new entry to its section, appends a missing section,
-// or creates the file. Every other line stays byte for byte; the value is
-// written as given. The file is replaced atomically (a symbolic link keeps
-// pointing at it): on any failure the old file is left exactly as it was.
-WriteResult writeProfileString(const std::string& path, std::string_view section,
-                               std::string_view key, std::string_view value);
+// The first character of `text` that a file in `encoding` cannot hold in a
+// name or value, or "" when every one can: a line break or NUL, or a
+// character outside the encoding (U+FFFD for ill-formed UTF-8).
+std::string unstorableCharacter(std::string_view text, Encoding encoding = Encoding::Cp932);
 
-// Several writes that land together. begin() makes a hidden copy beside the
-// file; the writes go to stagingPath(); commit() puts the copy in the file's
-// place with one rename. Until then, and whatever fails, the file itself is
-// untouched. An uncommitted copy is removed when the batch ends.
-class ProfileBatch {
+// The bytes of one profile file, parsed once. A read answers the way the
+// Windows functions do:
+// - names match as characters (code page 932's two codes of one character are
+//   one name) without regard to case, and end at a NUL byte;
+// - blanks (space, tab, vertical tab, form feed and Ctrl-Z) around names and
+//   values are dropped;
+// - the first section of a name counts, and in it the first key; a line
+//   without "=" is a key without a value, a line starting with ";" a key like
+//   any other; the section "" is what stands before the first header;
+// - a header ends at the last "]" of its line;
+// - a value ends at a NUL byte, then loses one pair of outer quotes, and is
+//   cut to `maxBytes` as stored without splitting a character (a quoted value
+//   that just fits loses its last character, as in Windows); bytes that form
+//   no character read as U+FFFD;
+// - a missing entry, or one without a value, answers `fallback` without its
+//   trailing spaces, with the same quote and cut rules.
+class Profile {
 public:
-    explicit ProfileBatch(std::string path);
-    ~ProfileBatch();
-    ProfileBatch(const ProfileBatch&) = delete;
-    ProfileBatch& operator=(const ProfileBatch&) = delete;
+    Profile() = default; // no file: reads give the fallback, the first write makes a code page 932 file
+    explicit Profile(std::string bytes);
 
-    WriteResult begin();
-    const std::string& stagingPath() const { return staging_; }
-    WriteResult commit();
+    std::string read(std::string_view section, std::string_view key, std::string_view fallback,
+                     std::size_t maxBytes = kReadBytes) const;
+
+    // Sets `key=value` in `section` as the Windows function writes it (leading
+    // blanks of the three texts dropped, trailing ones kept): replaces the
+    // value of an existing entry in place, adds a new entry after the
+    // section's last entry, adds the section at the end, or for the section ""
+    // before the first header. Every other line stays byte for byte. A refusal
+    // leaves the bytes as they were.
+    WriteResult put(std::string_view section, std::string_view key, std::string_view value);
+
+    std::string bytes() const;
+    std::size_t size() const { return prefix_.size() + text_.size() + tail_.size(); }
+    Encoding encoding() const { return encoding_; }
 
 private:
-    std::string path_;
-    std::string target_;
-    std::string staging_;
-    unsigned mode_ = 0;
+    friend std::string readProfileBytes(std::string_view, std::string_view, std::string_view, std::string_view,
+                                        std::size_t);
+    struct SectionIndex {
+        bool found = false;
+        std::size_t begin = 0, end = 0; // the section's lines in text_
+        // Hashes of the folded key names with their lines, sorted; not kept
+        // (complete false) when a section holds more keys than its bytes / 16.
+        std::vector<std::pair<std::size_t, std::size_t>> keys;
+        bool complete = false;
+    };
+    const SectionIndex& indexOf(std::string_view section) const;
+
+    std::string prefix_; // a byte-order mark
+    std::string text_;   // code page 932 or UTF-8; a UTF-16 file in its lossless UTF-8 form
+    std::string tail_;   // the odd last byte of a UTF-16 file
+    Encoding encoding_ = Encoding::Cp932;
+    mutable std::map<std::string, SectionIndex> index_; // by section as asked for
 };
+
+// The same rules as single steps on bytes: one read, and one edit giving the
+// new bytes or the refusal.
+std::string readProfileBytes(std::string_view bytes, std::string_view section, std::string_view key,
+                             std::string_view fallback, std::size_t maxBytes = kReadBytes);
+
+struct ProfileEdit {
+    WriteResult result;
+    std::string bytes; // the new bytes, or the old ones after a refusal
+};
+ProfileEdit editProfileBytes(std::string_view bytes, std::string_view section, std::string_view key,
+                             std::string_view value);
 
 } // namespace mogu

@@ -1,7 +1,7 @@
 // The built-in pictures and the files the build writes beside the programs.
 #include "assets/builtin.h"
 #include "settings/keys.h"
-#include "settings/profile.h"
+#include "settings/profilefile.h"
 
 #include <QFile>
 #include <QImageReader>

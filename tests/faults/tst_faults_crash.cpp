@@ -5,7 +5,7 @@
 // the maker's batch: whole rounds only).
 #include "settings/codepage.h"
 #include "settings/keys.h"
-#include "settings/profile.h"
+#include "settings/profilefile.h"
 #include "support.h"
 
 #include <QRegularExpression>
@@ -56,9 +56,10 @@ bool writeRounds(const std::string& path, Mode mode, const std::function<void()>
         std::optional<mogu::ProfileBatch> batch;
         if (mode == Mode::Batch && !batch.emplace(path).begin())
             return false;
-        const std::string& target = batch ? batch->stagingPath() : path;
         for (std::size_t i = 0; i < mogu::kKeys.size(); ++i) {
-            if (!mogu::writeProfileString(target, mogu::kSection, mogu::kKeys[i].key, valueFor(i, round)))
+            const std::string value = valueFor(i, round);
+            if (!(batch ? batch->put(mogu::kSection, mogu::kKeys[i].key, value)
+                        : mogu::writeProfileString(path, mogu::kSection, mogu::kKeys[i].key, value)))
                 return false;
             if (mode == Mode::SingleEntries && afterEach)
                 afterEach();
@@ -199,9 +200,8 @@ private slots:
         QVERIFY(whole.finished);
         QVERIFY(whole.stops > 100);
 
-        // A crash cannot clean up: hidden temporaries of the file may stay
-        // behind (the batch's staged copy and the temporary of its write).
-        const QRegularExpression leftover(QStringLiteral(R"(^\.\.?game\.mogu\.\w{6}(\.\w{6})?$)"));
+        // A crash cannot clean up: the hidden temporary of a replacement may stay behind.
+        const QRegularExpression leftover(QStringLiteral(R"(^\.game\.mogu\.\w{6}$)"));
         std::mt19937 random(20240605);
         std::uniform_int_distribution<long> killPoint(1, whole.stops);
         QSet<QByteArray> reached;

@@ -3,7 +3,7 @@
 // file system (a small tmpfs mounted in a child's own mount namespace), and a
 // read-only folder or file for a user the permissions apply to (the super-user
 // ignores them, so a root child drops to nobody first).
-#include "settings/profile.h"
+#include "settings/profilefile.h"
 #include "support.h"
 
 #include <QDataStream>

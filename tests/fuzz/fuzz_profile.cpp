@@ -2,7 +2,7 @@
 // and a write either stores a value that reads back, leaving every other entry
 // as it was, or refuses and leaves the file byte for byte.
 #include "settings/codepage.h"
-#include "settings/profile.h"
+#include "settings/profilefile.h"
 
 #include <cstdint>
 #include <iterator>

@@ -2,7 +2,7 @@
 // page 932, existing files kept, repeated creates, and failures that leave the
 // old file as it was.
 #include "maker/wizard.h"
-#include "settings/profile.h"
+#include "settings/profilefile.h"
 #include "support/fakes.h"
 #include "ui/platform.h"
 

@@ -2,7 +2,7 @@
 // keep files interchangeable with the ones older programs wrote, and the
 // atomic replace that never loses a file.
 #include "settings/keys.h"
-#include "settings/profile.h"
+#include "settings/profilefile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,79 @@
+#pragma once
+// Profile files on disk: reading one whole, within a size bound, and
+// replacing one safely; the rules of reading and writing entries are the
+// pure Profile's (settings/profile.h).
+#include "settings/profile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mogu {
+
+// The largest file read as a settings file. A game file is well under a
+// kilobyte; anything larger is no game file, and reading it would only cost
+// time and memory.
+inline constexpr std::size_t kMaxProfileBytes = 64 * 1024 * 1024;
+
+struct ProfileFile {
+    enum class State {
+        Read,
+        Missing,  // no such file
+        NotAFile, // a directory, device, pipe or socket
+        TooLarge, // more than the limit, found before reading or while reading
+        Failed,   // the file could not be opened or read (see error)
+    } state = State::Missing;
+    int error = 0;         // errno for Failed (ENOMEM when the bytes found no memory)
+    std::uint64_t size = 0; // the size found, for TooLarge too
+    std::string bytes;
+};
+
+// The bytes of the file at `path`, opened without blocking (a FIFO or a
+// device is no file) and read up to `limit` bytes.
+ProfileFile readProfileFile(const std::string& path, std::size_t limit = kMaxProfileBytes);
+
+// The file at `path` parsed once, for a run of reads that all see the same
+// file; one that cannot be read, or is too large, reads as a missing one.
+Profile readProfile(const std::string& path);
+
+// One read of the file at `path`: the value, or `fallback` (Profile::read).
+std::string readProfileString(const std::string& path, std::string_view section, std::string_view key,
+                              std::string_view fallback, std::size_t maxBytes = kReadBytes);
+
+// Several writes that land together: begin() reads the file, put() edits it
+// in memory, commit() replaces the file once, with one flush. Until then, and
+// whatever fails, the file is untouched.
+//
+// The replacement never hands the file to another owner or widens its
+// rights: the new copy takes the old file's owner, group and permissions
+// without set-user-id, set-group-id and sticky bits. A file with several hard
+// links, or whose owner the writer cannot give the copy, is rewritten in
+// place (room reserved first, the old bytes put back if the write fails), so
+// it keeps its links and owner. A symbolic link keeps pointing at its target,
+// which is the file replaced and named in messages. A read-only file is
+// refused, even to the super-user.
+class ProfileBatch {
+public:
+    explicit ProfileBatch(std::string path);
+
+    WriteResult begin();
+    WriteResult put(std::string_view section, std::string_view key, std::string_view value);
+    WriteResult commit();
+
+    // The file the writes land in, past any symbolic links.
+    const std::string& target() const { return target_; }
+
+private:
+    std::string path_;
+    std::string target_;
+    std::optional<Profile> profile_;
+    std::string original_; // the bytes begin() read, for an in-place write to fall back on
+};
+
+// One write: a batch of one entry.
+WriteResult writeProfileString(const std::string& path, std::string_view section, std::string_view key,
+                               std::string_view value);
+
+} // namespace mogu
