@@ -1,6 +1,8 @@
 // Single-entry reads and writes of profile files: the byte-level rules that
-// keep files interchangeable with the ones older programs wrote, and the
-// atomic replace that never loses a file.
+// keep files interchangeable with the ones the Windows functions read and
+// write (on bytes, no disk), the size bound, and the atomic replace that never
+// loses a file.
+#include "settings/codepage.h"
 #include "settings/keys.h"
 #include "settings/profilefile.h"
 
@@ -37,6 +39,26 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
 std::string str(const QString& text) { return text.toStdString(); }
 
 QString qstr(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// UTF-16 bytes of `text` after a byte-order mark.
+QByteArray utf16(const QString& text, bool bigEndian = false) {
+    QByteArray bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        const char high = char(unit >> 8), low = char(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+// The bytes of a literal that holds NUL bytes.
+template <std::size_t N>
+QByteArray raw(const char (&text)[N]) {
+    return QByteArray(text, N - 1);
+}
+
+QByteArray cp932(const QString& text) { return QByteArray::fromStdString(*mogu::utf8ToCp932(text.toStdString())); }
 
 QString readEntry(const QString& path, const QString& section, const QString& key, const QString& fallback,
              std::size_t maxBytes = 127) {
@@ -90,57 +112,104 @@ private slots:
         row("trail byte 0x5C", "[data]\r\nk=" + kSoCp932 + "\r\n", "ソ");
         row("trail byte 0x5C before a closing quote", "[data]\r\nk=\"" + kHyoCp932 + "\"\r\n", hyo);
         row("trail byte 0x5D in a section name", "[" + kZoCp932 + "]\r\nk=v\r\n", "v", "ゾ");
+        row("trail byte 0x5D is no header's end", "[a" + kZoCp932 + "\r\nk=v\r\n", "v", "");
         row("trail byte letters keep their case", "[data]\r\n\x83\x61=wrong\r\n\x83\x41=right\r\n", "right",
             "data", "ア");
         row("LF", "[data]\nk=v\n", "v");
         row("CR", "[data]\rk=v\r", "v");
         row("mixed, no line end at the end", "[data]\r\nj=1\rk=v", "v");
         row("names ignore case", "[DaTa]\r\nK=v\r\n", "v");
+        row("fullwidth and Greek letters ignore case", "[\x82\x81]\r\n\x83\xBF=v\r\n", "v", "Ａ", "Α");
+        row("NEC and IBM codes of one character name one section", "[\xED\x40]\r\nk=v\r\n", "v", "纊");
+        row("NEC and IBM codes of one character name one key", "[data]\r\n\xFA\x5C=v\r\n", "v", "data", "纊");
         row("blanks and tabs trimmed", "  [ data ]\r\n \t k \t= \t a b \t\r\n", "a b");
+        row("vertical tab, form feed and Ctrl-Z are blanks", "\x0B[data]\x1A\r\n\x0Ck\x0B=\x1A v \x0C\x1A\r\n", "v");
         row("double quotes", "[data]\r\nk=\"  a  \"\r\n", "  a  ");
         row("single quotes", "[data]\r\nk='a'\r\n", "a");
         row("unmatched quotes stay", "[data]\r\nk=\"a'\r\n", "\"a'");
         row("one pair of quotes only", "[data]\r\nk=\"\"a\"\"\r\n", "\"a\"");
+        row("a lone quote stays", "[data]\r\nk=\"\r\n", "\"");
         row("value after the first =", "[data]\r\nk=a=b;c\r\n", "a=b;c");
         row("empty value", "[data]\r\nk=\r\n", "");
         row("missing key", "[data]\r\nj=1\r\n", "dflt");
         row("missing section", "[other]\r\nk=v\r\n", "dflt");
         row("empty file", "", "dflt");
-        row("entries before any section", "k=v\r\n[data]\r\n", "dflt");
+        row("entries before any section are not in it", "k=v\r\n[data]\r\n", "dflt");
+        row("entries before any section are the section \"\"", "k=v\r\n[data]\r\nk=2\r\n", "v", "");
+        row("a header [] is no way to the section \"\"", "[]\r\nk=v\r\n", "dflt", "");
         row("first of two sections", "[data]\r\nj=1\r\n[data]\r\nk=2\r\n", "dflt");
         row("first of two keys", "[data]\r\nk=1\r\nk=2\r\n", "1");
-        row("comments", "[data]\r\n;k=1\r\n \t;k=2\r\nk=3\r\n", "3");
-        row("line without =", "[data]\r\nk\r\nk=3\r\n", "3");
-        row("section name ends at the first ]", "[data]x]\r\nk=v\r\n", "v");
+        row("a line starting with ; is no entry named k", "[data]\r\n;k=1\r\n \t;k=2\r\nk=3\r\n", "3");
+        row("a line starting with ; is the entry ;k", "[data]\r\n;k=1\r\n", "1", "data", ";k");
+        row("a line without = is a key without value", "[data]\r\nk\r\n", "dflt");
+        row("a line without = hides a later k=v", "[data]\r\nk\r\nk=3\r\n", "dflt");
+        row("a header ends at the last ]", "[data]x]\r\nk=v\r\n", "v", "data]x");
+        row("text after the last ] is no part of the name", "[data] ; note\r\nk=v\r\n", "v");
+        row("[ without ] is an entry line", "[data]\r\n[k=1\r\nk=2\r\n", "1", "data", "[k");
+        row("[ without ] starts no section", "[data\r\nk=v\r\n", "dflt");
         row("127 bytes cut before a character", "[data]\r\nk=" + kHyoCp932.repeated(64), hyo.repeated(63));
         row("127 bytes exactly", "[data]\r\nk=a" + kHyoCp932.repeated(64), "a" + hyo.repeated(63));
         row("smaller limit", "[data]\r\nk=" + kHyoCp932.repeated(3), hyo.repeated(2), "data", "k", "dflt", 4);
+        row("plain value that just fits", "[data]\r\nk=abc\r\n", "abc", "data", "k", "dflt", 3);
+        row("quoted value that just fits loses its last character", "[data]\r\nk=\"abc\"\r\n", "ab", "data", "k",
+            "dflt", 3);
+        row("quoted value with room for its closing quote", "[data]\r\nk=\"abc\"\r\n", "abc", "data", "k", "dflt", 4);
+        row("quoted value cut like a plain one", "[data]\r\nk=\"abcd\"\r\n", "abc", "data", "k", "dflt", 3);
+        row("quoted double-byte value that just fits", "[data]\r\nk=\"" + kHyoCp932.repeated(2) + "\"\r\n", hyo,
+            "data", "k", "dflt", 4);
         row("fallback cut in code page bytes", "[data]\r\n", hyo.repeated(63), "data", "k", hyo.repeated(64));
+        row("fallback without trailing spaces", "", "dflt", "data", "k", "dflt  ");
+        row("fallback keeps leading spaces", "", "  d", "data", "k", "  d");
+        row("fallback without its quotes", "", "dflt", "data", "k", "\"dflt\" ");
+        row("fallback for a key without value", "[data]\r\nk\r\n", "dflt", "data", "k", "'dflt'");
         row("UTF-8 with byte-order mark", kBom + "[data]\r\nk=" + hyo.toUtf8(), hyo);
         row("UTF-8 without byte-order mark", "[data]\nk=" + hyo.toUtf8() + "\n", hyo);
+        row("UTF-8 two-byte characters only are code page 932", "[data]\nk=" + QString("é").toUtf8() + "\n",
+            "ﾃｩ");
+        row("halfwidth katakana pairs stay code page 932", "[data]\r\nk=" + cp932("ﾃｽ") + "\r\n", "ﾃｽ");
         row("UTF-8 cut in UTF-8 bytes", "[data]\nk=" + hyo.toUtf8().repeated(50), hyo.repeated(42));
         row("fallback cut in UTF-8 bytes", "[data]\n" + hyo.toUtf8() + "=1\n", hyo.repeated(42), "data", "k",
             hyo.repeated(50));
         row("byte-order mark with invalid bytes", kBom + "[data]\nk=a\xFF" "b\n", "a\uFFFDb");
+        row("a cut-short UTF-8 character is one U+FFFD", kBom + "[data]\nk=\xE3\x81" "c\n", "\uFFFDc");
+        row("bytes that start no character are one U+FFFD each", kBom + "[data]\nk=\xF0\x80\n", "\uFFFD\uFFFD");
+        row("UTF-16 little endian", utf16("[data]\r\nk=表🙂\r\n"), "表🙂");
+        row("UTF-16 big endian", utf16("[DATA]\r\nK= \"表\" \r\n", true), hyo);
+        row("UTF-16 lone surrogate is one U+FFFD", utf16(QString("[data]\r\nk=a") + QChar(0xD800) + "b\r\n"),
+            "a\uFFFDb");
+        row("UTF-16 cut in code page bytes", utf16("[data]\r\nk=" + hyo.repeated(64) + "\r\n"), hyo.repeated(63));
         row("unassigned pair reads as one U+FFFD", "[data]\r\nk=a\x85\x40" "b\r\n", "a\uFFFDb");
         row("lone lead byte at the end", "[data]\r\nk=a\x83", "a\uFFFD");
         row("lead byte before a line end", "[data]\r\nk=\x83\r\nj=2\r\n", "2", "data", "j");
-        row("NUL ends the value", QByteArray("[data]\r\nk=ab\0cd\r\n", 17), "ab");
+        row("NUL ends the value", raw("[data]\r\nk=ab\0cd\r\n"), "ab");
+        row("NUL before the closing quote", raw("[data]\r\nk=\"ab\0\"\r\n"), "\"ab");
+        row("quotes are looked at after the NUL", raw("[data]\r\nk=\"a\"\0x\r\n"), "a");
+        row("NUL ends a key name", raw("[data]\r\nk\0x=v\r\n"), "v");
+        row("NUL ends a section name", raw("[data\0x]\r\nk=v\r\n"), "v");
         QByteArray junk;
         for (int i = 0; i < 1024; ++i)
             junk += static_cast<char>(i * 37);
         row("binary junk before the section", junk + "\n[data]\nk=v\n", "v");
         row("megabyte line", "[data]\n" + QByteArray(2 << 20, 'x') + "\nk=v\n", "v");
+        QByteArray manyKeys = "[data]\n";
+        for (int i = 0; i < 2000; ++i)
+            manyKeys += "k" + QByteArray::number(i) + "\n";
+        row("more keys than the index keeps", manyKeys + "k=v\n", "v");
     }
 
+    // The same answer from one read of the bytes and from a parsed file asked again and again.
     void read() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, fallback);
         QFETCH(int, maxBytes);
-        QVERIFY(writeBytes(file(), bytes));
-        QTEST(readEntry(file(), section, key, fallback, static_cast<std::size_t>(maxBytes)), "expected");
+        const auto max = static_cast<std::size_t>(maxBytes);
+        QTEST(qstr(mogu::readProfileBytes(bytes.toStdString(), str(section), str(key), str(fallback), max)),
+              "expected");
+        const mogu::Profile profile(bytes.toStdString());
+        for (int again = 0; again < 2; ++again)
+            QTEST(qstr(profile.read(str(section), str(key), str(fallback), max)), "expected");
     }
 
     // Anything but a readable regular file reads as missing, and a device or a pipe must not block.
@@ -173,16 +242,15 @@ private slots:
     }
 
     void write_data() {
-        QTest::addColumn<bool>("exists");
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QByteArray>("after");
         const auto row = [](const char* name, const QByteArray& before, const QByteArray& after,
-                            const QString& value = "v", const QString& section = "data") {
-            QTest::newRow(name) << true << before << section << value << after;
+                            const QString& value = "v", const QString& section = "data", const QString& key = "k") {
+            QTest::newRow(name) << before << section << key << value << after;
         };
-        QTest::newRow("new file") << false << QByteArray() << "data" << "v" << QByteArray("[data]\r\nk=v\r\n");
         row("empty file", "", "[data]\r\nk=v\r\n");
         row("replace keeps the text up to = and the line end", "[data]\n  K = old \t\r\nj=1",
             "[data]\n  K =new\r\nj=1", "new");
@@ -200,75 +268,107 @@ private slots:
         row("first of two sections", "[data]\nk=1\n[data]\nk=2\n", "[data]\nk=3\n[data]\nk=2\n", "3");
         row("section name with trail byte 0x5D", "[" + kZoCp932 + "]\r\nk=1\r\n", "[" + kZoCp932 + "]\r\nk=2\r\n",
             "2", "ゾ");
-        row("value as given", "[data]\r\n", "[data]\r\nk= \"a\" \r\n", " \"a\" ");
+        row("the other code of the same character", "[\xED\x40]\r\nk=1\r\n", "[\xED\x40]\r\nk=2\r\n", "2", "纊");
+        row("a key without value gets one", "[data]\r\n  k  \r\nj=1\r\n", "[data]\r\n  k=v\r\nj=1\r\n");
+        row("a key named ;k", "[data]\r\nk=1\r\n", "[data]\r\nk=1\r\n;k=v\r\n", "v", "data", ";k");
+        row("a section name with ]", "", "[a]b]\r\nk=v\r\n", "v", "a]b");
+        row("leading blanks dropped, trailing blanks of names kept", "", "[s \t]\r\nk =v \r\n", " \tv ", " s \t",
+            "\x0B k ");
+        row("blanks around names do not stop a match", "[s ]\r\nk =1\r\n", "[s ]\r\nk =2\r\n", "2", "s", " k");
+        row("the section \"\" goes before the first header", "; top\r\n[data]\r\nk=1\r\n",
+            "k=v\r\n; top\r\n[data]\r\nk=1\r\n", "v", "");
+        row("the section \"\" after its last entry", "a=1\n[data]\n", "a=1\nk=v\n[data]\n", "v", "");
+        row("the section \"\" in a file without headers", "a=1", "a=1\r\nk=v\r\n", "v", "");
         row("code page 932 bytes", "[data]\r\n", "[data]\r\nk=" + kSoCp932 + "\x83\x74\x83\x67" + kHyoCp932 + "\r\n",
             "ソフト表");
+        row("halfwidth katakana that form a UTF-8 pair", "[data]\r\n", "[data]\r\nk=" + cp932("ﾃｽ") + "\r\n", "ﾃｽ");
         row("UTF-8 file stays UTF-8", kBom + "[data]\nk=1\n", kBom + "[data]\nk=" + QString("表🙂").toUtf8() + "\n",
             "表🙂");
+        row("UTF-16 file stays UTF-16", utf16("[data]\r\nk=1\r\n", true), utf16("[data]\r\nk=表🙂\r\n", true),
+            "表🙂");
+        row("UTF-16 file keeps its lone surrogate and odd last byte",
+            utf16(QString("[data]\r\nj=") + QChar(0xDC00) + "\r\n") + "x",
+            utf16(QString("[data]\r\nj=") + QChar(0xDC00) + "\r\nk=v\r\n") + "x");
     }
 
     void write() {
-        QFETCH(bool, exists);
         QFETCH(QByteArray, before);
         QFETCH(QString, section);
+        QFETCH(QString, key);
         QFETCH(QString, value);
-        if (exists)
-            QVERIFY(writeBytes(file(), before));
-        const mogu::WriteResult result = writeEntry(file(), section, "k", value);
-        QVERIFY2(result, result.message.c_str());
-        QTEST(readBytes(file()), "after");
-        QCOMPARE(entries(dir_->path()), QStringList{"game.mogu"});
+        const mogu::ProfileEdit edit = mogu::editProfileBytes(before.toStdString(), str(section), str(key), str(value));
+        QVERIFY2(edit.result, edit.result.message.c_str());
+        QTEST(QByteArray::fromStdString(edit.bytes), "after");
+        // What was written reads back, as the Windows function writes and reads it.
+        const QString stored = value.trimmed();
+        QCOMPARE(qstr(mogu::readProfileBytes(edit.bytes, str(section), str(key), "?")), stored);
     }
 
     void writeKeepsEveryOtherByte() {
         const QByteArray before = readBytes(kFixtures + "hand-edited.mogu");
-        QVERIFY(writeBytes(file(), before));
-        QVERIFY(writeEntry(file(), "data", "title", "もぐら"));
-        QVERIFY(writeEntry(file(), "data", "added", "1"));
+        mogu::Profile profile(before.toStdString());
+        QVERIFY(profile.put("data", "title", "もぐら"));
+        QVERIFY(profile.put("data", "added", "1"));
         QByteArray expected = before;
         expected.replace("title=\x83\x5C\x83\x74\x83\x67\x95\x5C\x8E\xA6\r\n", "title=\x82\xE0\x82\xAE\x82\xE7\r\n");
         expected.replace("y5=64\r\n", "y5=64\r\nadded=1\r\n");
-        QCOMPARE(readBytes(file()), expected);
+        QCOMPARE(QByteArray::fromStdString(profile.bytes()), expected);
     }
 
-    // The maker writes the 23 keys each time it runs; a second run must update, not add.
+    // The maker writes the 23 keys each time it runs; a second run must update,
+    // not add, and give the file one run gives.
     void makerRunsTwiceGiveOneEntryEach() {
-        for (const bool secondRun : {false, true}) {
-            for (const mogu::KeySpec& entry : mogu::kKeys) {
-                const std::string_view value = secondRun ? entry.makerDefault : "x";
-                QVERIFY(mogu::writeProfileString(str(file()), mogu::kSection, entry.key, value));
-            }
+        mogu::Profile once, twice;
+        for (const mogu::KeySpec& entry : mogu::kKeys) {
+            QVERIFY(once.put(mogu::kSection, entry.key, entry.makerDefault));
+            QVERIFY(twice.put(mogu::kSection, entry.key, "x"));
         }
-        QCOMPARE(readBytes(file()), readBytes(kFixtures + "maker-defaults.mogu"));
         for (const mogu::KeySpec& entry : mogu::kKeys)
-            QCOMPARE(qstr(mogu::readProfileString(str(file()), mogu::kSection, entry.key, "?")), qstr(entry.makerDefault));
+            QVERIFY(twice.put(mogu::kSection, entry.key, entry.makerDefault));
+        QCOMPARE(twice.bytes(), once.bytes());
+        QCOMPARE(QByteArray::fromStdString(once.bytes()).count('\n'), qsizetype(1 + mogu::kKeys.size()));
+        for (const mogu::KeySpec& entry : mogu::kKeys)
+            QCOMPARE(qstr(twice.read(mogu::kSection, entry.key, "?")), qstr(entry.makerDefault));
     }
 
     void refusedTextLeavesFileAlone_data() {
+        QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<mogu::WriteStatus>("status");
         QTest::addColumn<QByteArray>("badCharacter");
-        QTest::newRow("emoji") << "data" << "k" << QString("a🙂").toUtf8() << QString("🙂").toUtf8();
-        QTest::newRow("line feed in the value") << "data" << "k" << QByteArray("a\nb=c") << QByteArray("\n");
-        QTest::newRow("carriage return in the key") << "data" << "k\r[x]" << QByteArray("v") << QByteArray("\r");
-        QTest::newRow("] in the section") << "da]ta" << "k" << QByteArray("v") << QByteArray("]");
-        QTest::newRow("= in the key") << "data" << "k=j" << QByteArray("v") << QByteArray("=");
-        QTest::newRow("key that reads as a comment") << "data" << ";k" << QByteArray("v") << QByteArray(";");
-        QTest::newRow("code page bytes that read as UTF-8") << "data" << "k" << QString("ﾃｽ").toUtf8()
-                                                            << QString("ﾃ").toUtf8();
-        QTest::newRow("ill-formed UTF-8") << "data" << "k" << QByteArray("\xFF") << QByteArray("\uFFFD");
+        const QByteArray game = "[data]\r\nk=old\r\n";
+        const auto unencodable = mogu::WriteStatus::Unencodable;
+        QTest::newRow("emoji") << game << "data" << "k" << QString("a🙂").toUtf8() << unencodable
+                               << QString("🙂").toUtf8();
+        QTest::newRow("line feed in the value") << game << "data" << "k" << QByteArray("a\nb=c") << unencodable
+                                                << QByteArray("\n");
+        QTest::newRow("carriage return in the key") << game << "data" << "k\r[x]" << QByteArray("v") << unencodable
+                                                    << QByteArray("\r");
+        QTest::newRow("= in the key") << game << "data" << "k=j" << QByteArray("v") << unencodable << QByteArray("=");
+        QTest::newRow("key that would read as a header") << game << "data" << " [x]" << QByteArray("v")
+                                                         << unencodable << QByteArray("[");
+        QTest::newRow("ill-formed UTF-8") << game << "data" << "k" << QByteArray("\xFF") << unencodable
+                                          << QByteArray("\uFFFD");
+        // "痼ｱ" is "e1 80 b1" in code page 932, a three-byte UTF-8 character.
+        QTest::newRow("code page bytes that make the file UTF-8") << game << "data" << "k" << QString("痼ｱ").toUtf8()
+                                                                  << mogu::WriteStatus::ChangesEncoding
+                                                                  << QString("痼").toUtf8();
+        QTest::newRow("a UTF-8 file that would become code page 932")
+            << QString("[data]\nk=表\nj=é\n").toUtf8() << "data" << "k" << QByteArray("1")
+            << mogu::WriteStatus::ChangesEncoding << QByteArray();
     }
 
     void refusedTextLeavesFileAlone() {
+        QFETCH(QByteArray, before);
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QByteArray, value);
-        const QByteArray before = "[data]\r\nk=old\r\n";
         QVERIFY(writeBytes(file(), before));
         const mogu::WriteResult result =
             mogu::writeProfileString(str(file()), str(section), str(key), value.toStdString());
-        QCOMPARE(result.status, mogu::WriteStatus::Unencodable);
+        QTEST(result.status, "status");
         QVERIFY(!result.message.empty());
         QTEST(QByteArray::fromStdString(result.badCharacter), "badCharacter");
         QCOMPARE(readBytes(file()), before);
@@ -374,16 +474,18 @@ private slots:
         {
             mogu::ProfileBatch dropped(str(file()));
             QVERIFY(dropped.begin());
-            QVERIFY(writeEntry(qstr(dropped.stagingPath()), "data", "k", "dropped"));
+            QVERIFY(dropped.put("data", "k", "dropped"));
         }
         QCOMPARE(entries(dir_->path()), folderBefore);
         QCOMPARE(readBytes(file()), fileExists ? before : QByteArray());
 
         mogu::ProfileBatch batch(str(file()));
         QVERIFY(batch.begin());
-        QVERIFY(writeEntry(qstr(batch.stagingPath()), "data", "k", "new"));
-        QVERIFY(writeEntry(qstr(batch.stagingPath()), "data", "j", "added"));
+        QVERIFY(batch.put("data", "k", "new"));
+        QCOMPARE(batch.put("data", "k", "🙂").status, mogu::WriteStatus::Unencodable);
+        QVERIFY(batch.put("data", "j", "added"));
         QCOMPARE(readBytes(file()), fileExists ? before : QByteArray());
+        QCOMPARE(entries(dir_->path()), folderBefore);
         QVERIFY(batch.commit());
         QCOMPARE(entries(dir_->path()), QStringList{"game.mogu"});
         QCOMPARE(readBytes(file()), fileExists ? QByteArray("; kept\r\n[data]\r\nk=new\r\nj=added\r\n")
@@ -394,6 +496,48 @@ private slots:
             QCOMPARE(status.st_mode & 07777, 0640u);
         else
             QCOMPARE(status.st_mode & 07777, 0666u & ~currentMask());
+    }
+
+    // A file past the limit is no settings file: it is never read whole, found
+    // by its size before reading or, when it grows, while reading.
+    void sizeBound_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("state");
+        QTest::newRow("at the limit") << "game.mogu" << 16 << int(mogu::ProfileFile::State::Read);
+        QTest::newRow("past the limit") << "game.mogu" << 15 << int(mogu::ProfileFile::State::TooLarge);
+        // The kernel gives this file a size of 0 and then more bytes.
+        QTest::newRow("grows while read") << "/proc/self/status" << 64 << int(mogu::ProfileFile::State::TooLarge);
+    }
+    void sizeBound() {
+        QFETCH(QString, path);
+        QFETCH(int, limit);
+        QVERIFY(writeBytes(file(), "[data]\r\nmogu=1\r\n"));
+        const mogu::ProfileFile read = mogu::readProfileFile(str(path.startsWith('/') ? path : file(path)),
+                                                             std::size_t(limit));
+        QTEST(int(read.state), "state");
+        QVERIFY(read.state == mogu::ProfileFile::State::Read ? read.bytes.size() == 16 : read.bytes.empty());
+        QVERIFY(read.size >= std::uint64_t(read.state == mogu::ProfileFile::State::Read ? 16 : limit + 1));
+    }
+
+    // A sparse file takes no room on disk, whatever size it claims.
+    void tooLargeFileIsNoSettingsFile() {
+        const QByteArray game = "[data]\r\nmogu=1\r\n";
+        QVERIFY(writeBytes(file(), game));
+        const auto size = off_t(mogu::kMaxProfileBytes) + 1;
+        QVERIFY(truncate(str(file()).c_str(), size) == 0);
+        QCOMPARE(mogu::readProfileString(str(file()), "data", "mogu", "0"), std::string("0"));
+        QCOMPARE(mogu::readProfile(str(file())).read("data", "mogu", "0"), std::string("0"));
+
+        mogu::ProfileBatch batch(str(file()));
+        const mogu::WriteResult begun = batch.begin();
+        QCOMPARE(begun.status, mogu::WriteStatus::TooLarge);
+        QCOMPARE(begun.fileSize, std::uint64_t(size));
+        QVERIFY2(begun.message.find(str(file())) != std::string::npos, begun.message.c_str());
+        QCOMPARE(batch.put("data", "k", "v").status, mogu::WriteStatus::IoError);
+        QCOMPARE(batch.commit().status, mogu::WriteStatus::IoError);
+        QCOMPARE(QFileInfo(file()).size(), qint64(size));
+        QCOMPARE(readBytes(file()).left(game.size()), game);
     }
 };
 
