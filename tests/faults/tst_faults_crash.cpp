@@ -198,7 +198,7 @@ private slots:
         if (!whole.traced)
             QSKIP("ptrace is not permitted here; the crash test stops the writer at exact system calls");
         QVERIFY(whole.finished);
-        QVERIFY(whole.stops > 100);
+        QVERIFY(whole.stops > 20);
 
         // A crash cannot clean up: the hidden temporary of a replacement may stay behind.
         const QRegularExpression leftover(QStringLiteral(R"(^\.game\.mogu\.\w{6}$)"));

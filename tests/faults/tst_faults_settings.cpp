@@ -1,9 +1,10 @@
 // Whatever file the player opens, the launcher decides: it either rejects it
 // with the wrong-file message and ends, or loads it, and it never crashes.
-// Random binary, 50 MB of text, NUL bytes, a 10 MB line and bytes that form
-// no code page 932 character.
+// Random binary, 50 MB of text, NUL bytes, a 10 MB line, bytes that form no
+// code page 932 character, UTF-16, and files beyond the size a settings file may have.
 #include "launcher/form1.h"
 #include "settings/codepage.h"
+#include "settings/profilefile.h"
 #include "support.h"
 #include "support/fakes.h"
 #include "ui/platform.h"
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -51,7 +54,7 @@ private slots:
                                                  << QStringLiteral("ab");
         const QString utf16 = QStringLiteral("\ufeff[data]\r\nmogu=1\r\n");
         QTest::newRow("UTF-16 game") << QByteArray(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2)
-                                     << false << untitled;
+                                     << true << QStringLiteral("もぐらたたき");
         QTest::newRow("a single 10 MB line") << "mogu=1 " + repeated("x", 10 * kMB) << false << untitled;
         QTest::newRow("a 10 MB title") << game(repeated(cp932(QStringLiteral("あ")), 10 * kMB)) << true
                                        << QString(63, u'あ');
@@ -87,6 +90,34 @@ private slots:
             QCOMPARE(board.windowTitle(), title);
         // Every value is cut at 127 bytes as stored; a byte that forms no character reads as U+FFFD.
         QVERIFY(board.windowTitle().size() <= 127);
+    }
+
+    // A file too large to be a game file is rejected at once, without being
+    // read; sparse files claim the size and take no room.
+    void tooLargeFileIsRejected_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("one byte past the limit") << qint64(mogu::kMaxProfileBytes) + 1;
+        QTest::newRow("100 GB") << qint64(100) * 1024 * 1024 * 1024;
+    }
+
+    void tooLargeFileIsRejected() {
+        QFETCH(qint64, size);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("huge.mogu"));
+        QVERIFY(faults::writeBytes(path, game()));
+        if (truncate(QFile::encodeName(path).constData(), off_t(size)) != 0)
+            QSKIP("this file system holds no file of that size");
+
+        fakes::Services fake;
+        launcher::Form1 board(fake.services());
+        fake.files.answers.push_back(path);
+        board.openGame();
+
+        QVERIFY(!board.Command4->isEnabled());
+        QCOMPARE(fake.end.count, 1);
+        QCOMPARE(fake.messages.shown.size(), std::size_t(1));
+        QCOMPARE(fake.messages.shown.front().text, kWrongFile);
     }
 };
 
