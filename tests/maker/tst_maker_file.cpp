@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -46,7 +48,8 @@ private slots:
         QVERIFY(QDir().mkpath(dir_.path()));
     }
 
-    // The short road with every default: "[data]" and the 23 lines, CRLF, code page 932.
+    // The short road with every default gives the kit's sample game: "[data]"
+    // and the 23 lines, CRLF, code page 932.
     void defaultsByClicks() {
         makeWizard();
         wizard_->start();
@@ -56,7 +59,7 @@ private slots:
                  {"Form8", "Command1"}})
             QTest::mouseClick(wizard_->page(page)->button(button), Qt::LeftButton);
 
-        QCOMPARE(readAll(outputPath()), fixture("defaults.mogu"));
+        QCOMPARE(readAll(outputPath()), readAll(QStringLiteral(MOGU_KIT_DIR "/sample.mogu")));
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
         QCOMPARE(fake_->messages.shown[0].text, kCreated);
         QCOMPARE(fake_->messages.shown[0].title, QStringLiteral("ポコリン"));
@@ -64,14 +67,66 @@ private slots:
         QVERIFY(wizard_->page("Form8")->isVisible());
     }
 
-    // Japanese text is stored in code page 932 and reads back unchanged through the launcher's reader.
+    // Japanese text is stored in code page 932 and reads back unchanged through
+    // the launcher's reader, halfwidth katakana whose bytes happen to form UTF-8 too.
+    void japaneseTitle_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("NEC and IBM extensions") << QStringLiteral("ぴょこ大会①～")
+                                                << QByteArray::fromHex("82d282e582b191e589ef87408160");
+        QTest::newRow("halfwidth katakana") << QStringLiteral("ﾃｽ") << QByteArray::fromHex("c3bd");
+    }
     void japaneseTitle() {
+        QFETCH(QString, title);
+        QFETCH(QByteArray, stored);
         makeWizard();
-        const QString title = QStringLiteral("ぴょこ大会①～");
         field("Form7", "title")->setText(title);
         create();
-        QVERIFY(readAll(outputPath()).contains("\r\ntitle=" + QByteArray::fromHex("82d282e582b191e589ef87408160") + "\r\n"));
+        QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
+        QCOMPARE(fake_->messages.shown[0].text, kCreated);
+        QVERIFY(readAll(outputPath()).contains("\r\ntitle=" + stored + "\r\n"));
         QCOMPARE(QString::fromStdString(mogu::readProfileString(outputPath().toStdString(), "data", "title", "")), title);
+    }
+
+    // Text whose bytes would make the file read as UTF-8 is refused for what it
+    // is: the field is named, the reason given, and no disk is blamed. ("痼ｱ" is
+    // a three-byte UTF-8 character in code page 932 bytes; the rest of the file
+    // is ASCII.)
+    void textThatWouldChangeTheFileIsRefused() {
+        makeWizard();
+        field("Form7", "title")->setText(QStringLiteral("title"));
+        field("Form7", "hp")->setText(QStringLiteral("none"));
+        create();
+        const QByteArray old = readAll(outputPath());
+        field("Form7", "title")->setText(QStringLiteral("痼ｱ"));
+        create();
+        QCOMPARE(fake_->messages.shown.size(), std::size_t(2));
+        const fakes::Message& message = fake_->messages.shown[1];
+        QCOMPARE(message.icon, ui::MessageIcon::Error);
+        for (const QString& part : {QStringLiteral("タイトル"), QStringLiteral("痼"), QStringLiteral("別の文字")})
+            QVERIFY2(message.text.contains(part), qPrintable(message.text));
+        for (const QString& diskWord : {QStringLiteral("ディスク"), QStringLiteral("書き込"), QStringLiteral("詳細")})
+            QVERIFY2(!message.text.contains(diskWord), qPrintable(message.text));
+        QCOMPARE(readAll(outputPath()), old);
+    }
+
+    // A file far beyond what a settings file can be is not read, and not
+    // replaced: the message names it and its size; the typed values stay.
+    void tooLargeFileIsKept() {
+        makeWizard();
+        const qint64 size = qint64(200) * 1024 * 1024;
+        QVERIFY(writeAll(outputPath(), "[data]\r\n"));
+        QVERIFY(QFile::resize(outputPath(), size));
+        field("Form7", "title")->setText(QStringLiteral("大きな"));
+        create();
+        QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
+        const fakes::Message& message = fake_->messages.shown[0];
+        QCOMPARE(message.icon, ui::MessageIcon::Error);
+        for (const QString& part : {outputPath(), QStringLiteral("大きすぎ"), QLocale().toString(size)})
+            QVERIFY2(message.text.contains(part), qPrintable(message.text));
+        QCOMPARE(QFileInfo(outputPath()).size(), size);
+        QCOMPARE(field("Form7", "title")->text(), QStringLiteral("大きな"));
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pokorin.mogu"});
     }
 
     // Other sections, comments, blank lines and keys stay byte for byte; the 23 keys change in place.
