@@ -2,11 +2,13 @@
 // and the old file stays byte for byte with nothing left beside it: a full
 // file system (a small tmpfs mounted in a child's own mount namespace), and a
 // read-only folder or file for a user the permissions apply to (the super-user
-// ignores them, so a root child drops to nobody first).
+// ignores them, so a root child drops to nobody first). And a replaced file
+// keeps its owner, group, links and place, and never gains rights.
 #include "settings/profilefile.h"
 #include "support.h"
 
 #include <QDataStream>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +25,15 @@ namespace {
 enum class Fault { FullDisk, ReadOnlyFolder, ReadOnlyFile };
 
 constexpr uid_t kNobody = 65534;
+
+// Drops a root child to the user nobody; a text saying why not, or nothing.
+QString dropToNobody() {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+        return QStringLiteral("cannot drop to user nobody: ") + QString::fromLocal8Bit(std::strerror(errno));
+    return {};
+}
+
+enum class Writer { Root, Nobody };
 
 bool setMode(const QString& path, mode_t mode) { return chmod(QFile::encodeName(path).constData(), mode) == 0; }
 
@@ -68,9 +79,7 @@ QString arrange(Fault fault, const QString& folder) {
             return QStringLiteral("cannot fill the tmpfs");
         return {};
     }
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-        return QStringLiteral("cannot drop to user nobody: ") + QString::fromLocal8Bit(std::strerror(errno));
-    return {};
+    return dropToNobody();
 }
 
 } // namespace
@@ -137,6 +146,115 @@ private slots:
         QCOMPARE(after, before);
         const QStringList expected{"filler", "game.mogu"};
         QCOMPARE(names, fault == Fault::FullDisk ? expected : expected.mid(1));
+    }
+
+    // What a replacement keeps, by the file's mode, owner and links and by
+    // who writes: the super-user, or nobody in a child.
+    void replacementKeepsOwnerAndLinks_data() {
+        QTest::addColumn<mode_t>("mode");
+        QTest::addColumn<uid_t>("owner");
+        QTest::addColumn<gid_t>("group");
+        QTest::addColumn<int>("links");
+        QTest::addColumn<bool>("throughSymlink");
+        QTest::addColumn<Writer>("writer");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<mode_t>("modeAfter");
+        const auto row = [](const char* name, mode_t mode, uid_t owner, gid_t group, int links, Writer writer,
+                            bool written, mode_t after, bool throughSymlink = false) {
+            QTest::newRow(name) << mode << owner << group << links << throughSymlink << writer << written << after;
+        };
+        row("set-user-id file of another user", 04755, kNobody, kNobody, 1, Writer::Root, true, 0755);
+        row("set-group-id and sticky bits", 03775, kNobody, 0, 1, Writer::Root, true, 0775);
+        row("another user's file", 0644, kNobody, kNobody, 1, Writer::Root, true, 0644);
+        row("another group", 0664, 0, kNobody, 1, Writer::Root, true, 0664);
+        row("read-only, even to the super-user", 0444, 0, 0, 1, Writer::Root, false, 0444);
+        row("read-only to the writer", 0644, 0, 0, 1, Writer::Nobody, false, 0644);
+        row("open to all, owned by another user", 0666, 0, 0, 1, Writer::Nobody, true, 0666);
+        row("set-user-id, open to all, owned by another user", 04777, 0, 0, 1, Writer::Nobody, true, 0777);
+        row("two hard links", 0640, 0, 0, 2, Writer::Root, true, 0640);
+        row("two hard links of a set-user-id file", 04755, kNobody, kNobody, 2, Writer::Root, true, 0755);
+        row("through a symbolic link", 0640, kNobody, 0, 1, Writer::Root, true, 0640, true);
+    }
+
+    void replacementKeepsOwnerAndLinks() {
+        QFETCH(mode_t, mode);
+        QFETCH(uid_t, owner);
+        QFETCH(gid_t, group);
+        QFETCH(int, links);
+        QFETCH(bool, throughSymlink);
+        QFETCH(Writer, writer);
+        QFETCH(bool, written);
+        QFETCH(mode_t, modeAfter);
+        if (geteuid() != 0)
+            QSKIP("only the super-user can give files to other users");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(setMode(dir.path(), 0755));
+        // Open to every user, so that a writer can always make its temporary here.
+        const QString folder = dir.filePath(QStringLiteral("game"));
+        QVERIFY(QDir().mkdir(folder) && setMode(folder, 0777));
+        const QString path = folder + QStringLiteral("/game.mogu");
+        const QByteArray old = "[data]\r\ntitle=old\r\n";
+        QVERIFY(faults::writeBytes(path, old));
+        const QByteArray file = QFile::encodeName(path);
+        const QByteArray other = QFile::encodeName(folder + QStringLiteral("/other.mogu"));
+        const QByteArray link = QFile::encodeName(folder + QStringLiteral("/link.mogu"));
+        QVERIFY(chown(file.constData(), owner, group) == 0);
+        QVERIFY(chmod(file.constData(), mode) == 0);
+        if (links == 2)
+            QVERIFY(::link(file.constData(), other.constData()) == 0);
+        if (throughSymlink)
+            QVERIFY(symlink("game.mogu", link.constData()) == 0);
+        struct stat before {};
+        QVERIFY(stat(file.constData(), &before) == 0);
+
+        const faults::ChildResult child = faults::runInChild([&] {
+            QByteArray report;
+            QDataStream out(&report, QIODevice::WriteOnly);
+            const QString why = writer == Writer::Nobody ? dropToNobody() : QString();
+            if (!why.isEmpty()) {
+                out << why;
+                return report;
+            }
+            const mogu::WriteResult result = mogu::writeProfileString(
+                (throughSymlink ? link : file).toStdString(), "data", "title", "new");
+            out << QString() << int(result.status) << QString::fromStdString(result.message);
+            return report;
+        });
+        QVERIFY(child.exited && child.code == 0);
+        QDataStream in(child.output);
+        QString skip, message;
+        int status = -1;
+        in >> skip;
+        if (!skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        in >> status >> message;
+
+        QCOMPARE(status, int(written ? mogu::WriteStatus::Ok : mogu::WriteStatus::IoError));
+        if (!written)
+            QVERIFY2(message.contains(path) && message.contains(QString::fromLocal8Bit(std::strerror(EACCES))),
+                     qPrintable(message));
+        struct stat after {};
+        QVERIFY(stat(file.constData(), &after) == 0);
+        QCOMPARE(after.st_mode & 07777, modeAfter);
+        QCOMPARE(after.st_uid, owner);
+        QCOMPARE(after.st_gid, group);
+        QCOMPARE(int(after.st_nlink), links);
+        const QByteArray now = faults::readBytes(path);
+        QCOMPARE(now, written ? QByteArray("[data]\r\ntitle=new\r\n") : old);
+        if (links == 2) {
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(faults::readBytes(QFile::decodeName(other)), now);
+        }
+        if (throughSymlink)
+            QVERIFY(QFileInfo(QFile::decodeName(link)).isSymLink());
+        QStringList expected{QStringLiteral("game.mogu")};
+        if (links == 2)
+            expected << QStringLiteral("other.mogu");
+        if (throughSymlink)
+            expected << QStringLiteral("link.mogu");
+        expected.sort();
+        QCOMPARE(faults::entries(folder), expected);
     }
 };
 
