@@ -22,7 +22,8 @@
 
 namespace {
 
-enum class Fault { FullDisk, ReadOnlyFolder, ReadOnlyFile };
+// A hard-linked file is written in place, so the full disk must be found before a byte changes.
+enum class Fault { FullDisk, FullDiskHardLinked, ReadOnlyFolder, ReadOnlyFile };
 
 constexpr uid_t kNobody = 65534;
 
@@ -60,7 +61,7 @@ bool fill(const QString& folder) {
 
 // Sets up the fault inside the child; a text saying why it cannot be set up here.
 QString arrange(Fault fault, const QString& folder) {
-    if (fault == Fault::FullDisk) {
+    if (fault == Fault::FullDisk || fault == Fault::FullDiskHardLinked) {
         // Mounting needs a mount namespace of one's own; without root, a user
         // namespace too, in which this user is root.
         const uid_t uid = geteuid();
@@ -75,7 +76,14 @@ QString arrange(Fault fault, const QString& folder) {
         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
         if (mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k,mode=0755") != 0)
             return QStringLiteral("cannot mount a tmpfs: ") + QString::fromLocal8Bit(std::strerror(errno));
-        if (!faults::writeBytes(folder + QStringLiteral("/game.mogu"), oldFile()) || !fill(folder))
+        if (!faults::writeBytes(folder + QStringLiteral("/game.mogu"), oldFile()))
+            return QStringLiteral("cannot write into the tmpfs");
+        if (fault == Fault::FullDiskHardLinked
+            && link(QFile::encodeName(folder + QStringLiteral("/game.mogu")).constData(),
+                    QFile::encodeName(folder + QStringLiteral("/other.mogu")).constData())
+                   != 0)
+            return QStringLiteral("cannot link in the tmpfs");
+        if (!fill(folder))
             return QStringLiteral("cannot fill the tmpfs");
         return {};
     }
@@ -92,6 +100,7 @@ private slots:
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<int>("error");
         QTest::newRow("full disk") << Fault::FullDisk << ENOSPC;
+        QTest::newRow("full disk, hard-linked file") << Fault::FullDiskHardLinked << ENOSPC;
         QTest::newRow("read-only folder") << Fault::ReadOnlyFolder << EACCES;
         QTest::newRow("read-only file") << Fault::ReadOnlyFile << EACCES;
     }
@@ -119,7 +128,7 @@ private slots:
             }
             const QByteArray before = faults::readBytes(path);
             const mogu::WriteResult result =
-                mogu::writeProfileString(path.toStdString(), "data", "title", std::string(300, 'T'));
+                mogu::writeProfileString(path.toStdString(), "data", "title", std::string(9000, 'T'));
             out << QString() << int(result.status) << QString::fromStdString(result.message) << before
                 << faults::readBytes(path) << faults::entries(folder);
             return report;
@@ -145,7 +154,10 @@ private slots:
                  qPrintable(message));
         QCOMPARE(after, before);
         const QStringList expected{"filler", "game.mogu"};
-        QCOMPARE(names, fault == Fault::FullDisk ? expected : expected.mid(1));
+        if (fault == Fault::FullDiskHardLinked)
+            QCOMPARE(names, expected + QStringList{"other.mogu"});
+        else
+            QCOMPARE(names, fault == Fault::FullDisk ? expected : expected.mid(1));
     }
 
     // What a replacement keeps, by the file's mode, owner and links and by
