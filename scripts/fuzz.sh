@@ -13,16 +13,14 @@ cmake --build "$build" --target fuzz_profile --parallel "$(nproc)"
 
 run="$build/run"
 rm -rf "$run"
-mkdir -p "$run/corpus" "$run/artefacts" "$run/tmp"
+mkdir -p "$run/corpus" "$run/artefacts"
 cp "$root"/tests/fuzz/corpus/* "$run/corpus/"
-# Every write is flushed to disk; a memory file system keeps the rate up.
-tmp="$run/tmp"
-if [ -d /dev/shm ] && [ -w /dev/shm ]; then tmp=$(mktemp -d /dev/shm/mogu-fuzz.XXXXXX); fi
-trap 'rm -rf "$tmp"' EXIT
+# The file the maker writes with every default, as the build generates it.
+if [ -f "$root/build/kit/sample.mogu" ]; then cp "$root/build/kit/sample.mogu" "$run/corpus/"; fi
 
 echo "fuzz: running fuzz_profile for ${seconds} s"
 status=0
-TMPDIR="$tmp" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/tests/fuzz/fuzz_profile" "$run/corpus" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
     -artifact_prefix="$run/artefacts/" -print_final_stats=1 >"$run/fuzz.log" 2>&1 || status=$?
