@@ -1,6 +1,7 @@
 // The settings library's cost: one read from files of growing size (it must
-// grow linearly, as each read scans the file once), and the 23 writes of
-// "ファイルを作成" into a new file and into an existing 1 MB file.
+// grow linearly, as each read scans the file once), the launcher's reads of
+// one load from one snapshot, and the 23 writes of "ファイルを作成" into a new
+// file and into an existing 1 MB file.
 // Usage: bench_profile [folder]   (default: $TMPDIR or /tmp)
 #include "settings/keys.h"
 #include "settings/profilefile.h"
@@ -74,6 +75,18 @@ int main(int argc, char* argv[]) {
         std::printf("%10s %12.4f %12.3f %17.2fx\n", size.name, size.ms, perByte * 1e6, perByte / perByteAt1MB);
     }
     std::printf("50 MB / 1 MB time ratio: %.1f (size ratio 50)\n\n", sizes[4].ms / sizes[1].ms);
+
+    writeGame(path, 1024 * 1024);
+    std::printf("the 23 keys read once each from a 1 MB file, as a load does (%s)\n", folder.c_str());
+    std::printf("%-34s %12.2f ms\n", "from one snapshot", bench::medianMs([&] {
+                    const mogu::Profile snapshot = mogu::readProfile(path);
+                    for (const mogu::KeySpec& key : mogu::kKeys)
+                        snapshot.read(mogu::kSection, key.key, key.launcherDefault);
+                }));
+    std::printf("%-34s %12.2f ms\n\n", "one read of the file each", bench::medianMs([&] {
+                    for (const mogu::KeySpec& key : mogu::kKeys)
+                        mogu::readProfileString(path, mogu::kSection, key.key, key.launcherDefault);
+                }));
 
     std::printf("\"ファイルを作成\": the 23 maker defaults (%s)\n", folder.c_str());
     std::printf("%-34s %12s\n", "", "ms");

@@ -44,7 +44,7 @@ Form2::Form2(const QString& sakusyaText, const QString& httpText, QWidget* paren
     lblTitle->setFont(ui::designFont(14.25, true));
     ui::setTextColour(lblTitle, Qt::black);
     lblTitle->adjustSize();
-    lblVersion = ui::makeLabel(this, QStringLiteral("lblVersion"), QString::fromUtf8(mogu::kVersionText.data(), qsizetype(mogu::kVersionText.size())), 200, 40);
+    lblVersion = ui::makeLabel(this, QStringLiteral("lblVersion"), QString::fromUtf8(mogu::kVersionText), 200, 40);
     Label1 = ui::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("http://example.invalid/pyokora/"), 16, 64);
     Label2 = ui::makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Mail:info@example.invalid"), 16, 80);
 

@@ -25,7 +25,7 @@ Form9::Form9(QWidget* parent) : QDialog(parent) {
     lblTitle->setFont(ui::designFont(15.75, true));
     ui::setTextColour(lblTitle, Qt::black);
     lblTitle->adjustSize();
-    lblVersion = ui::makeLabel(this, QStringLiteral("lblVersion"), QString::fromUtf8(mogu::kVersionText.data(), qsizetype(mogu::kVersionText.size())), 216, 40);
+    lblVersion = ui::makeLabel(this, QStringLiteral("lblVersion"), QString::fromUtf8(mogu::kVersionText), 216, 40);
 
     ui::makeEtchedLine(this, QStringLiteral("Line1"), 6, 59, 265);
 

@@ -102,12 +102,8 @@ std::vector<PageSpec> buildSpecs() {
          {"speed", "Command1", "Command2"}},
         {"Form12",
          coordinateLabels("もぐらの出現する座標を設定して下さい。(1～3)", {"No1:", "No2:", "No3:"}),
-         {{"x1", 40, 40, 33},
-          {"y1", 88, 40, 33},
-          {"x2", 40, 56, 33},
-          {"y2", 88, 56, 33},
-          {"x3", 40, 72, 33},
-          {"y3", 88, 72, 33}},
+         {{"x1", 40, 40, 33}, {"y1", 88, 40, 33}, {"x2", 40, 56, 33},
+          {"y2", 88, 56, 33}, {"x3", 40, 72, 33}, {"y3", 88, 72, 33}},
          {{"Command2", "次へ", Action::GoTo, "Form13", true, 136, 56},
           {"Command1", "戻る", Action::GoTo, "Form11", false, kRight}},
          {"Command1", "Command2", "x1", "y1", "x2", "y2", "x3", "y3"},
@@ -188,8 +184,7 @@ Page::Page(const PageSpec& layout, QWidget* parent) : ui::Window(parent) {
     for (const FieldSpec& f : layout.fields) {
         const mogu::KeySpec* entry = mogu::findField(layout.name, f.name);
         Q_ASSERT(entry);
-        const std::string_view text = entry ? entry->makerDefault : std::string_view();
-        auto* edit = new QLineEdit(QString::fromUtf8(text.data(), qsizetype(text.size())), this);
+        auto* edit = new QLineEdit(entry ? QString::fromUtf8(entry->makerDefault) : QString(), this);
         edit->setObjectName(QString::fromUtf8(f.name));
         edit->setGeometry(f.x, f.y, f.width, kFieldHeight);
     }

@@ -3,7 +3,7 @@
 #include "settings/codepage.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstring>
 #include <optional>
 
 namespace mogu {
@@ -65,6 +65,12 @@ std::size_t charLength(std::string_view bytes, Encoding encoding) {
 bool readsAsUtf8(std::string_view bytes) {
     bool longCharacter = false;
     for (std::size_t i = 0; i < bytes.size();) {
+        // Eight ASCII bytes at a time.
+        std::uint64_t eight = 0;
+        if (i + 8 <= bytes.size() && (std::memcpy(&eight, bytes.data() + i, 8), (eight & 0x8080808080808080ULL) == 0)) {
+            i += 8;
+            continue;
+        }
         if ((bytes[i] & 0x80) == 0) {
             ++i;
             continue;
@@ -176,7 +182,21 @@ std::string foldStored(std::string_view stored, Encoding encoding) {
     return foldedName(encoding == Encoding::Cp932 && !isAscii(stored) ? cp932ToUtf8(stored) : std::string(stored));
 }
 
-std::size_t nameHash(const std::string& folded) { return std::hash<std::string>{}(folded); }
+// The same for two names that fold alike; an ASCII name needs no copy.
+std::size_t nameHash(std::string_view stored, Encoding encoding) {
+    std::size_t hash = 0xcbf29ce484222325ULL;
+    const auto add = [&](std::string_view folded) {
+        for (const char c : folded)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    };
+    if (!isAscii(stored)) {
+        add(foldStored(stored, encoding));
+        return hash;
+    }
+    for (const char c : stored)
+        hash = (hash ^ static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 0x20 : c)) * 0x100000001b3ULL;
+    return hash;
+}
 
 // A name asked for, in the file's encoding and folded for comparing.
 struct Name {
@@ -196,17 +216,17 @@ std::optional<Name> askedName(std::string_view utf8, Encoding encoding) {
     return name;
 }
 
+// Folding never makes a non-ASCII character ASCII, nor an ASCII one non-ASCII.
 bool sameName(std::string_view stored, const Name& name, Encoding encoding) {
-    if (stored == name.stored)
-        return true;
-    if (isAscii(stored) != name.ascii)
-        return false; // folding never makes a non-ASCII character ASCII
     if (name.ascii) {
+        const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 0x20) : c; };
         return stored.size() == name.stored.size()
             && std::equal(stored.begin(), stored.end(), name.stored.begin(),
-                          [](char a, char b) { return upperCase(char32_t(a)) == upperCase(char32_t(b)); });
+                          [&](char a, char b) { return upper(a) == upper(b); });
     }
-    return foldStored(stored, encoding) == name.folded;
+    if (stored == name.stored)
+        return true;
+    return !isAscii(stored) && foldStored(stored, encoding) == name.folded;
 }
 
 // Where an entry is, or would go.
@@ -361,6 +381,22 @@ std::string firstNonAscii(std::initializer_list<std::string_view> texts) {
     return {};
 }
 
+// How bytes are to be read: a byte-order mark decides, else whether they read as UTF-8.
+struct Detected {
+    Encoding encoding;
+    std::size_t bomLength;
+};
+
+Detected detect(std::string_view bytes) {
+    if (bytes.starts_with(kUtf8Bom))
+        return {Encoding::Utf8, kUtf8Bom.size()};
+    if (bytes.starts_with(kUtf16LeBom))
+        return {Encoding::Utf16LE, 2};
+    if (bytes.starts_with(kUtf16BeBom))
+        return {Encoding::Utf16BE, 2};
+    return {readsAsUtf8(bytes) ? Encoding::Utf8 : Encoding::Cp932, 0};
+}
+
 } // namespace
 
 std::string unstorableCharacter(std::string_view text, Encoding encoding) {
@@ -375,19 +411,16 @@ std::string unstorableCharacter(std::string_view text, Encoding encoding) {
 
 Profile::Profile(std::string bytes) {
     const std::string_view view = bytes;
-    if (view.starts_with(kUtf8Bom)) {
-        prefix_ = kUtf8Bom;
-        text_ = view.substr(kUtf8Bom.size());
-        encoding_ = Encoding::Utf8;
-    } else if (view.starts_with(kUtf16LeBom) || view.starts_with(kUtf16BeBom)) {
-        const bool bigEndian = view.starts_with(kUtf16BeBom);
+    const Detected detected = detect(view);
+    encoding_ = detected.encoding;
+    prefix_ = view.substr(0, detected.bomLength);
+    if (isUtf16(encoding_)) {
         const std::string_view units = view.substr(2, (view.size() - 2) & ~std::size_t(1));
-        prefix_ = view.substr(0, 2);
-        text_ = utf16ToUtf8(units, bigEndian);
+        text_ = utf16ToUtf8(units, encoding_ == Encoding::Utf16BE);
         tail_ = view.substr(2 + units.size());
-        encoding_ = bigEndian ? Encoding::Utf16BE : Encoding::Utf16LE;
+    } else if (detected.bomLength > 0) {
+        text_ = view.substr(detected.bomLength);
     } else {
-        encoding_ = readsAsUtf8(view) ? Encoding::Utf8 : Encoding::Cp932;
         text_ = std::move(bytes);
     }
 }
@@ -424,7 +457,7 @@ const Profile::SectionIndex& Profile::indexOf(std::string_view section) const {
                 index.begin = line.next;
             }
         } else if (parsed.kind == ParsedLine::Entry && index.found && index.complete) {
-            index.keys.emplace_back(nameHash(foldStored(parsed.name, encoding_)), line.begin);
+            index.keys.emplace_back(nameHash(parsed.name, encoding_), line.begin);
             if (index.keys.size() > limit) {
                 index.complete = false;
                 std::vector<std::pair<std::size_t, std::size_t>>().swap(index.keys);
@@ -442,7 +475,7 @@ std::string Profile::read(std::string_view section, std::string_view key, std::s
     if (keyName) {
         std::optional<ParsedLine> entry;
         if (index.complete) {
-            const std::size_t hash = nameHash(keyName->folded);
+            const std::size_t hash = nameHash(keyName->stored, encoding_);
             auto candidate = std::lower_bound(index.keys.begin(), index.keys.end(), std::pair{hash, std::size_t(0)});
             for (; !entry && candidate != index.keys.end() && candidate->first == hash; ++candidate) {
                 const ParsedLine parsed = parseLine(text_, lineAt(text_, candidate->second), encoding_);
@@ -486,10 +519,12 @@ WriteResult Profile::put(std::string_view section, std::string_view key, std::st
     const std::string_view text = text_;
     const std::string_view lineEnd = lineEndOf(text);
     std::string next;
+    bool asciiEdit = true; // only ASCII bytes go and come, next to ASCII bytes
     if (at.entry) {
         // The line keeps its text up to "=" (a key without a value gets one) and its line end.
         const std::size_t from = at.parsed.hasValue ? at.parsed.valueBegin : at.parsed.textEnd;
         const std::string_view equals = at.parsed.hasValue ? "" : "=";
+        asciiEdit = isAscii(*valueBytes) && isAscii(text.substr(from, at.entry->end - from));
         next.reserve(text.size() + equals.size() + valueBytes->size());
         next.append(text.substr(0, from)).append(equals).append(*valueBytes).append(text.substr(at.entry->end));
     } else {
@@ -501,12 +536,14 @@ WriteResult Profile::put(std::string_view section, std::string_view key, std::st
         }
         if (pos > 0 && text[pos - 1] != '\n' && text[pos - 1] != '\r')
             added = std::string(lineEnd) + added;
+        asciiEdit = isAscii(added);
         next.reserve(text.size() + added.size());
         next.append(text.substr(0, pos)).append(added).append(text.substr(pos));
     }
     // Without a byte-order mark the bytes decide the encoding: a value whose
     // bytes turn the file to the other one would change every other entry.
-    if (prefix_.empty() && readsAsUtf8(next) != (encoding_ == Encoding::Utf8))
+    // Only the runs of non-ASCII bytes decide, and an ASCII edit keeps them.
+    if (prefix_.empty() && !asciiEdit && readsAsUtf8(next) != (encoding_ == Encoding::Utf8))
         return refusal(WriteStatus::ChangesEncoding,
                        encoding_ == Encoding::Utf8 ? "the file would then read as code page 932"
                                                    : "the file would then read as UTF-8",
@@ -518,14 +555,19 @@ WriteResult Profile::put(std::string_view section, std::string_view key, std::st
 
 std::string readProfileBytes(std::string_view bytes, std::string_view section, std::string_view key,
                              std::string_view fallback, std::size_t maxBytes) {
-    const Profile profile{std::string(bytes)};
-    const Encoding encoding = profile.encoding_;
+    // One pass, and a copy only for UTF-16.
+    const Detected detected = detect(bytes);
+    const Encoding encoding = detected.encoding;
+    std::string converted;
+    if (isUtf16(encoding))
+        converted = Profile(std::string(bytes)).text_;
+    const std::string_view text = isUtf16(encoding) ? std::string_view(converted) : bytes.substr(detected.bomLength);
     const std::optional<Name> sectionName = askedName(section, encoding);
     const std::optional<Name> keyName = askedName(key, encoding);
     if (sectionName && keyName) {
-        const Location at = locate(profile.text_, encoding, *sectionName, *keyName);
+        const Location at = locate(text, encoding, *sectionName, *keyName);
         if (at.entry && at.parsed.hasValue)
-            return valueText(profile.text_, at.parsed, encoding, maxBytes);
+            return valueText(text, at.parsed, encoding, maxBytes);
     }
     return fallbackText(fallback, encoding, maxBytes);
 }
