@@ -354,15 +354,9 @@ WriteResult refusal(WriteStatus status, std::string message, std::string badChar
     return result;
 }
 
-// Texts that would change the file's structure: a line break starts a new
-// line, "=" would end the key early, and a key starting with "[" can read as a header.
-std::optional<WriteResult> checkStructure(std::string_view section, std::string_view key, std::string_view value) {
-    for (const std::string_view text : {section, key, value}) {
-        const std::size_t bad = text.find_first_of(std::string_view("\r\n\0", 3));
-        if (bad != kNowhere)
-            return refusal(WriteStatus::Unencodable, "a profile entry cannot hold a line break or NUL",
-                           std::string(1, text[bad]));
-    }
+// Keys that would change the file's structure: "=" would end the key early,
+// and a key starting with "[" can read as a header.
+std::optional<WriteResult> checkKey(std::string_view key) {
     if (key.find('=') != kNowhere)
         return refusal(WriteStatus::Unencodable, "a key cannot hold \"=\"", "=");
     if (key.starts_with('['))
@@ -500,18 +494,22 @@ WriteResult Profile::put(std::string_view section, std::string_view key, std::st
     section = dropLeadingBlanks(section);
     key = dropLeadingBlanks(key);
     value = dropLeadingBlanks(value);
-    if (auto refused = checkStructure(section, key, value))
-        return *refused;
-
-    std::string bad;
-    std::optional<std::string> sectionBytes, keyBytes, valueBytes;
-    if (!(sectionBytes = inEncoding(section, encoding_, &bad)) || !(keyBytes = inEncoding(key, encoding_, &bad))
-        || !(valueBytes = inEncoding(value, encoding_, &bad))) {
+    for (const std::string_view text : {section, key, value}) {
+        std::string bad = unstorableCharacter(text, encoding_);
+        if (bad.empty())
+            continue;
+        const bool lineBreak = bad == "\r" || bad == "\n" || bad == std::string_view("\0", 1);
         return refusal(WriteStatus::Unencodable,
-                       encoding_ == Encoding::Cp932 ? "\"" + bad + "\" cannot be stored in code page 932"
-                                                    : "the text is not well-formed UTF-8",
-                       bad);
+                       lineBreak                      ? "a profile entry cannot hold a line break or NUL"
+                       : encoding_ == Encoding::Cp932 ? "\"" + bad + "\" cannot be stored in code page 932"
+                                                      : "the text is not well-formed UTF-8",
+                       std::move(bad));
     }
+    if (auto refused = checkKey(key))
+        return *refused;
+    const std::optional<std::string> sectionBytes = inEncoding(section, encoding_);
+    const std::optional<std::string> keyBytes = inEncoding(key, encoding_);
+    const std::optional<std::string> valueBytes = inEncoding(value, encoding_);
     const std::optional<Name> sectionName = askedName(section, encoding_);
     const std::optional<Name> keyName = askedName(key, encoding_);
     const Location at = locate(text_, encoding_, *sectionName, *keyName);

@@ -269,6 +269,7 @@ private slots:
         QTest::newRow("x4 12abc is no number") << "x4" << "12abc" << design;
         QTest::newRow("x3 fraction rounds") << "x3" << "100.6" << with(2, {101, 16});
         QTest::newRow("y5 partly outside the field") << "y5" << "100" << with(4, {96, 100});
+        QTest::newRow("x1 beyond a window stays, as in the launcher") << "x1" << "40000" << design;
     }
     void previewPlaces() {
         QFETCH(QString, field);
