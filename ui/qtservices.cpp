@@ -1,6 +1,7 @@
 #include "ui/qtservices.h"
 
 #include "ui/platform.h"
+#include "ui/widgets.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -15,9 +16,13 @@
 namespace ui {
 
 void QtMessageService::show(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) {
-    QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information, title, text,
-                    QMessageBox::Ok, parent);
-    box.exec();
+    QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information, QString(),
+                    QString(), QMessageBox::Ok, parent);
+    // Texts name files and quote game files: never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    setCaption(&box, title);
+    runModal(box);
 }
 
 std::optional<QString> QtFileChooser::chooseFile(QWidget* parent, const QStringList& nameFilters,
@@ -39,7 +44,7 @@ std::optional<QString> QtFileChooser::chooseFile(QWidget* parent, const QStringL
         dialog.setDirectory(last.absolutePath());
         dialog.selectFile(last.fileName());
     }
-    if (dialog.exec() != QDialog::Accepted)
+    if (runModal(dialog) != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty())

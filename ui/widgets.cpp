@@ -2,10 +2,12 @@
 
 #include "ui/platform.h"
 
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <cmath>
 
 namespace ui {
@@ -35,9 +37,43 @@ void setupWindow(QWidget* window, const WindowFrame& frame) {
     if (!frame.inTaskbar)
         flags |= Qt::Tool;
     window->setWindowFlags(flags);
-    window->setWindowTitle(frame.caption);
+    setCaption(window, frame.caption);
     window->setFixedSize(frame.width, frame.height);
     placeClientArea(window, frame.x, frame.y);
+}
+
+namespace {
+const QString kPlaceholder = QStringLiteral("[*]");
+const QString kEscapedPlaceholder = QStringLiteral("[*][*]");
+} // namespace
+
+// Qt shows each pair of "[*]" as one "[*]".
+void setCaption(QWidget* window, const QString& caption) {
+    window->setWindowTitle(QString(caption).replace(kPlaceholder, kEscapedPlaceholder));
+}
+
+QString caption(const QWidget* window) { return window->windowTitle().replace(kEscapedPlaceholder, kPlaceholder); }
+
+int runModal(QDialog& dialog) {
+    QWidget* parent = dialog.parentWidget();
+    const QPointer<QWidget> owner = parent ? parent->window() : nullptr;
+    const QPointer<QWidget> focus = owner ? owner->focusWidget() : nullptr;
+    const bool ownerEnabled = owner && owner->isEnabled();
+    if (ownerEnabled) {
+        owner->setEnabled(false);
+        dialog.setEnabled(true); // a window of its own, so not disabled with its owner
+    }
+    dialog.setWindowModality(Qt::NonModal);
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog.show();
+    // Ending the program leaves this loop too.
+    loop.exec(QEventLoop::DialogExec);
+    if (ownerEnabled && owner)
+        owner->setEnabled(true);
+    if (focus)
+        focus->setFocus();
+    return dialog.result();
 }
 
 void placeClientArea(QWidget* window, int x, int y) {
@@ -68,8 +104,10 @@ void setTextColour(QWidget* widget, const QColor& colour) {
 
 QLabel* makeLabel(QWidget* parent, const QString& objectName, const QString& text, int x, int y, int width,
                   int height) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
     label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     if (width > 0 && height > 0) {
         label->setGeometry(x, y, width, height);
     } else {

@@ -4,6 +4,7 @@
 #include "ui/picture.h"
 
 #include <QColor>
+#include <QDialog>
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
@@ -32,6 +33,17 @@ struct WindowFrame {
 // Fixed-size top-level window with its client area at the given screen place.
 void setupWindow(QWidget* window, const WindowFrame& frame);
 
+// A window's caption exactly as given: Qt reads "[*]" in a window title as a
+// placeholder, so setCaption() escapes it and caption() gives the text back.
+void setCaption(QWidget* window, const QString& caption);
+QString caption(const QWidget* window);
+
+// Runs `dialog` until it is closed, as a modal window: the window it belongs to
+// takes no input meanwhile, yet still hears its close box. Qt drops close
+// requests to a window that a modal window blocks, so the owner is disabled
+// instead. Returns the dialog's result.
+int runModal(QDialog& dialog);
+
 // Moves a shown or unshown window's client area to x,y.
 void placeClientArea(QWidget* window, int x, int y);
 
@@ -41,7 +53,8 @@ void setOuterHeight(QWidget* window, int outerHeight);
 void setBackColour(QWidget* widget, const QColor& colour);
 void setTextColour(QWidget* widget, const QColor& colour);
 
-// A label at a fixed place; width/height 0 sizes it to its text.
+// A label at a fixed place, showing its text as written (never as markup);
+// width/height 0 sizes it to its text.
 QLabel* makeLabel(QWidget* parent, const QString& objectName, const QString& text, int x, int y,
                   int width = 0, int height = 0);
 // An etched separator: a grey line with a white two-pixel line just below it.
