@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless; then the
-# tests once more under the sanitizers, and the settings fuzzer for a minute.
+# tests once more under the sanitizers, the settings fuzzer for a minute and
+# the board fuzzer for half a minute.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 source "$root/scripts/setup.sh"
@@ -16,4 +17,4 @@ if [ ${#failed[@]} -gt 0 ]; then
     echo "test.sh: FAILED: ${failed[*]}"
     exit 1
 fi
-echo "test.sh: passed: tests, sanitizer run, fuzzer"
+echo "test.sh: passed: tests, sanitizer run, fuzzers"
