@@ -10,6 +10,7 @@
 #include "ui/platform.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QFile>
@@ -202,6 +203,13 @@ bool Form1::loadGameFile(const QString& path) {
 
 bool Form1::openGameFile(const QString& path) {
     const QFileInfo info(path);
+    if (!info.exists()) {
+        services_.messages.show(this,
+                                QStringLiteral("ゲームファイルが見つかりません。\n%1")
+                                    .arg(QDir::toNativeSeparators(info.absoluteFilePath())),
+                                QStringLiteral("ピョコラ"), ui::MessageIcon::Error);
+        return false;
+    }
     ui::setWorkingFolder(info.absolutePath());
     return loadGameFile(info.absoluteFilePath());
 }

@@ -58,7 +58,8 @@ public:
     bool loadGameFile(const QString& path);
     // Opens a game named outside the open dialog (a file manager, the command
     // line) as though it had been chosen there: its folder becomes the working
-    // folder first.
+    // folder first. A file that does not exist was never chosen: it gets a
+    // message of its own and the board stays as it is.
     bool openGameFile(const QString& path);
 
     void moleTick();            // Timer1
