@@ -222,6 +222,24 @@ private slots:
         QCOMPARE(fake_->end.count, 1);
     }
 
+    // A named file that is not there was never chosen: a message naming it as
+    // missing, and the board stays as it was, ready for 開く.
+    void namedFileMissing() {
+        const QString folder = QDir::currentPath();
+        const QString missing = fixture(QStringLiteral("not-here.mogu"));
+        QVERIFY(!board_->openGameFile(missing));
+        QCOMPARE(fake_->messages.shown.size(), size_t(1));
+        const fakes::Message& message = fake_->messages.shown[0];
+        QCOMPARE(message.text, QStringLiteral("ゲームファイルが見つかりません。\n") + missing);
+        QCOMPARE(message.title, QStringLiteral("ピョコラ"));
+        QCOMPARE(message.icon, ui::MessageIcon::Error);
+        QCOMPARE(fake_->end.count, 0);
+        QVERIFY(board_->sIniPath.isEmpty());
+        QCOMPARE(board_->windowTitle(), QStringLiteral("ピョコラ"));
+        QVERIFY(board_->Command3->isEnabled() && !board_->Command4->isEnabled());
+        QCOMPARE(QDir::currentPath(), folder);
+    }
+
 private:
     void open(const QString& name) {
         fake_->files.answers.push_back(fixture(name));
