@@ -15,8 +15,9 @@ int main(int argc, char* argv[]) {
     // relative game name counts from the folder the shell was in.
     const ui::CommandLine commandLine = ui::readCommandLine(
         QCoreApplication::arguments(),
-        {QStringLiteral("ピョコラ"),
-         QStringLiteral("もぐらたたきのゲームです。ゲームファイルを指定すると、そのゲームを開いて始まります。"), true});
+        {.name = QStringLiteral("ピョコラ"),
+         .summary = QStringLiteral("もぐらたたきのゲームです。ゲームファイルを指定すると、そのゲームを開いて始まります。"),
+         .takesGameFile = true});
     if (commandLine.exitStatus)
         return ui::printAndEnd(commandLine);
 

@@ -12,7 +12,9 @@ int main(int argc, char* argv[]) {
 
     const ui::CommandLine commandLine = ui::readCommandLine(
         QCoreApplication::arguments(),
-        {QStringLiteral("ポコリン"), QStringLiteral("ピョコラで遊ぶもぐらたたきのゲームファイルを作るウィザードです。"), false});
+        {.name = QStringLiteral("ポコリン"),
+         .summary = QStringLiteral("ピョコラで遊ぶもぐらたたきのゲームファイルを作るウィザードです。"),
+         .takesGameFile = false});
     if (commandLine.exitStatus)
         return ui::printAndEnd(commandLine);
 

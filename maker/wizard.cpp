@@ -1,7 +1,7 @@
 #include "maker/wizard.h"
 
-#include "settings/codepage.h"
 #include "maker/systemerror.h"
+#include "settings/codepage.h"
 #include "settings/keys.h"
 #include "ui/platform.h"
 
