@@ -29,7 +29,7 @@ public:
     QPushButton* Command4 = nullptr; // START
     QPushButton* cmdber = nullptr;   // ﾊﾞｰｼﾞｮﾝ情報
     QPushButton* cmdend = nullptr;   // 終了
-    QTimer Timer1;                   // the mole timer, 500 ms
+    QTimer Timer1;                   // the mole timer, at the game's msp (500 ms unless set)
     QTimer Timer2;                   // the countdown, 1000 ms
 
     // Game state: texts and pictures, never shown on the board.
@@ -68,7 +68,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Keys 1 to 5 hit holes 1 to 5 during a round.
+    // Keys 1 to 5 hit holes 1 to 5 during a round; a miss locks them until the next mole.
     void keyPressEvent(QKeyEvent* event) override;
     // Runs the about window modally; tests override it to look at the window.
     virtual void execAbout(Form2& about);
@@ -77,9 +77,11 @@ private:
     void buildControls();
     void load();
     QString readEntry(std::string_view key) const;
+    bool showsMole(int hole) const;
     void endRound();
 
     ui::Services services_;
+    bool keysLocked_ = false;
 };
 
 } // namespace launcher

@@ -40,6 +40,9 @@ QString describeCharacter(const QString& character) {
     return QStringLiteral("「%1」(U+%2)").arg(shown, QString::number(code, 16).toUpper().rightJustified(4, u'0'));
 }
 
+// The entry of the left ('x') or top ('y') of hole 0 … 4.
+const mogu::KeySpec& holeKey(char axis, std::size_t hole) { return *mogu::findKey(axis + std::to_string(hole + 1)); }
+
 void bringForward(QWidget* window) {
     window->show();
     window->raise();
@@ -135,15 +138,20 @@ void Wizard::showColourSamples() {
 void Wizard::showPreview() {
     if (!form14_) {
         std::array<QString, 10> coordinates;
-        for (std::size_t i = 0; i < coordinates.size(); ++i) {
-            std::string key(1, i % 2 == 0 ? 'x' : 'y');
-            key += std::to_string(i / 2 + 1);
-            coordinates[i] = valueOf(*mogu::findKey(key));
-        }
+        for (std::size_t i = 0; i < coordinates.size(); ++i)
+            coordinates[i] = valueOf(holeKey(i % 2 == 0 ? 'x' : 'y', i / 2));
         form14_ = new Form14(coordinates);
         form14_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(form14_, &Form14::moleMoved, this, &Wizard::placeHole);
     }
     bringForward(form14_);
+}
+
+void Wizard::placeHole(int hole, QPoint place) {
+    for (const auto& [axis, value] : {std::pair{'x', place.x()}, std::pair{'y', place.y()}}) {
+        const mogu::KeySpec& key = holeKey(axis, std::size_t(hole));
+        page(qs(key.page))->field(qs(key.field))->setText(QString::number(value));
+    }
 }
 
 void Wizard::showAbout(Page* from) {

@@ -199,6 +199,26 @@ private slots:
         QVERIFY(fake_->sound.played.isEmpty());
     }
 
+    // msp sets the mole timer at each load; a file without it plays at 500 ms
+    // even after a faster game. START runs the mole timer at that pace.
+    void moleSpeed_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("msp 200") << QStringList{"speed-200.mogu"} << 200;
+        QTest::newRow("maker default 500") << QStringList{"full.mogu"} << 500;
+        QTest::newRow("no msp after msp 200") << QStringList{"speed-200.mogu", "only-mogu.mogu"} << 500;
+    }
+    void moleSpeed() {
+        QFETCH(QStringList, files);
+        QFETCH(int, interval);
+        for (const QString& file : files)
+            open(file);
+        board_->startRound();
+        QVERIFY(board_->Timer1.isActive());
+        QCOMPARE(board_->Timer1.interval(), interval);
+        QCOMPARE(board_->Timer2.interval(), 1000);
+    }
+
     // 200 bytes of double-byte characters come back as 126: the cut at 127
     // never splits a character.
     void longTitleIsCut() {

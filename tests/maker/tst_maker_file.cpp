@@ -4,6 +4,7 @@
 #include "maker/systemerror.h"
 #include "maker/wizard.h"
 #include "settings/profile.h"
+#include "support/drag.h"
 #include "support/fakes.h"
 #include "ui/platform.h"
 
@@ -101,6 +102,28 @@ private slots:
         }
         QCOMPARE(fake_->messages.shown.size(), std::size_t(2));
         QCOMPARE(fake_->messages.shown[1].text, kCreated);
+    }
+
+    // A mole dragged in the preview is written where it was dropped.
+    void draggedMoleIsWritten() {
+        makeWizard();
+        wizard_->start();
+        for (const auto& [page, button] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"Form1", "Command1"}, {"Form2", "Command3"}, {"Form3", "Command3"}, {"Form4", "Command3"},
+                 {"Form5", "Command3"}, {"Form6", "Command3"}, {"Form7", "Command1"}, {"Form10", "Command1"},
+                 {"Form11", "Command2"}, {"Form12", "Command2"}, {"Form13", "Command3"}})
+            QTest::mouseClick(wizard_->page(page)->button(button), Qt::LeftButton);
+        maker::Form14* preview = wizard_->preview();
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        drag::inWindow(preview, preview->mogu[3]->geometry().center(), QPoint(20, -10));
+        preview->close();
+        for (const auto& [page, button] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"Form13", "Command2"}, {"Form8", "Command1"}})
+            QTest::mouseClick(wizard_->page(page)->button(button), Qt::LeftButton);
+
+        QVERIFY(readAll(outputPath()).contains("\r\nx3=128\r\ny3=16\r\nx4=60\r\ny4=54\r\nx5=96\r\n"));
+        QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
+        QCOMPARE(fake_->messages.shown[0].text, kCreated);
     }
 
     void emptyFieldWritesEmptyValue() {
