@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 
+class QFileDialog;
 class QSoundEffect;
 
 namespace ui {
@@ -21,7 +22,15 @@ class QtFileChooser final : public FileChooser {
 public:
     std::optional<QString> chooseFile(QWidget* parent, const QStringList& nameFilters,
                                       const QString& lastFileName) override;
+
+    // Folders offered in the dialog's side bar besides the usual places,
+    // each while it exists.
+    QStringList places;
 };
+
+// Prepares Qt's own open dialog as chooseFile() shows it.
+void setUpOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const QString& lastFileName,
+                     const QStringList& places);
 
 class QtSoundService final : public SoundService {
 public:
