@@ -58,14 +58,12 @@ std::optional<double> coordinate(const QString& text) {
         return std::nullopt;
     return value;
 }
-// The longest round, a day: every round ends, and its count fits the display.
-constexpr double kLongestRound = 86400;
 
 // The round length as read, or the longest round for a number beyond it.
 QString boundedRoundLength(const QString& text) {
     const std::optional<double> seconds = mogu::strictNumber(utf8(text));
-    if (seconds && *seconds > kLongestRound)
-        return QString::fromStdString(mogu::numberToText(kLongestRound));
+    if (seconds && *seconds > Form1::kLongestRound)
+        return QString::fromStdString(mogu::numberToText(Form1::kLongestRound));
     return text;
 }
 

@@ -78,6 +78,44 @@ void requireScoreIsANumber(const QLabel* p) {
     require(score && std::isfinite(*score), "the score is no number", p->text());
 }
 
+void openAndPlay(const std::uint8_t* data, std::size_t size) {
+    putFile(QFile::encodeName(gamePath).toStdString(), reinterpret_cast<const char*>(data), size);
+
+    fakes::Services fake;
+    Board board(fake.services());
+    board.show();
+    if (!board.openGameFile(gamePath)) {
+        require(fake.messages.shown.size() == 1 && fake.end.count == 1, "a rejected file did not end the program");
+        return;
+    }
+    require(fake.messages.shown.empty() && fake.end.count == 0, "an accepted file showed a message");
+
+    const QString title = board.sGet_ini(QStringLiteral("data"), QStringLiteral("title"), QStringLiteral("もぐらたたき"));
+    require(board.windowHandle()->title() == title, "the caption shows otherwise", board.windowHandle()->title());
+    require(ui::caption(&board) == title, "the caption reads back otherwise", ui::caption(&board));
+    requireShownAsWritten(board.t, board.tnom, "the time display shows another round length");
+    if (const std::optional<double> length = mogu::strictNumber(board.tnom.toStdString()))
+        require(*length <= launcher::Form1::kLongestRound, "a round longer than a day", board.tnom);
+    board.grab();
+
+    board.showAbout();
+    require(board.aboutShows == 1, "the about window was not shown");
+
+    // A few ticks of a round: the first hole's mole is hit, then the empty hole.
+    fake.random.values = {0.0, 0.0};
+    board.startRound();
+    for (int tick = 0; tick < 2; ++tick) {
+        board.moleTick();
+        board.holeClicked(0);
+        board.holeClicked(0);
+        requireScoreIsANumber(board.p);
+        board.countdownTick();
+    }
+    for (const fakes::Message& message : fake.messages.shown)
+        require(message.title == title, "the score message has another title", message.title);
+    board.grab();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -106,48 +144,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     });
     return 0;
 }
-
-namespace {
-
-void openAndPlay(const std::uint8_t* data, std::size_t size) {
-    putFile(QFile::encodeName(gamePath).toStdString(), reinterpret_cast<const char*>(data), size);
-
-    fakes::Services fake;
-    Board board(fake.services());
-    board.show();
-    if (!board.openGameFile(gamePath)) {
-        require(fake.messages.shown.size() == 1 && fake.end.count == 1, "a rejected file did not end the program");
-        return;
-    }
-    require(fake.messages.shown.empty() && fake.end.count == 0, "an accepted file showed a message");
-
-    const QString title = board.sGet_ini(QStringLiteral("data"), QStringLiteral("title"), QStringLiteral("もぐらたたき"));
-    require(board.windowHandle()->title() == title, "the caption shows otherwise", board.windowHandle()->title());
-    require(ui::caption(&board) == title, "the caption reads back otherwise", ui::caption(&board));
-    requireShownAsWritten(board.t, board.tnom, "the time display shows another round length");
-    if (const std::optional<double> length = mogu::strictNumber(board.tnom.toStdString()))
-        require(*length <= 86400, "a round longer than a day", board.tnom);
-    board.grab();
-
-    board.showAbout();
-    require(board.aboutShows == 1, "the about window was not shown");
-
-    // A few ticks of a round: the first hole's mole is hit, then the empty hole.
-    fake.random.values = {0.0, 0.0};
-    board.startRound();
-    for (int tick = 0; tick < 2; ++tick) {
-        board.moleTick();
-        board.holeClicked(0);
-        board.holeClicked(0);
-        requireScoreIsANumber(board.p);
-        board.countdownTick();
-    }
-    for (const fakes::Message& message : fake.messages.shown)
-        require(message.title == title, "the score message has another title", message.title);
-    board.grab();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     openAndPlay(data, size);
