@@ -4,10 +4,12 @@
 #include "ui/services.h"
 
 #include <QObject>
+#include <QSize>
 #include <QUrl>
 #include <memory>
 #include <random>
 
+class QFileDialog;
 class QSoundEffect;
 
 namespace ui {
@@ -16,6 +18,11 @@ class QtMessageService final : public MessageService {
 public:
     void show(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) override;
 };
+
+// The open dialog as the programs show it: Qt's own, in detail view, with the
+// filters, the last file's folder and name, and a size at which its columns read.
+inline constexpr QSize kOpenDialogSize{640, 400};
+void prepareOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const QString& lastFileName);
 
 class QtFileChooser final : public FileChooser {
 public:

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QTimer>
 #include <cmath>
 
 namespace ui {
@@ -39,6 +40,31 @@ void setupWindow(QWidget* window, const WindowFrame& frame) {
     window->setFixedSize(frame.width, frame.height);
     placeClientArea(window, frame.x, frame.y);
 }
+
+namespace {
+class MinimizeGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::WindowStateChange && window->isMinimized()) {
+            // After the window system has finished its own state change.
+            QTimer::singleShot(0, window, [window] {
+                if (QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr)
+                    owner->showNormal();
+                window->showNormal();
+                window->raise();
+                window->activateWindow();
+            });
+        }
+        return false;
+    }
+};
+} // namespace
+
+void refuseMinimize(QWidget* window) { window->installEventFilter(new MinimizeGuard(window)); }
 
 void placeClientArea(QWidget* window, int x, int y) {
     window->setGeometry(x, y, window->width(), window->height());
@@ -87,6 +113,25 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
     // Enter clicks a focused button in every window, not only in dialogs.
     button->setAutoDefault(true);
     return button;
+}
+
+TextBox::TextBox(const QString& text, QWidget* parent) : QLineEdit(text, parent) { home(false); }
+
+void TextBox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    // Qt selects from the start to the end and so scrolls to the end; the same
+    // selection made from the end back to the start keeps the start in view.
+    const qsizetype length = text().size();
+    if (length > 0 && selectionStart() == 0 && selectedText().size() == length)
+        setSelection(int(length), -int(length));
+}
+
+TextBox* makeTextBox(QWidget* parent, const QString& objectName, const QString& text, int x, int y, int width,
+                     int height) {
+    auto* box = new TextBox(text, parent);
+    box->setObjectName(objectName);
+    box->setGeometry(x, y, width, height);
+    return box;
 }
 
 namespace {
