@@ -43,9 +43,10 @@ void prepareOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, cons
         dialog.setDirectory(last.absolutePath());
         dialog.selectFile(last.fileName());
     }
-    // Wide enough for the name, size, type and date columns side by side; not
-    // moved, so it opens centred on its owner.
+    // Wide enough for the name, size, type and date columns side by side.
     dialog.resize(kOpenDialogSize);
+    if (QWidget* owner = dialog.parentWidget())
+        centreOn(&dialog, owner->window());
     if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
         // Qt sizes the date column for an American date; some locales write longer ones.
         const QString longest =

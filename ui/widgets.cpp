@@ -6,7 +6,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -68,6 +70,18 @@ void refuseMinimize(QWidget* window) { window->installEventFilter(new MinimizeGu
 
 void placeClientArea(QWidget* window, int x, int y) {
     window->setGeometry(x, y, window->width(), window->height());
+}
+
+void centreOn(QWidget* window, QWidget* owner) {
+    QRect placed(QPoint(0, 0), window->size());
+    placed.moveCenter(owner->geometry().center());
+    if (const QScreen* screen = owner->screen()) {
+        const QRect available = screen->availableGeometry();
+        const QPoint last = available.bottomRight() - placed.bottomRight() + placed.topLeft();
+        placed.moveTo(std::clamp(placed.left(), available.left(), std::max(available.left(), last.x())),
+                      std::clamp(placed.top(), available.top(), std::max(available.top(), last.y())));
+    }
+    placeClientArea(window, placed.x(), placed.y());
 }
 
 void setOuterHeight(QWidget* window, int outerHeight) {

@@ -41,6 +41,11 @@ void refuseMinimize(QWidget* window);
 // Moves a shown or unshown window's client area to x,y.
 void placeClientArea(QWidget* window, int x, int y);
 
+// Places a window's client area centred on the owner's, within the owner's
+// screen. Qt's own centring guesses the frame of a window not yet shown, and
+// window managers that take the position as the client's then set it too high.
+void centreOn(QWidget* window, QWidget* owner);
+
 // Sets the outer height (caption and border included) of a fixed-size window.
 void setOuterHeight(QWidget* window, int outerHeight);
 
