@@ -25,7 +25,8 @@ void QtMessageService::show(QWidget* parent, const QString& text, const QString&
     box.exec();
 }
 
-void prepareOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const QString& lastFileName) {
+void setUpOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const QString& lastFileName,
+                     const QStringList& places) {
     // Qt's own dialog, so it looks and behaves the same on every desktop; any
     // typed name is returned, existing or not, as the programs expect.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -43,6 +44,13 @@ void prepareOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, cons
         dialog.setDirectory(last.absolutePath());
         dialog.selectFile(last.fileName());
     }
+    QList<QUrl> sidebar = dialog.sidebarUrls();
+    for (const QString& place : places) {
+        const QUrl url = QUrl::fromLocalFile(place);
+        if (QFileInfo(place).isDir() && !sidebar.contains(url))
+            sidebar << url;
+    }
+    dialog.setSidebarUrls(sidebar);
     // Wide enough for the name, size, type and date columns side by side.
     dialog.resize(kOpenDialogSize);
     if (QWidget* owner = dialog.parentWidget())
@@ -61,7 +69,7 @@ void prepareOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, cons
 std::optional<QString> QtFileChooser::chooseFile(QWidget* parent, const QStringList& nameFilters,
                                                  const QString& lastFileName) {
     QFileDialog dialog(parent);
-    prepareOpenDialog(dialog, nameFilters, lastFileName);
+    setUpOpenDialog(dialog, nameFilters, lastFileName, places);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();

@@ -19,16 +19,21 @@ public:
     void show(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) override;
 };
 
-// The open dialog as the programs show it: Qt's own, in detail view, with the
-// filters, the last file's folder and name, and a size at which its columns read.
-inline constexpr QSize kOpenDialogSize{640, 400};
-void prepareOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const QString& lastFileName);
-
 class QtFileChooser final : public FileChooser {
 public:
     std::optional<QString> chooseFile(QWidget* parent, const QStringList& nameFilters,
                                       const QString& lastFileName) override;
+
+    // Folders offered in the dialog's side bar besides the usual places,
+    // each while it exists.
+    QStringList places;
 };
+
+// Prepares Qt's own open dialog as chooseFile() shows it: in detail view, at a
+// size where its columns read, centred on its owner.
+inline constexpr QSize kOpenDialogSize{640, 400};
+void setUpOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const QString& lastFileName,
+                     const QStringList& places);
 
 class QtSoundService final : public SoundService {
 public:

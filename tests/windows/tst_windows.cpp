@@ -174,7 +174,7 @@ private slots:
         launcher::Form1 board(fake.services());
         board.show();
         QFileDialog dialog(&board);
-        ui::prepareOpenDialog(dialog, ui::toQtNameFilters(launcher::Form1::kOpenFilter), QString());
+        ui::setUpOpenDialog(dialog, ui::toQtNameFilters(launcher::Form1::kOpenFilter), QString(), {});
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY((dialog.frameGeometry().center() - board.frameGeometry().center()).manhattanLength() <= 1);
