@@ -4,7 +4,6 @@
 #include "settings/colours.h"
 #include "ui/widgets.h"
 
-
 namespace maker {
 
 namespace {

@@ -28,9 +28,9 @@ void installFontSubstitutes() {
     // box the layouts give it. The others are wider and only stand in when it
     // is missing.
     const QStringList japanese = {
-        QStringLiteral("Monapo"),       QStringLiteral("IPAPGothic"),   QStringLiteral("IPA Pゴシック"),
-        QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic"), QStringLiteral("TakaoPGothic"),
-        QStringLiteral("IPAGothic"),    QStringLiteral("Noto Sans JP"), QStringLiteral("Droid Sans Fallback"),
+        QStringLiteral("Monapo"),           QStringLiteral("IPAPGothic"),  QStringLiteral("IPA Pゴシック"),
+        QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic"),  QStringLiteral("TakaoPGothic"),
+        QStringLiteral("IPAGothic"),        QStringLiteral("Noto Sans JP"), QStringLiteral("Droid Sans Fallback"),
     };
     QFont::insertSubstitutions(kDesignFontFamily, japanese);
     QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
