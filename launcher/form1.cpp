@@ -101,6 +101,8 @@ void Form1::buildControls() {
     }
 
     t = makeDisplay(this, "t", QStringLiteral("60"), 0, 91, ui::colourFromValue(kWhite));
+    // p overlaps t's right edge by three pixels; t's digits end before it.
+    t->setContentsMargins(0, 0, 91 - 88, 0);
     // The score is drawn in the desktop's title-bar text colour.
     p = makeDisplay(this, "p", QStringLiteral("0"), 88, 97, palette().color(QPalette::HighlightedText));
 

@@ -9,8 +9,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSoundEffect>
+#include <QTreeView>
 #include <chrono>
 
 namespace ui {
@@ -22,6 +25,7 @@ void QtMessageService::show(QWidget* parent, const QString& text, const QString&
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     setCaption(&box, title);
+    refuseMinimize(&box);
     runModal(box);
 }
 
@@ -33,6 +37,7 @@ void setUpOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const 
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setViewMode(QFileDialog::Detail);
     dialog.setNameFilters(nameFilters);
     if (!nameFilters.isEmpty())
         dialog.selectNameFilter(nameFilters.first());
@@ -50,6 +55,19 @@ void setUpOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const 
             sidebar << url;
     }
     dialog.setSidebarUrls(sidebar);
+    // Wide enough for the name, size, type and date columns side by side.
+    dialog.resize(kOpenDialogSize);
+    if (QWidget* owner = dialog.parentWidget())
+        centreOn(&dialog, owner->window());
+    if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        // Qt sizes the date column for an American date; some locales write longer ones.
+        const QString longest =
+            QLocale().toString(QDateTime(QDate(2000, 12, 31), QTime(23, 59, 59)), QLocale::ShortFormat);
+        const int needed = view->fontMetrics().horizontalAdvance(longest) + 16;
+        if (view->header()->sectionSize(3) < needed)
+            view->header()->resizeSection(3, needed);
+    }
+    refuseMinimize(&dialog);
 }
 
 std::optional<QString> QtFileChooser::chooseFile(QWidget* parent, const QStringList& nameFilters,

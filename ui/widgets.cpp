@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -45,6 +48,27 @@ void setupWindow(QWidget* window, const WindowFrame& frame) {
 namespace {
 const QString kPlaceholder = QStringLiteral("[*]");
 const QString kEscapedPlaceholder = QStringLiteral("[*][*]");
+
+class MinimizeGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::WindowStateChange && window->isMinimized()) {
+            // After the window system has finished its own state change.
+            QTimer::singleShot(0, window, [window] {
+                if (QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr)
+                    owner->showNormal();
+                window->showNormal();
+                window->raise();
+                window->activateWindow();
+            });
+        }
+        return false;
+    }
+};
 } // namespace
 
 // Qt shows each pair of "[*]" as one "[*]".
@@ -76,8 +100,22 @@ int runModal(QDialog& dialog) {
     return dialog.result();
 }
 
+void refuseMinimize(QWidget* window) { window->installEventFilter(new MinimizeGuard(window)); }
+
 void placeClientArea(QWidget* window, int x, int y) {
     window->setGeometry(x, y, window->width(), window->height());
+}
+
+void centreOn(QWidget* window, QWidget* owner) {
+    QRect placed(QPoint(0, 0), window->size());
+    placed.moveCenter(owner->geometry().center());
+    if (const QScreen* screen = owner->screen()) {
+        const QRect available = screen->availableGeometry();
+        const QPoint last = available.bottomRight() - placed.bottomRight() + placed.topLeft();
+        placed.moveTo(std::clamp(placed.left(), available.left(), std::max(available.left(), last.x())),
+                      std::clamp(placed.top(), available.top(), std::max(available.top(), last.y())));
+    }
+    placeClientArea(window, placed.x(), placed.y());
 }
 
 void setOuterHeight(QWidget* window, int outerHeight) {
@@ -125,6 +163,25 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
     // Enter clicks a focused button in every window, not only in dialogs.
     button->setAutoDefault(true);
     return button;
+}
+
+TextBox::TextBox(const QString& text, QWidget* parent) : QLineEdit(text, parent) { home(false); }
+
+void TextBox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    // Qt selects from the start to the end and so scrolls to the end; the same
+    // selection made from the end back to the start keeps the start in view.
+    const qsizetype length = text().size();
+    if (length > 0 && selectionStart() == 0 && selectedText().size() == length)
+        setSelection(int(length), -int(length));
+}
+
+TextBox* makeTextBox(QWidget* parent, const QString& objectName, const QString& text, int x, int y, int width,
+                     int height) {
+    auto* box = new TextBox(text, parent);
+    box->setObjectName(objectName);
+    box->setGeometry(x, y, width, height);
+    return box;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 #include <cstdint>
@@ -44,8 +45,18 @@ QString caption(const QWidget* window);
 // instead. Returns the dialog's result.
 int runModal(QDialog& dialog);
 
+// Keeps a modal window on screen together with its owner: a minimize, which
+// some window managers offer whatever buttons the window asks for and which
+// hides the owner with it, is undone at once.
+void refuseMinimize(QWidget* window);
+
 // Moves a shown or unshown window's client area to x,y.
 void placeClientArea(QWidget* window, int x, int y);
+
+// Places a window's client area centred on the owner's, within the owner's
+// screen. Qt's own centring guesses the frame of a window not yet shown, and
+// window managers that take the position as the client's then set it too high.
+void centreOn(QWidget* window, QWidget* owner);
 
 // Sets the outer height (caption and border included) of a fixed-size window.
 void setOuterHeight(QWidget* window, int outerHeight);
@@ -62,6 +73,21 @@ QWidget* makeEtchedLine(QWidget* parent, const QString& objectName, int x, int y
 
 QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& text, int x, int y,
                         int width, int height);
+
+// A one-line text box that, like a Windows edit box, shows the start of a text
+// longer than itself until the user moves the cursor; Tab into it selects the
+// whole text and still shows its start.
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    TextBox(const QString& text, QWidget* parent);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+};
+
+TextBox* makeTextBox(QWidget* parent, const QString& objectName, const QString& text, int x, int y, int width,
+                     int height);
 
 // A top-level window whose Enter clicks the focused button, else the default
 // button, and whose Esc clicks the cancel button, as in a dialog.
