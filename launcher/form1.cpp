@@ -10,6 +10,7 @@
 #include "ui/platform.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QFile>
@@ -63,6 +64,21 @@ public:
 private:
     std::optional<mogu::Profile>& slot_;
 };
+
+// The round length as read, or the longest round for a number beyond it.
+QString boundedRoundLength(const QString& text) {
+    const std::optional<double> seconds = mogu::strictNumber(utf8(text));
+    if (seconds && *seconds > Form1::kLongestRound)
+        return QString::fromStdString(mogu::numberToText(Form1::kLongestRound));
+    return text;
+}
+
+// The largest score whose 15-digit text reads back as a number: the score
+// stops there (or at its negative) instead of turning into inf or into text
+// that reads as 0, so a hit never moves it against the points.
+constexpr double kLargestScore = 1.79769313486231e308;
+
+double addPoints(double score, double points) { return std::clamp(score + points, -kLargestScore, kLargestScore); }
 } // namespace
 
 const QString Form1::kOpenFilter = QStringLiteral("moguファイル(*.mogu)|*.mogu|旧ポコリンファイル(*.ini)|*.ini|");
@@ -91,6 +107,8 @@ void Form1::buildControls() {
     }
 
     t = makeDisplay(this, "t", QStringLiteral("60"), 0, 91, ui::colourFromValue(kWhite));
+    // p overlaps t's right edge by three pixels; t's digits end before it.
+    t->setContentsMargins(0, 0, 91 - 88, 0);
     // The score is drawn in the desktop's title-bar text colour.
     p = makeDisplay(this, "p", QStringLiteral("0"), 88, 97, palette().color(QPalette::HighlightedText));
 
@@ -108,7 +126,7 @@ void Form1::buildControls() {
 
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer2.setObjectName(QStringLiteral("Timer2"));
-    Timer1.setInterval(500);
+    Timer1.setInterval(mogu::kMoleIntervalDefault);
     Timer2.setInterval(1000);
     // Precise timers keep a 60-second round at 60 seconds.
     Timer1.setTimerType(Qt::PreciseTimer);
@@ -166,13 +184,12 @@ bool Form1::loadGameFile(const QString& path) {
     if (std::optional<ui::Picture> picture = ui::Picture::load(readEntry("mname")))
         m = *picture;
 
-    // Six loads of their own: the holes share neither a's nor m's picture.
-    const QString holeName = readEntry("aname");
-    if (std::optional<ui::Picture> picture = ui::Picture::load(holeName))
-        a = *picture;
-    for (ui::ImageBox* hole : mogu) {
-        if (std::optional<ui::Picture> picture = ui::Picture::load(holeName))
-            hole->setPicture(*picture);
+    // One decode; a and each hole get a picture of their own that shares the
+    // pixels, so no hole shares a's or m's identity.
+    if (std::optional<ui::Picture> picture = ui::Picture::load(readEntry("aname"))) {
+        a = picture->duplicate();
+        for (ui::ImageBox* hole : mogu)
+            hole->setPicture(picture->duplicate());
     }
 
     if (std::optional<QColor> colour = colourFromCode(readEntry("wcolor")))
@@ -188,10 +205,10 @@ bool Form1::loadGameFile(const QString& path) {
             ui::setTextColour(display, *colour);
     }
 
-    tnom = readEntry("time");
+    tnom = boundedRoundLength(readEntry("time"));
     t->setText(tnom);
     pnom = readEntry("point");
-    setWindowTitle(readEntry("title"));
+    ui::setCaption(this, readEntry("title"));
     http = readEntry("hp");
     sakusya = readEntry("sakusya");
 
@@ -204,12 +221,21 @@ bool Form1::loadGameFile(const QString& path) {
             hole->moveTo(hole->x(), *top);
     }
 
+    Timer1.setInterval(mogu::moleInterval(utf8(readEntry("msp"))));
+
     Command4->setEnabled(true);
     return true;
 }
 
 bool Form1::openGameFile(const QString& path) {
     const QFileInfo info(path);
+    if (!info.exists()) {
+        services_.messages.show(this,
+                                QStringLiteral("ゲームファイルが見つかりません。\n%1")
+                                    .arg(QDir::toNativeSeparators(info.absoluteFilePath())),
+                                QStringLiteral("ピョコラ"), ui::MessageIcon::Error);
+        return false;
+    }
     ui::setWorkingFolder(info.absolutePath());
     return loadGameFile(info.absoluteFilePath());
 }
@@ -226,17 +252,23 @@ void Form1::moleTick() {
     for (ui::ImageBox* hole : mogu)
         hole->setPicture(a);
     mogu[r]->setPicture(m);
+    keysLocked_ = false;
+}
+
+bool Form1::showsMole(int hole) const {
+    if (hole < 0 || hole >= int(mogu.size()))
+        return false;
+    // An empty hole is never a hit, even while m is the empty picture too.
+    const ui::Picture& shown = mogu[hole]->picture();
+    return !shown.isEmpty() && shown == m;
 }
 
 void Form1::holeClicked(int hole) {
-    if (hole < 0 || hole >= int(mogu.size()))
+    if (!showsMole(hole))
         return;
     ui::ImageBox* box = mogu[hole];
-    // An empty hole is never a hit, even while m is the empty picture too.
-    if (box->picture().isEmpty() || box->picture() != m)
-        return;
     p->setText(QString::fromStdString(
-        mogu::numberToText(mogu::lenientNumber(utf8(p->text())) + mogu::lenientNumber(utf8(pnom)))));
+        mogu::numberToText(addPoints(mogu::lenientNumber(utf8(p->text())), mogu::lenientNumber(utf8(pnom))))));
     Module1::sPlay_wav(services_.sound, QStringLiteral("!!.wav"));
     box->setPicture(a);
 }
@@ -259,8 +291,8 @@ void Form1::endRound() {
     // countdown tick under it would end the round a second time.
     Timer1.stop();
     Timer2.stop();
-    services_.messages.show(this, QStringLiteral("得点は") + p->text() + QStringLiteral("点でした。"), windowTitle(),
-                            ui::MessageIcon::Information);
+    services_.messages.show(this, QStringLiteral("得点は") + p->text() + QStringLiteral("点でした。"),
+                            ui::caption(this), ui::MessageIcon::Information);
     for (ui::ImageBox* hole : mogu)
         hole->setPicture(a);
     t->setText(tnom);
@@ -274,7 +306,7 @@ void Form1::showAbout() {
     execAbout(about);
 }
 
-void Form1::execAbout(Form2& about) { about.exec(); }
+void Form1::execAbout(Form2& about) { ui::runModal(about); }
 
 void Form1::endProgram() {
     Timer1.stop();
@@ -286,9 +318,17 @@ void Form1::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && key >= Qt::Key_1 && key <= Qt::Key_5) {
-        // Outside a round the keys do nothing, as a click on an empty board scores nothing.
-        if (Timer2.isActive())
-            holeClicked(key - Qt::Key_1);
+        // Outside a round the keys do nothing, as a click on an empty board
+        // scores nothing; a held key counts as one press.
+        if (!Timer2.isActive() || event->isAutoRepeat() || keysLocked_)
+            return;
+        const int hole = key - Qt::Key_1;
+        // A wrong key locks all five until the next mole, so pressing them in
+        // turn scores no more than aiming.
+        if (showsMole(hole))
+            holeClicked(hole);
+        else
+            keysLocked_ = true;
         return;
     }
     ui::Window::keyPressEvent(event);

@@ -31,7 +31,7 @@ public:
     QPushButton* Command4 = nullptr; // START
     QPushButton* cmdber = nullptr;   // ﾊﾞｰｼﾞｮﾝ情報
     QPushButton* cmdend = nullptr;   // 終了
-    QTimer Timer1;                   // the mole timer, 500 ms
+    QTimer Timer1;                   // the mole timer, at the game's msp (500 ms unless set)
     QTimer Timer2;                   // the countdown, 1000 ms
 
     // Game state: texts and pictures, never shown on the board.
@@ -45,6 +45,9 @@ public:
 
     // The open dialog's filter.
     static const QString kOpenFilter;
+    // The longest round in seconds, a day: a longer time in a game file counts
+    // as this, so every round ends and its count fits the time display.
+    static constexpr double kLongestRound = 86400;
 
     // One entry of the settings file at sIniPath, or sDefault when it is missing.
     // During a load every entry comes from the one reading of the file that
@@ -62,7 +65,8 @@ public:
     bool loadGameFile(const QString& path);
     // Opens a game named outside the open dialog (a file manager, the command
     // line) as though it had been chosen there: its folder becomes the working
-    // folder first.
+    // folder first. A file that does not exist was never chosen: it gets a
+    // message of its own and the board stays as it is.
     bool openGameFile(const QString& path);
 
     void moleTick();            // Timer1
@@ -71,7 +75,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Keys 1 to 5 hit holes 1 to 5 during a round.
+    // Keys 1 to 5 hit holes 1 to 5 during a round; a miss locks them until the next mole.
     void keyPressEvent(QKeyEvent* event) override;
     // Runs the about window modally; tests override it to look at the window.
     virtual void execAbout(Form2& about);
@@ -80,10 +84,12 @@ private:
     void buildControls();
     void load();
     QString readEntry(std::string_view key) const;
+    bool showsMole(int hole) const;
     void endRound();
 
     ui::Services services_;
     std::optional<mogu::Profile> snapshot_; // the file being loaded
+    bool keysLocked_ = false;
 };
 
 } // namespace launcher

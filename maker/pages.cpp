@@ -184,9 +184,8 @@ Page::Page(const PageSpec& layout, QWidget* parent) : ui::Window(parent) {
     for (const FieldSpec& f : layout.fields) {
         const mogu::KeySpec* entry = mogu::findField(layout.name, f.name);
         Q_ASSERT(entry);
-        auto* edit = new QLineEdit(entry ? QString::fromUtf8(entry->makerDefault) : QString(), this);
-        edit->setObjectName(QString::fromUtf8(f.name));
-        edit->setGeometry(f.x, f.y, f.width, kFieldHeight);
+        ui::makeTextBox(this, QString::fromUtf8(f.name), entry ? QString::fromUtf8(entry->makerDefault) : QString(),
+                        f.x, f.y, f.width, kFieldHeight);
     }
 
     for (const ButtonSpec& b : layout.buttons) {

@@ -7,7 +7,7 @@
 
 namespace mogu {
 
-// The maker writes mogu as a constant; msp is written and never read.
+// The maker writes mogu as a constant.
 const std::array<KeySpec, 23> kKeys = {{
     {.key = "mname", .makerDefault = "mogu.ico", .launcherDefault = "", .readAs = ReadAs::Text,
      .page = "Form2", .field = "fname", .label = "もぐらの画像のファイル名"},
@@ -33,7 +33,7 @@ const std::array<KeySpec, 23> kKeys = {{
      .page = "Form7", .field = "sakusya", .label = "作者"},
     {.key = "mogu", .makerDefault = "1", .launcherDefault = "0", .readAs = ReadAs::GameMarker,
      .page = "", .field = "", .label = ""},
-    {.key = "msp", .makerDefault = "500", .launcherDefault = "", .readAs = ReadAs::NotRead,
+    {.key = "msp", .makerDefault = "500", .launcherDefault = "500", .readAs = ReadAs::MoleInterval,
      .page = "Form11", .field = "speed", .label = "もぐらの出入りする速さ"},
     {.key = "x1", .makerDefault = "16", .launcherDefault = "16", .readAs = ReadAs::HoleCoordinate,
      .page = "Form12", .field = "x1", .label = "No1のX"},

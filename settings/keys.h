@@ -20,7 +20,7 @@ enum class ReadAs {
     HoleCoordinate, // holeCoordinate
     GameMarker,     // isGameMarker
     LenientNumber,  // lenientNumber (settings/textnum.h)
-    NotRead,
+    MoleInterval,   // moleInterval (settings/textnum.h)
 };
 
 struct KeySpec {

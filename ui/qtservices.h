@@ -4,10 +4,12 @@
 #include "ui/services.h"
 
 #include <QObject>
+#include <QSize>
 #include <QUrl>
 #include <memory>
 #include <random>
 
+class QFileDialog;
 class QSoundEffect;
 
 namespace ui {
@@ -21,7 +23,17 @@ class QtFileChooser final : public FileChooser {
 public:
     std::optional<QString> chooseFile(QWidget* parent, const QStringList& nameFilters,
                                       const QString& lastFileName) override;
+
+    // Folders offered in the dialog's side bar besides the usual places,
+    // each while it exists.
+    QStringList places;
 };
+
+// Prepares Qt's own open dialog as chooseFile() shows it: in detail view, at a
+// size where its columns read, centred on its owner.
+inline constexpr QSize kOpenDialogSize{640, 400};
+void setUpOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const QString& lastFileName,
+                     const QStringList& places);
 
 class QtSoundService final : public SoundService {
 public:

@@ -1,11 +1,14 @@
 // A round driven tick by tick with a fixed random source: moles, hits and
 // their sound, the countdown and the end of the round with its message.
 #include "launcher/form1.h"
+#include "settings/textnum.h"
 #include "support/fakes.h"
 #include "ui/platform.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
+#include <cmath>
 
 namespace {
 ui::Picture filled(QColor colour) {
@@ -58,17 +61,60 @@ private slots:
         QCOMPARE(board_->p->text(), QStringLiteral("0"));
 
         QTest::mouseClick(board_->Command4, Qt::LeftButton);
-        fake_->random.values = {0.0, 0.9};
-        board_->moleTick();
-        QTest::keyClick(board_->cmdend, Qt::Key_2); // hole 2 shows no mole
-        QCOMPARE(board_->p->text(), QStringLiteral("0"));
+        showMoleAt(0);
         QTest::keyClick(board_->cmdend, Qt::Key_1);
         QCOMPARE(board_->p->text(), QStringLiteral("5"));
         QCOMPARE(fake_->sound.played, QStringList{QStringLiteral("!!.wav")});
         QVERIFY(board_->mogu[0]->picture() == board_->a);
-        board_->moleTick();
+        showMoleAt(4);
         QTest::keyClick(board_->cmdend, Qt::Key_5, Qt::KeypadModifier);
         QCOMPARE(board_->p->text(), QStringLiteral("10"));
+    }
+
+    // A key on a hole without the mole is a miss that locks the keys until the
+    // next mole; a held key is one press; clicks keep scoring meanwhile.
+    void missedKeyLocksKeysUntilNextMole() {
+        board_->startRound();
+        showMoleAt(0);
+        QTest::keyClick(board_->cmdend, Qt::Key_2);
+        QTest::keyClick(board_->cmdend, Qt::Key_1);
+        QCOMPARE(board_->p->text(), QStringLiteral("0"));
+        QVERIFY(board_->mogu[0]->picture() == board_->m);
+        QTest::mouseClick(board_->mogu[0], Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(board_->p->text(), QStringLiteral("5"));
+
+        showMoleAt(2);
+        QTest::keyClick(board_->cmdend, Qt::Key_3);
+        QCOMPARE(board_->p->text(), QStringLiteral("10"));
+        QTest::keyClick(board_->cmdend, Qt::Key_3); // the mole is gone: a miss
+        showMoleAt(2);
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"), true);
+        QApplication::sendEvent(board_.get(), &held);
+        QCOMPARE(board_->p->text(), QStringLiteral("10"));
+        QTest::keyClick(board_->cmdend, Qt::Key_3);
+        QCOMPARE(board_->p->text(), QStringLiteral("15"));
+    }
+
+    // Pressing 1 to 5 over and over at every mole scores only the moles that
+    // 1 happens to hit; aiming scores every mole.
+    void mashingScoresNoMoreThanAiming() {
+        const QList<int> moles = {0, 2, 4, 1, 3, 0, 4, 2, 1, 3};
+        board_->startRound();
+        for (int hole : moles) {
+            showMoleAt(hole);
+            for (int round = 0; round < 3; ++round) {
+                for (int key = Qt::Key_1; key <= Qt::Key_5; ++key)
+                    QTest::keyClick(board_->cmdend, Qt::Key(key));
+            }
+        }
+        QCOMPARE(board_->p->text(), QStringLiteral("10"));
+
+        board_->p->setText(QStringLiteral("0"));
+        for (int hole : moles) {
+            showMoleAt(hole);
+            QTest::keyClick(board_->cmdend, Qt::Key(Qt::Key_1 + hole));
+        }
+        QCOMPARE(board_->p->text(), QStringLiteral("50"));
     }
 
     void moleTick_data() {
@@ -90,7 +136,8 @@ private slots:
     }
 
     // Each hit adds pnom by the lenient rule and asks for "!!.wav" once, whether
-    // or not the sound can be played.
+    // or not the sound can be played; the score is always a number that reads
+    // back as itself and never moves against the points.
     void hits_data() {
         QTest::addColumn<QString>("points");
         QTest::addColumn<bool>("soundPlays");
@@ -99,6 +146,11 @@ private slots:
         QTest::newRow("2.5") << "2.5" << true << "7.5";
         QTest::newRow("abc") << "abc" << true << "0";
         QTest::newRow("missing wave file") << "5" << false << "15";
+        // The score stops at the largest number its 15-digit text can hold.
+        QTest::newRow("1e308") << "1e308" << true << "1.79769313486231e+308";
+        QTest::newRow("largest double") << "1.7976931348623157e308" << true << "1.79769313486231e+308";
+        QTest::newRow("-1e308") << "-1e308" << true << "-1.79769313486231e+308";
+        QTest::newRow("tiny") << "1e-300" << true << "3e-300";
     }
     void hits() {
         QFETCH(QString, points);
@@ -106,10 +158,16 @@ private slots:
         QFETCH(QString, score);
         board_->pnom = points;
         fake_->sound.succeed = soundPlays;
+        const double sign = mogu::lenientNumber(points.toStdString()) < 0 ? -1 : 1;
+        double last = 0;
         for (int hole : {1, 3, 1}) {
             showMoleAt(hole);
             QTest::mouseClick(board_->mogu[hole], Qt::LeftButton, {}, QPoint(10, 10));
             QVERIFY(board_->mogu[hole]->picture() == board_->a);
+            const std::optional<double> shown = mogu::strictNumber(board_->p->text().toStdString());
+            QVERIFY2(shown && std::isfinite(*shown), qPrintable(board_->p->text()));
+            QVERIFY(sign * *shown >= sign * last);
+            last = *shown;
         }
         QCOMPARE(board_->p->text(), score);
         QCOMPARE(fake_->sound.played, QStringList(3, QStringLiteral("!!.wav")));

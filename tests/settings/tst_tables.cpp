@@ -80,7 +80,7 @@ private slots:
         row("hp", "なし", "なし", mogu::ReadAs::Text, "Form7", "hp");
         row("sakusya", "ZUKU", "ZUKU", mogu::ReadAs::Text, "Form7", "sakusya");
         row("mogu", "1", "0", mogu::ReadAs::GameMarker, "", "");
-        row("msp", "500", "", mogu::ReadAs::NotRead, "Form11", "speed");
+        row("msp", "500", "500", mogu::ReadAs::MoleInterval, "Form11", "speed");
         row("x1", "16", "16", mogu::ReadAs::HoleCoordinate, "Form12", "x1");
         row("y1", "16", "16", mogu::ReadAs::HoleCoordinate, "Form12", "y1");
         row("x2", "72", "72", mogu::ReadAs::HoleCoordinate, "Form12", "x2");

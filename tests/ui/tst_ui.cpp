@@ -1,14 +1,16 @@
 // The UI layer: fonts, translation, filters, file names, pictures, the open
-// dialog's folder move and the dialog-like keys of a window.
+// dialog's folder move and places, and the dialog-like keys of a window.
 #include "support/fakes.h"
 #include "ui/picture.h"
 #include "ui/platform.h"
+#include "ui/qtservices.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -16,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 // A 1x1 GIF (Qt writes no GIFs).
@@ -52,6 +56,31 @@ private slots:
     void standardButtonsReadJapanese() {
         QMessageBox box(QMessageBox::Information, QString(), QString(), QMessageBox::Cancel);
         QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("キャンセル"));
+    }
+
+    // A message shows its text as written, markup and all, and its title
+    // exactly, though Qt reads "[*]" in a title as a placeholder.
+    void messageShowsTextsAsWritten() {
+        QWidget owner;
+        owner.show();
+        const QString text = QStringLiteral("\"<b>C:/a&amp;b</b>\"を作成できませんでした。");
+        const QString title = QStringLiteral("Score[*]Game");
+        QMessageBox* box = nullptr;
+        Qt::TextFormat format = Qt::AutoText;
+        QString shownText, shownTitle;
+        QTimer::singleShot(0, &owner, [&] {
+            box = owner.findChild<QMessageBox*>();
+            QVERIFY(box);
+            format = box->textFormat();
+            shownText = box->text();
+            shownTitle = box->windowHandle()->title();
+            box->button(QMessageBox::Ok)->click();
+        });
+        ui::QtMessageService().show(&owner, text, title, ui::MessageIcon::Information);
+        QVERIFY(box);
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(shownText, text);
+        QCOMPARE(shownTitle, title);
     }
 
     void nameFilters_data() {
@@ -174,6 +203,25 @@ private slots:
         QDir::setCurrent(startFolder_);
         QVERIFY(!ui::showOpenDialog(services, nullptr, QString(), QString()));
         QCOMPARE(QDir::currentPath(), startFolder_);
+    }
+
+    // The launcher's places (the maker's folder in the documents) join the
+    // dialog's side bar once they exist, after the desktop's own.
+    void openDialogOffersPlaces() {
+        QTemporaryDir dir;
+        const QString games = dir.filePath(QStringLiteral("mogukit"));
+        QFileDialog before;
+        ui::setUpOpenDialog(before, {}, QString(), {games});
+        QVERIFY(!before.sidebarUrls().contains(QUrl::fromLocalFile(games)));
+
+        QVERIFY(QDir().mkdir(games));
+        QFileDialog dialog;
+        ui::setUpOpenDialog(dialog, {}, QString(), {games});
+        const QList<QUrl> places = dialog.sidebarUrls();
+        QVERIFY(places.size() > 1);
+        QCOMPARE(places.last(), QUrl::fromLocalFile(games));
+        QCOMPARE(places.count(QUrl::fromLocalFile(games)), 1);
+        QCOMPARE(places.mid(0, places.size() - 1), before.sidebarUrls());
     }
 
     // Enter clicks the focused button, else the default one; Esc the cancel button.
