@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <optional>
 
 namespace mogu {
@@ -451,8 +452,15 @@ const Profile::SectionIndex& Profile::indexOf(std::string_view section) const {
                 index.begin = line.next;
             }
         } else if (parsed.kind == ParsedLine::Entry && index.found && index.complete) {
-            index.keys.emplace_back(nameHash(parsed.name, encoding_), line.begin);
-            if (index.keys.size() > limit) {
+            // Without the room for its keys a section is read by scanning, as past the limit.
+            bool kept = index.keys.size() < limit;
+            try {
+                if (kept)
+                    index.keys.emplace_back(nameHash(parsed.name, encoding_), line.begin);
+            } catch (const std::bad_alloc&) {
+                kept = false;
+            }
+            if (!kept) {
                 index.complete = false;
                 std::vector<std::pair<std::size_t, std::size_t>>().swap(index.keys);
             }

@@ -80,7 +80,6 @@ public:
     WriteResult put(std::string_view section, std::string_view key, std::string_view value);
 
     std::string bytes() const;
-    std::size_t size() const { return prefix_.size() + text_.size() + tail_.size(); }
     Encoding encoding() const { return encoding_; }
 
 private:

@@ -62,12 +62,9 @@ public:
     WriteResult put(std::string_view section, std::string_view key, std::string_view value);
     WriteResult commit();
 
-    // The file the writes land in, past any symbolic links.
-    const std::string& target() const { return target_; }
-
 private:
     std::string path_;
-    std::string target_;
+    std::string target_; // the file the writes land in, past any symbolic links
     std::optional<Profile> profile_;
     std::string original_; // the bytes begin() read, for an in-place write to fall back on
 };
