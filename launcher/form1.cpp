@@ -197,6 +197,7 @@ bool Form1::loadGameFile(const QString& path) {
     }
 
     Command4->setEnabled(true);
+    services_.sound.prepare();
     return true;
 }
 
@@ -207,6 +208,7 @@ bool Form1::openGameFile(const QString& path) {
 }
 
 void Form1::startRound() {
+    services_.sound.prepare();
     Timer1.start();
     Timer2.start();
     Command3->setEnabled(false);

@@ -2,13 +2,9 @@
 // The real services over Qt: message boxes, Qt's own open dialog, wave
 // playback, a clock-seeded generator and program end.
 #include "ui/services.h"
+#include "ui/sound.h"
 
-#include <QObject>
-#include <QUrl>
-#include <memory>
 #include <random>
-
-class QSoundEffect;
 
 namespace ui {
 
@@ -21,17 +17,6 @@ class QtFileChooser final : public FileChooser {
 public:
     std::optional<QString> chooseFile(QWidget* parent, const QStringList& nameFilters,
                                       const QString& lastFileName) override;
-};
-
-class QtSoundService final : public SoundService {
-public:
-    QtSoundService();
-    ~QtSoundService() override;
-    bool playAsync(const QString& fileName) override;
-
-private:
-    std::unique_ptr<QSoundEffect> effect_;
-    QUrl source_;
 };
 
 class ClockRandomSource final : public RandomSource {

@@ -47,12 +47,14 @@ public:
 
 class Sound final : public ui::SoundService {
 public:
+    void prepare() override { ++prepared; }
     bool playAsync(const QString& fileName) override {
         played << fileName;
         return succeed;
     }
     QStringList played;
     bool succeed = true;
+    int prepared = 0;
 };
 
 class Random final : public ui::RandomSource {
