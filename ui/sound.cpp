@@ -55,16 +55,16 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit) {
 }
 
 std::unique_ptr<SoundOutput> loadSoundModule(const QString& folder) {
-    QPluginLoader loader(folder + QStringLiteral(MOGU_SOUND_MODULE));
+    QPluginLoader loader(QDir(folder).filePath(QStringLiteral(MOGU_SOUND_MODULE)));
     auto* module = qobject_cast<SoundModule*>(loader.instance());
     return module ? module->createOutput() : nullptr;
 }
 
 } // namespace
 
-QtSoundService::QtSoundService()
-    : QtSoundService(Hooks{.kitFolder = programFolder(),
-                           .openOutput = [] { return loadSoundModule(programFolder()); },
+QtSoundService::QtSoundService(const QString& kitFolder)
+    : QtSoundService(Hooks{.kitFolder = kitFolder,
+                           .openOutput = [kitFolder] { return loadSoundModule(kitFolder); },
                            .beep = [] { QApplication::beep(); }}) {}
 
 QtSoundService::QtSoundService(Hooks hooks) : hooks_(std::move(hooks)) {

@@ -1,6 +1,7 @@
 #pragma once
 // The hit sound: a wave file played on the sound module's stream, which is
 // closed again once the sound is over, so the launcher sleeps between rounds.
+#include "ui/platform.h"
 #include "ui/services.h"
 
 #include <QTimer>
@@ -28,8 +29,9 @@ public:
         std::function<void()> beep;
     };
 
-    // The program's folder, the sound module beside the program, the desktop's beep.
-    QtSoundService();
+    // The sound module and the launcher's own "!!.wav" in `kitFolder` (the
+    // program's folder), and the desktop's beep.
+    explicit QtSoundService(const QString& kitFolder = programFolder());
     explicit QtSoundService(Hooks hooks);
     ~QtSoundService() override;
 
