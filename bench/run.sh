@@ -29,6 +29,9 @@ echo
 echo "== loading a big or broken file"
 QT_QPA_PLATFORM=offscreen ./bench_load "${TMPDIR:-/tmp}" 2>/dev/null
 echo
+echo "== mole speed (about 15 s)"
+QT_QPA_PLATFORM=offscreen ./bench_moles "${TMPDIR:-/tmp}" 2>/dev/null
+echo
 echo "== start-up against the floor programs"
 QT_QPA_PLATFORM=offscreen ./bench_startup 21
 if command -v xvfb-run >/dev/null; then

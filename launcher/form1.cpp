@@ -10,6 +10,7 @@
 #include "ui/platform.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QFile>
@@ -102,7 +103,7 @@ void Form1::buildControls() {
 
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer2.setObjectName(QStringLiteral("Timer2"));
-    Timer1.setInterval(500);
+    Timer1.setInterval(mogu::kMoleIntervalDefault);
     Timer2.setInterval(1000);
     // Precise timers keep a 60-second round at 60 seconds.
     Timer1.setTimerType(Qt::PreciseTimer);
@@ -196,6 +197,8 @@ bool Form1::loadGameFile(const QString& path) {
             hole->moveTo(hole->x(), *top);
     }
 
+    Timer1.setInterval(mogu::moleInterval(utf8(readEntry("msp"))));
+
     Command4->setEnabled(true);
     services_.sound.prepare();
     return true;
@@ -203,6 +206,13 @@ bool Form1::loadGameFile(const QString& path) {
 
 bool Form1::openGameFile(const QString& path) {
     const QFileInfo info(path);
+    if (!info.exists()) {
+        services_.messages.show(this,
+                                QStringLiteral("ゲームファイルが見つかりません。\n%1")
+                                    .arg(QDir::toNativeSeparators(info.absoluteFilePath())),
+                                QStringLiteral("ピョコラ"), ui::MessageIcon::Error);
+        return false;
+    }
     ui::setWorkingFolder(info.absolutePath());
     return loadGameFile(info.absoluteFilePath());
 }
@@ -220,15 +230,21 @@ void Form1::moleTick() {
     for (ui::ImageBox* hole : mogu)
         hole->setPicture(a);
     mogu[r]->setPicture(m);
+    keysLocked_ = false;
+}
+
+bool Form1::showsMole(int hole) const {
+    if (hole < 0 || hole >= int(mogu.size()))
+        return false;
+    // An empty hole is never a hit, even while m is the empty picture too.
+    const ui::Picture& shown = mogu[hole]->picture();
+    return !shown.isEmpty() && shown == m;
 }
 
 void Form1::holeClicked(int hole) {
-    if (hole < 0 || hole >= int(mogu.size()))
+    if (!showsMole(hole))
         return;
     ui::ImageBox* box = mogu[hole];
-    // An empty hole is never a hit, even while m is the empty picture too.
-    if (box->picture().isEmpty() || box->picture() != m)
-        return;
     p->setText(QString::fromStdString(
         mogu::numberToText(mogu::lenientNumber(utf8(p->text())) + mogu::lenientNumber(utf8(pnom)))));
     Module1::sPlay_wav(services_.sound, QStringLiteral("!!.wav"));
@@ -280,9 +296,17 @@ void Form1::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && key >= Qt::Key_1 && key <= Qt::Key_5) {
-        // Outside a round the keys do nothing, as a click on an empty board scores nothing.
-        if (Timer2.isActive())
-            holeClicked(key - Qt::Key_1);
+        // Outside a round the keys do nothing, as a click on an empty board
+        // scores nothing; a held key counts as one press.
+        if (!Timer2.isActive() || event->isAutoRepeat() || keysLocked_)
+            return;
+        const int hole = key - Qt::Key_1;
+        // A wrong key locks all five until the next mole, so pressing them in
+        // turn scores no more than aiming.
+        if (showsMole(hole))
+            holeClicked(hole);
+        else
+            keysLocked_ = true;
         return;
     }
     ui::Window::keyPressEvent(event);

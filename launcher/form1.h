@@ -29,7 +29,7 @@ public:
     QPushButton* Command4 = nullptr; // START
     QPushButton* cmdber = nullptr;   // ﾊﾞｰｼﾞｮﾝ情報
     QPushButton* cmdend = nullptr;   // 終了
-    QTimer Timer1;                   // the mole timer, 500 ms
+    QTimer Timer1;                   // the mole timer, at the game's msp (500 ms unless set)
     QTimer Timer2;                   // the countdown, 1000 ms
 
     // Game state: texts and pictures, never shown on the board.
@@ -58,7 +58,8 @@ public:
     bool loadGameFile(const QString& path);
     // Opens a game named outside the open dialog (a file manager, the command
     // line) as though it had been chosen there: its folder becomes the working
-    // folder first.
+    // folder first. A file that does not exist was never chosen: it gets a
+    // message of its own and the board stays as it is.
     bool openGameFile(const QString& path);
 
     void moleTick();            // Timer1
@@ -67,7 +68,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Keys 1 to 5 hit holes 1 to 5 during a round.
+    // Keys 1 to 5 hit holes 1 to 5 during a round; a miss locks them until the next mole.
     void keyPressEvent(QKeyEvent* event) override;
     // Runs the about window modally; tests override it to look at the window.
     virtual void execAbout(Form2& about);
@@ -76,9 +77,11 @@ private:
     void buildControls();
     void load();
     QString readEntry(std::string_view key) const;
+    bool showsMole(int hole) const;
     void endRound();
 
     ui::Services services_;
+    bool keysLocked_ = false;
 };
 
 } // namespace launcher

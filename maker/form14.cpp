@@ -5,6 +5,7 @@
 #include "settings/keys.h"
 #include "settings/textnum.h"
 
+#include <QMouseEvent>
 #include <algorithm>
 
 namespace maker {
@@ -44,8 +45,46 @@ Form14::Form14(const std::array<QString, 10>& coordinates, QWidget* parent) : QW
         mole->setPicture(m->picture());
         // Left and top are placed one by one, as the launcher does when it loads the file.
         mole->moveTo(coordinate(coordinates[2 * i], design.x), coordinate(coordinates[2 * i + 1], design.y));
+        mole->setCursor(Qt::OpenHandCursor);
+        mole->installEventFilter(this);
         mogu[i] = mole;
     }
+}
+
+bool Form14::eventFilter(QObject* watched, QEvent* event) {
+    const auto found = std::find(mogu.begin(), mogu.end(), watched);
+    const QEvent::Type type = event->type();
+    if (found == mogu.end() ||
+        (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
+        return QWidget::eventFilter(watched, event);
+    ui::ImageBox* mole = *found;
+    const int index = int(found - mogu.begin());
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = mouse->position().toPoint();
+
+    if (type == QEvent::MouseButtonPress) {
+        if (mouse->button() != Qt::LeftButton || dragged_ >= 0)
+            return false;
+        dragged_ = index;
+        grab_ = at;
+        start_ = mole->pos();
+        mole->raise();
+        mole->setCursor(Qt::ClosedHandCursor);
+        return true;
+    }
+    if (dragged_ != index)
+        return false;
+    // The grabbed point follows the pointer; the mole stays wholly inside the field.
+    const QPoint wanted = mole->mapToParent(at) - grab_;
+    mole->move(std::clamp(wanted.x(), 0, pBox->width() - mole->width()),
+               std::clamp(wanted.y(), 0, pBox->height() - mole->height()));
+    if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+        dragged_ = -1;
+        mole->setCursor(Qt::OpenHandCursor);
+        if (mole->pos() != start_)
+            emit moleMoved(index, mole->pos());
+    }
+    return true;
 }
 
 } // namespace maker

@@ -1,10 +1,12 @@
 #include "maker/wizard.h"
 
+#include "maker/systemerror.h"
 #include "settings/codepage.h"
 #include "settings/keys.h"
 #include "ui/platform.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <cerrno>
 #include <optional>
 
@@ -38,26 +40,8 @@ QString describeCharacter(const QString& character) {
     return QStringLiteral("「%1」(U+%2)").arg(shown, QString::number(code, 16).toUpper().rightJustified(4, u'0'));
 }
 
-// Why a write failed, in the author's words.
-QString describeSystemError(int error) {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("ディスクに空きがありません");
-    case EFBIG:
-        return QStringLiteral("ファイルが大きすぎます");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("書き込みが許可されていません");
-    case EROFS:
-        return QStringLiteral("読み取り専用の場所です");
-    case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("フォルダが見つかりません");
-    default:
-        return QStringLiteral("書き込みに失敗しました");
-    }
-}
+// The entry of the left ('x') or top ('y') of hole 0 … 4.
+const mogu::KeySpec& holeKey(char axis, std::size_t hole) { return *mogu::findKey(axis + std::to_string(hole + 1)); }
 
 // The position in pageSpecs() of the page named `name`.
 std::optional<std::size_t> pageIndex(const QString& name) {
@@ -170,15 +154,20 @@ void Wizard::showColourSamples() {
 void Wizard::showPreview() {
     if (!form14_) {
         std::array<QString, 10> coordinates;
-        for (std::size_t i = 0; i < coordinates.size(); ++i) {
-            std::string key(1, i % 2 == 0 ? 'x' : 'y');
-            key += std::to_string(i / 2 + 1);
-            coordinates[i] = valueOf(*mogu::findKey(key));
-        }
+        for (std::size_t i = 0; i < coordinates.size(); ++i)
+            coordinates[i] = valueOf(holeKey(i % 2 == 0 ? 'x' : 'y', i / 2));
         form14_ = new Form14(coordinates);
         form14_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(form14_, &Form14::moleMoved, this, &Wizard::placeHole);
     }
     bringForward(form14_);
+}
+
+void Wizard::placeHole(int hole, QPoint place) {
+    for (const auto& [axis, value] : {std::pair{'x', place.x()}, std::pair{'y', place.y()}}) {
+        const mogu::KeySpec& key = holeKey(axis, std::size_t(hole));
+        page(qs(key.page))->field(qs(key.field))->setText(QString::number(value));
+    }
 }
 
 void Wizard::showAbout(Page* from) {
@@ -204,10 +193,12 @@ QString Wizard::valueOf(const mogu::KeySpec& key) const {
 
 void Wizard::createFile() {
     Page* form8 = page(QStringLiteral("Form8"));
-    const QString path = QDir::toNativeSeparators(module1_.outputPath());
+    const Module1::Output output = module1_.output();
+    const QString& path = output.path;
+    const QString shownPath = QDir::toNativeSeparators(path);
     auto fail = [&](const QString& reason) {
-        services_.messages.show(form8, QStringLiteral("\"%1\"を作成できませんでした。\n%2").arg(path, reason), kCaption,
-                                ui::MessageIcon::Error);
+        services_.messages.show(form8, QStringLiteral("\"%1\"を作成できませんでした。\n%2").arg(shownPath, reason),
+                                kCaption, ui::MessageIcon::Error);
     };
 
     std::vector<QString> values;
@@ -227,10 +218,13 @@ void Wizard::createFile() {
     // The 23 entries land together or not at all: a full disk or a lost folder
     // halfway leaves the old file exactly as it was.
     const auto ioFailure = [&](const mogu::WriteResult& result) {
-        fail(QStringLiteral("ファイルに書き込めませんでした（%1）。ファイルは変更されていません。\n詳細: %2")
-                 .arg(describeSystemError(result.systemError), QString::fromStdString(result.message)));
+        int error = result.systemError;
+        // The writer refuses a folder in the file's place without an errno.
+        if (error == 0 && QFileInfo(path).isDir())
+            error = EISDIR;
+        fail(describeSystemError(error) + QStringLiteral("。\nファイルは変更されていません。"));
     };
-    if (const mogu::WriteResult begun = module1_.beginFile(); !begun) {
+    if (const mogu::WriteResult begun = module1_.beginFile(output); !begun) {
         ioFailure(begun);
         return;
     }
@@ -246,8 +240,16 @@ void Wizard::createFile() {
         ioFailure(finished);
         return;
     }
-    services_.messages.show(form8, QStringLiteral("\"pokorin.mogu\"で作成しました。"), kCaption,
-                            ui::MessageIcon::Information);
+    // Beside the maker the file goes by its name alone; elsewhere the author
+    // needs the whole path to find it.
+    const QString created =
+        output.besideProgram
+            ? QStringLiteral("\"%1\"で作成しました。").arg(QFileInfo(path).fileName())
+            : QStringLiteral("\"%1\"で作成しました。\n"
+                             "ポコリンのフォルダには書き込めないため、ドキュメントフォルダに保存しました。\n"
+                             "ピョコラの「開く」から選べます。")
+                  .arg(shownPath);
+    services_.messages.show(form8, created, kCaption, ui::MessageIcon::Information);
 }
 
 void Wizard::endProgram() { services_.end.endProgram(); }

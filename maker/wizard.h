@@ -43,6 +43,8 @@ public:
     void openPicture(Page* page);
     void showColourSamples();
     void showPreview();
+    // Writes a mole's place from the preview into its x and y fields.
+    void placeHole(int hole, QPoint place);
     void showAbout(Page* from);
     void createFile();
     void endProgram();

@@ -17,7 +17,7 @@ const std::array<KeySpec, 23> kKeys = {{
     {"hp", "なし", "なし", true, "Form7", "hp", "HP"},
     {"sakusya", "ZUKU", "ZUKU", true, "Form7", "sakusya", "作者"},
     {"mogu", "1", "0", true, "", "", ""},
-    {"msp", "500", "", false, "Form11", "speed", "もぐらの出入りする速さ"},
+    {"msp", "500", "500", true, "Form11", "speed", "もぐらの出入りする速さ"},
     {"x1", "16", "16", true, "Form12", "x1", "No1のX"},
     {"y1", "16", "16", true, "Form12", "y1", "No1のY"},
     {"x2", "72", "72", true, "Form12", "x2", "No2のX"},

@@ -12,7 +12,7 @@ struct KeySpec {
     std::string_view key;
     std::string_view makerDefault;
     std::string_view launcherDefault; // the value the launcher assumes when the key is missing
-    bool readByLauncher;              // false only for msp
+    bool readByLauncher;              // true for all 23, msp (the mole speed) included
     std::string_view page;            // the maker page that holds the field ("" for mogu)
     std::string_view field;           // the field's object name on that page
     std::string_view label;           // how the maker names the field to the author

@@ -122,4 +122,11 @@ std::string numberToText(double value) {
     return std::string(buffer, result.ptr);
 }
 
+int moleInterval(std::string_view msp) {
+    const std::optional<double> value = strictNumber(msp);
+    if (!value || !(*value >= kMoleIntervalMin && *value <= kMoleIntervalMax))
+        return kMoleIntervalDefault;
+    return int(std::lround(*value));
+}
+
 } // namespace mogu

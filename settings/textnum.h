@@ -21,4 +21,13 @@ std::optional<double> strictNumber(std::string_view text);
 // ("59", "2.5", "-1", 0.1 + 0.2 -> "0.3").
 std::string numberToText(double value);
 
+// The mole timer's interval in milliseconds for the text of msp: a strict
+// number from 100 to 5000, rounded to whole milliseconds. Anything else (no
+// number, too fast to play, too slow to notice, or the empty text of a missing
+// key) gives the usual 500 ms.
+inline constexpr int kMoleIntervalDefault = 500;
+inline constexpr int kMoleIntervalMin = 100;
+inline constexpr int kMoleIntervalMax = 5000;
+int moleInterval(std::string_view msp);
+
 } // namespace mogu

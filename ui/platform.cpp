@@ -12,6 +12,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTranslator>
 
 namespace ui {
@@ -53,6 +54,10 @@ QString programFolder() {
 }
 
 QString programFile() { return QCoreApplication::applicationFilePath(); }
+
+QString userGamesFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/" MOGU_KIT_NAME);
+}
 
 bool setWorkingFolder(const QString& folder) { return QDir::setCurrent(folder); }
 

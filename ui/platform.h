@@ -29,6 +29,11 @@ void installFontSubstitutes();
 QString programFolder();
 QString programFile();
 
+// The kit's folder in the user's documents ("~/Documents/mogukit"), where the
+// maker saves when its own folder cannot be written and which the launcher's
+// open dialog offers. It need not exist.
+QString userGamesFolder();
+
 // Makes `folder` the working folder; relative picture and sound names are
 // looked up there.
 bool setWorkingFolder(const QString& folder);

@@ -18,11 +18,10 @@ void QtMessageService::show(QWidget* parent, const QString& text, const QString&
     box.exec();
 }
 
-std::optional<QString> QtFileChooser::chooseFile(QWidget* parent, const QStringList& nameFilters,
-                                                 const QString& lastFileName) {
+void setUpOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const QString& lastFileName,
+                     const QStringList& places) {
     // Qt's own dialog, so it looks and behaves the same on every desktop; any
     // typed name is returned, existing or not, as the programs expect.
-    QFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -37,6 +36,19 @@ std::optional<QString> QtFileChooser::chooseFile(QWidget* parent, const QStringL
         dialog.setDirectory(last.absolutePath());
         dialog.selectFile(last.fileName());
     }
+    QList<QUrl> sidebar = dialog.sidebarUrls();
+    for (const QString& place : places) {
+        const QUrl url = QUrl::fromLocalFile(place);
+        if (QFileInfo(place).isDir() && !sidebar.contains(url))
+            sidebar << url;
+    }
+    dialog.setSidebarUrls(sidebar);
+}
+
+std::optional<QString> QtFileChooser::chooseFile(QWidget* parent, const QStringList& nameFilters,
+                                                 const QString& lastFileName) {
+    QFileDialog dialog(parent);
+    setUpOpenDialog(dialog, nameFilters, lastFileName, places);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();

@@ -6,6 +6,8 @@
 
 #include <random>
 
+class QFileDialog;
+
 namespace ui {
 
 class QtMessageService final : public MessageService {
@@ -17,7 +19,15 @@ class QtFileChooser final : public FileChooser {
 public:
     std::optional<QString> chooseFile(QWidget* parent, const QStringList& nameFilters,
                                       const QString& lastFileName) override;
+
+    // Folders offered in the dialog's side bar besides the usual places,
+    // each while it exists.
+    QStringList places;
 };
+
+// Prepares Qt's own open dialog as chooseFile() shows it.
+void setUpOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const QString& lastFileName,
+                     const QStringList& places);
 
 class ClockRandomSource final : public RandomSource {
 public:

@@ -1,19 +1,24 @@
 // "ファイルを作成" on a full disk: the maker shows its error naming the file and
-// the cause, the old file stays byte for byte, and once there is room again
-// the same button writes the file. A file size limit makes the disk run out
-// at a chosen byte, as a nearly full disk does.
+// the cause in Japanese, the old file stays byte for byte, and once there is
+// room again the same button writes the file. A file size limit makes the disk
+// run out at a chosen byte, as a nearly full disk does. And an installed kit,
+// whose folder its user cannot write: the file goes into the user's documents.
+#include "maker/systemerror.h"
 #include "maker/wizard.h"
 #include "support.h"
 #include "support/fakes.h"
 #include "ui/platform.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <cstring>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,7 +46,13 @@ private:
     bool set_ = false;
 };
 
+constexpr uid_t kNobody = 65534;
+
+bool setMode(const QString& path, mode_t mode) { return chmod(QFile::encodeName(path).constData(), mode) == 0; }
+
 } // namespace
+
+Q_DECLARE_METATYPE(mode_t)
 
 class TestFaultsMaker : public QObject {
     Q_OBJECT
@@ -81,9 +92,9 @@ private slots:
         const fakes::Message& message = fake.messages.shown.back();
         QCOMPARE(message.title, QStringLiteral("ポコリン"));
         QCOMPARE(message.icon, ui::MessageIcon::Error);
-        QVERIFY2(message.text.contains(path) && message.text.contains(QStringLiteral("ファイルが大きすぎます"))
-                     && message.text.contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
+        QVERIFY2(message.text.contains(path) && message.text.contains(maker::describeSystemError(EFBIG)),
                  qPrintable(message.text));
+        QVERIFY2(fakes::latinLetters(message.text, {path}).isEmpty(), qPrintable(message.text));
         QCOMPARE(faults::readBytes(path), old);
         QCOMPARE(faults::entries(dir.path()), QStringList{QStringLiteral("pokorin.mogu")});
 
@@ -92,6 +103,83 @@ private slots:
         QCOMPARE(QString::fromStdString(mogu::readProfileString(path.toStdString(), "data", "title", "")),
                  title.left(63));
         form8->hide();
+    }
+
+    // A kit installed where its user may not write: "ファイルを作成" makes the
+    // kit's folder in the user's documents, writes the file there and names
+    // its whole path; a documents folder that cannot be made either gets the
+    // error, in Japanese, and nothing is written anywhere.
+    void unwritableKitSavesInDocuments_data() {
+        QTest::addColumn<mode_t>("homeMode");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("documents folder made") << mode_t(0777) << true;
+        QTest::newRow("home folder refuses it too") << mode_t(0555) << false;
+    }
+
+    void unwritableKitSavesInDocuments() {
+        QFETCH(mode_t, homeMode);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // Open to every user, so that the user nobody can reach the folders.
+        QVERIFY(setMode(dir.path(), 0755));
+        const QString kit = dir.filePath(QStringLiteral("kit"));
+        const QString home = dir.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkdir(kit) && QDir().mkdir(home));
+        QVERIFY(setMode(kit, 0555) && setMode(home, homeMode));
+        const QString expected = home + QStringLiteral("/Documents/mogukit/pokorin.mogu");
+
+        const faults::ChildResult child = faults::runInChild([&] {
+            QByteArray report;
+            QDataStream out(&report, QIODevice::WriteOnly);
+            // The super-user writes anywhere, so a root child drops to nobody.
+            if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+                out << QStringLiteral("cannot drop to user nobody: ") + QString::fromLocal8Bit(std::strerror(errno));
+                return report;
+            }
+            qputenv("HOME", QFile::encodeName(home));
+            qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+            fakes::Services fake;
+            maker::Wizard wizard(fake.services(), kit + QStringLiteral("/pokorin"));
+            maker::Page* form8 = wizard.page(QStringLiteral("Form8"));
+            form8->show();
+            QTest::mouseClick(form8->button(QStringLiteral("Command1")), Qt::LeftButton);
+            form8->hide();
+            const fakes::Message message = fake.messages.shown.empty() ? fakes::Message{} : fake.messages.shown.back();
+            out << QString() << int(fake.messages.shown.size()) << message.text << int(message.icon)
+                << faults::readBytes(expected) << faults::entries(kit) << faults::entries(home);
+            return report;
+        });
+        QVERIFY(child.exited && child.code == 0);
+
+        QDataStream in(child.output);
+        QString skip, text;
+        int count = 0, icon = -1;
+        QByteArray written;
+        QStringList inKit, inHome;
+        in >> skip;
+        if (!skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        in >> count >> text >> icon >> written >> inKit >> inHome;
+        QCOMPARE(in.status(), QDataStream::Ok);
+
+        QCOMPARE(count, 1);
+        QVERIFY2(text.contains(QStringLiteral("\"") + expected + QStringLiteral("\"")), qPrintable(text));
+        QVERIFY2(fakes::latinLetters(text, {expected}).isEmpty(), qPrintable(text));
+        QVERIFY(inKit.isEmpty());
+        if (saved) {
+            QCOMPARE(icon, int(ui::MessageIcon::Information));
+            QVERIFY2(text.startsWith(QStringLiteral("\"%1\"で作成しました。\n").arg(expected)), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("ドキュメントフォルダ")), qPrintable(text));
+            QCOMPARE(QString::fromStdString(mogu::readProfileString(expected.toStdString(), "data", "mogu", "")),
+                     QStringLiteral("1"));
+        } else {
+            QCOMPARE(icon, int(ui::MessageIcon::Error));
+            QVERIFY2(text.contains(maker::describeSystemError(EACCES)), qPrintable(text));
+            QVERIFY(written.isEmpty());
+            QVERIFY(inHome.isEmpty());
+        }
+        setMode(home, 0700);
     }
 };
 

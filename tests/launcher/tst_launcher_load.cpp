@@ -201,6 +201,26 @@ private slots:
         QVERIFY(fake_->sound.played.isEmpty());
     }
 
+    // msp sets the mole timer at each load; a file without it plays at 500 ms
+    // even after a faster game. START runs the mole timer at that pace.
+    void moleSpeed_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("msp 200") << QStringList{"speed-200.mogu"} << 200;
+        QTest::newRow("maker default 500") << QStringList{"full.mogu"} << 500;
+        QTest::newRow("no msp after msp 200") << QStringList{"speed-200.mogu", "only-mogu.mogu"} << 500;
+    }
+    void moleSpeed() {
+        QFETCH(QStringList, files);
+        QFETCH(int, interval);
+        for (const QString& file : files)
+            open(file);
+        board_->startRound();
+        QVERIFY(board_->Timer1.isActive());
+        QCOMPARE(board_->Timer1.interval(), interval);
+        QCOMPARE(board_->Timer2.interval(), 1000);
+    }
+
     // 200 bytes of double-byte characters come back as 126: the cut at 127
     // never splits a character.
     void longTitleIsCut() {
@@ -222,6 +242,24 @@ private slots:
         QVERIFY(!board_->openGameFile(fixture(QStringLiteral("no-marker.ini"))));
         QCOMPARE(fake_->messages.shown.size(), size_t(1));
         QCOMPARE(fake_->end.count, 1);
+    }
+
+    // A named file that is not there was never chosen: a message naming it as
+    // missing, and the board stays as it was, ready for 開く.
+    void namedFileMissing() {
+        const QString folder = QDir::currentPath();
+        const QString missing = fixture(QStringLiteral("not-here.mogu"));
+        QVERIFY(!board_->openGameFile(missing));
+        QCOMPARE(fake_->messages.shown.size(), size_t(1));
+        const fakes::Message& message = fake_->messages.shown[0];
+        QCOMPARE(message.text, QStringLiteral("ゲームファイルが見つかりません。\n") + missing);
+        QCOMPARE(message.title, QStringLiteral("ピョコラ"));
+        QCOMPARE(message.icon, ui::MessageIcon::Error);
+        QCOMPARE(fake_->end.count, 0);
+        QVERIFY(board_->sIniPath.isEmpty());
+        QCOMPARE(board_->windowTitle(), QStringLiteral("ピョコラ"));
+        QVERIFY(board_->Command3->isEnabled() && !board_->Command4->isEnabled());
+        QCOMPARE(QDir::currentPath(), folder);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "ui/platform.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 namespace {
@@ -59,17 +60,60 @@ private slots:
         QCOMPARE(board_->p->text(), QStringLiteral("0"));
 
         QTest::mouseClick(board_->Command4, Qt::LeftButton);
-        fake_->random.values = {0.0, 0.9};
-        board_->moleTick();
-        QTest::keyClick(board_->cmdend, Qt::Key_2); // hole 2 shows no mole
-        QCOMPARE(board_->p->text(), QStringLiteral("0"));
+        showMoleAt(0);
         QTest::keyClick(board_->cmdend, Qt::Key_1);
         QCOMPARE(board_->p->text(), QStringLiteral("5"));
         QCOMPARE(fake_->sound.played, QStringList{QStringLiteral("!!.wav")});
         QVERIFY(board_->mogu[0]->picture() == board_->a);
-        board_->moleTick();
+        showMoleAt(4);
         QTest::keyClick(board_->cmdend, Qt::Key_5, Qt::KeypadModifier);
         QCOMPARE(board_->p->text(), QStringLiteral("10"));
+    }
+
+    // A key on a hole without the mole is a miss that locks the keys until the
+    // next mole; a held key is one press; clicks keep scoring meanwhile.
+    void missedKeyLocksKeysUntilNextMole() {
+        board_->startRound();
+        showMoleAt(0);
+        QTest::keyClick(board_->cmdend, Qt::Key_2);
+        QTest::keyClick(board_->cmdend, Qt::Key_1);
+        QCOMPARE(board_->p->text(), QStringLiteral("0"));
+        QVERIFY(board_->mogu[0]->picture() == board_->m);
+        QTest::mouseClick(board_->mogu[0], Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(board_->p->text(), QStringLiteral("5"));
+
+        showMoleAt(2);
+        QTest::keyClick(board_->cmdend, Qt::Key_3);
+        QCOMPARE(board_->p->text(), QStringLiteral("10"));
+        QTest::keyClick(board_->cmdend, Qt::Key_3); // the mole is gone: a miss
+        showMoleAt(2);
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"), true);
+        QApplication::sendEvent(board_.get(), &held);
+        QCOMPARE(board_->p->text(), QStringLiteral("10"));
+        QTest::keyClick(board_->cmdend, Qt::Key_3);
+        QCOMPARE(board_->p->text(), QStringLiteral("15"));
+    }
+
+    // Pressing 1 to 5 over and over at every mole scores only the moles that
+    // 1 happens to hit; aiming scores every mole.
+    void mashingScoresNoMoreThanAiming() {
+        const QList<int> moles = {0, 2, 4, 1, 3, 0, 4, 2, 1, 3};
+        board_->startRound();
+        for (int hole : moles) {
+            showMoleAt(hole);
+            for (int round = 0; round < 3; ++round) {
+                for (int key = Qt::Key_1; key <= Qt::Key_5; ++key)
+                    QTest::keyClick(board_->cmdend, Qt::Key(key));
+            }
+        }
+        QCOMPARE(board_->p->text(), QStringLiteral("10"));
+
+        board_->p->setText(QStringLiteral("0"));
+        for (int hole : moles) {
+            showMoleAt(hole);
+            QTest::keyClick(board_->cmdend, Qt::Key(Qt::Key_1 + hole));
+        }
+        QCOMPARE(board_->p->text(), QStringLiteral("50"));
     }
 
     void moleTick_data() {

@@ -1,16 +1,20 @@
 // Creating the settings file from the wizard's fields: the exact bytes, code
 // page 932, existing files kept, repeated creates, and failures that leave the
 // old file as it was.
+#include "maker/systemerror.h"
 #include "maker/wizard.h"
 #include "settings/profile.h"
+#include "support/drag.h"
 #include "support/fakes.h"
 #include "ui/platform.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <memory>
 #include <unistd.h>
 
@@ -103,6 +107,28 @@ private slots:
         QCOMPARE(fake_->messages.shown[1].text, kCreated);
     }
 
+    // A mole dragged in the preview is written where it was dropped.
+    void draggedMoleIsWritten() {
+        makeWizard();
+        wizard_->start();
+        for (const auto& [page, button] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"Form1", "Command1"}, {"Form2", "Command3"}, {"Form3", "Command3"}, {"Form4", "Command3"},
+                 {"Form5", "Command3"}, {"Form6", "Command3"}, {"Form7", "Command1"}, {"Form10", "Command1"},
+                 {"Form11", "Command2"}, {"Form12", "Command2"}, {"Form13", "Command3"}})
+            QTest::mouseClick(wizard_->page(page)->button(button), Qt::LeftButton);
+        maker::Form14* preview = wizard_->preview();
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        drag::inWindow(preview, preview->mogu[3]->geometry().center(), QPoint(20, -10));
+        preview->close();
+        for (const auto& [page, button] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"Form13", "Command2"}, {"Form8", "Command1"}})
+            QTest::mouseClick(wizard_->page(page)->button(button), Qt::LeftButton);
+
+        QVERIFY(readAll(outputPath()).contains("\r\nx3=128\r\ny3=16\r\nx4=60\r\ny4=54\r\nx5=96\r\n"));
+        QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
+        QCOMPARE(fake_->messages.shown[0].text, kCreated);
+    }
+
     void emptyFieldWritesEmptyValue() {
         makeWizard();
         field("Form7", "hp")->clear();
@@ -124,8 +150,9 @@ private slots:
         QTest::newRow("line break in a field") << "" << "Form11" << "speed" << "5\n00" << QStringList{"もぐらの出入りする速さ", "U+000A"};
         QTest::newRow("character outside code page 932 in the last field")
             << "" << "Form13" << "y5" << "6\u00e94" << QStringList{"No5のY", "é"};
-        QTest::newRow("folder is a regular file") << "blocker" << "" << "" << "" << QStringList{"blocker/pokorin.mogu"};
-        QTest::newRow("read-only folder") << "readonly" << "" << "" << "" << QStringList{"readonly/pokorin.mogu"};
+        QTest::newRow("folder is a regular file")
+            << "blocker" << "" << "" << "" << QStringList{"blocker/pokorin.mogu", maker::describeSystemError(ENOTDIR)};
+        QTest::newRow("read-only file") << "readonly" << "" << "" << "" << QStringList{"readonly/pokorin.mogu"};
     }
     void failureKeepsOldFile() {
         QFETCH(QString, programFolder);
@@ -140,12 +167,13 @@ private slots:
             QVERIFY(writeAll(dir_.filePath(programFolder), "a file, not a folder"));
             folder = dir_.filePath(programFolder);
         } else if (programFolder == "readonly") {
+            // The folder takes new files: the author's read-only file is kept, not moved aside.
             if (geteuid() == 0)
-                QSKIP("the super-user writes into read-only folders");
+                QSKIP("the super-user writes over read-only files");
             folder = dir_.filePath(programFolder);
             QVERIFY(QDir().mkpath(folder));
             QVERIFY(writeAll(folder + "/pokorin.mogu", old));
-            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            QVERIFY(QFile::setPermissions(folder + "/pokorin.mogu", QFile::ReadOwner));
         } else {
             QVERIFY(writeAll(dir_.filePath("pokorin.mogu"), old));
         }
@@ -162,10 +190,47 @@ private slots:
         QVERIFY2(message.text.contains(outputPath()), qPrintable(message.text));
         for (const QString& part : mentioned)
             QVERIFY2(message.text.contains(part), qPrintable(message.text));
+        // Besides the names it quotes, only a character's code ("U+00E9") is not Japanese.
+        const QString withoutCodes = QString(message.text).remove(QRegularExpression(QStringLiteral("U\\+[0-9A-F]{4,6}")));
+        QVERIFY2(fakes::latinLetters(withoutCodes, QStringList{outputPath()} + mentioned).isEmpty(),
+                 qPrintable(message.text));
         if (programFolder == "blocker")
             QCOMPARE(readAll(folder), QByteArray("a file, not a folder"));
         else
             QCOMPARE(readAll(outputPath()), old);
+    }
+
+    // The file is named after the maker program, and so is the message.
+    void renamedMakerNamesItsFile() {
+        makeWizard(dir_.filePath(QStringLiteral("Maker")));
+        create();
+        QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("maker.mogu"))));
+        QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("pokorin.mogu"))));
+        QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
+        QCOMPARE(fake_->messages.shown[0].text, QStringLiteral("\"maker.mogu\"で作成しました。"));
+    }
+
+    // Every cause a save can meet reads in Japanese, each its own; any other
+    // errno still reads in Japanese, never in the system's English.
+    void systemErrorsReadJapanese_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("known");
+        for (const auto& [name, error] : std::initializer_list<std::pair<const char*, int>>{
+                 {"EACCES", EACCES}, {"EPERM", EPERM}, {"EROFS", EROFS}, {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT},
+                 {"EFBIG", EFBIG}, {"EIO", EIO}, {"ENAMETOOLONG", ENAMETOOLONG}, {"ENOENT", ENOENT},
+                 {"ENOTDIR", ENOTDIR}, {"EISDIR", EISDIR}, {"EEXIST", EEXIST}, {"ELOOP", ELOOP}, {"EMFILE", EMFILE},
+                 {"ETXTBSY", ETXTBSY}, {"EBUSY", EBUSY}, {"ENOMEM", ENOMEM}, {"EINTR", EINTR}})
+            QTest::newRow(name) << error << true;
+        QTest::newRow("no errno") << 0 << false;
+        QTest::newRow("ECHILD, which a save never meets") << int(ECHILD) << false;
+    }
+    void systemErrorsReadJapanese() {
+        QFETCH(int, error);
+        QFETCH(bool, known);
+        const QString text = maker::describeSystemError(error);
+        QVERIFY(!text.isEmpty() && !text.endsWith(u'。'));
+        QVERIFY2(fakes::latinLetters(text).isEmpty(), qPrintable(text));
+        QCOMPARE(text != maker::describeSystemError(ECHILD) && text != maker::describeSystemError(0), known);
     }
 
 private:

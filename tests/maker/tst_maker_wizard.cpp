@@ -3,6 +3,8 @@
 // position preview and the about window.
 #include "maker/wizard.h"
 #include "settings/colours.h"
+#include "settings/keys.h"
+#include "support/drag.h"
 #include "support/fakes.h"
 #include "ui/platform.h"
 
@@ -324,6 +326,48 @@ private slots:
         QVERIFY(!first);
         QTest::mouseClick(form13->button("Command3"), Qt::LeftButton);
         QCOMPARE(wizard_->preview()->mogu[0]->pos(), QPoint(0, 16));
+    }
+
+    // A mole dragged with the mouse stays inside the field and, on release,
+    // puts its whole-pixel place into its x and y fields; a click moves nothing.
+    void dragMole_data() {
+        QTest::addColumn<int>("mole");
+        QTest::addColumn<QPoint>("by");
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("mole 1 down and right") << 0 << QPoint(30, 20) << QPoint(46, 36);
+        QTest::newRow("mole 4 up and left") << 3 << QPoint(-25, -40) << QPoint(15, 24);
+        QTest::newRow("mole 5 against the bottom right") << 4 << QPoint(70, 30) << QPoint(151, 79);
+        QTest::newRow("mole 1 against the top left") << 0 << QPoint(-20, -25) << QPoint(0, 0);
+        QTest::newRow("mole 3 with the pointer far outside the window") << 2 << QPoint(-300, 300) << QPoint(0, 79);
+        QTest::newRow("a click") << 1 << QPoint(0, 0) << QPoint(72, 16);
+    }
+    void dragMole() {
+        QFETCH(int, mole);
+        QFETCH(QPoint, by);
+        QFETCH(QPoint, place);
+        const QString x = QStringLiteral("x%1").arg(mole + 1);
+        const QString y = QStringLiteral("y%1").arg(mole + 1);
+        maker::Page* owner = wizard_->page(mole < 3 ? "Form12" : "Form13");
+        const QString typedX = owner->field(x)->text();
+        const QString typedY = owner->field(y)->text();
+        wizard_->goTo(wizard_->page("Form1"), "Form13");
+        QTest::mouseClick(wizard_->page("Form13")->button("Command3"), Qt::LeftButton);
+        maker::Form14* preview = wizard_->preview();
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        ui::ImageBox* dragged = preview->mogu[mole];
+        QCOMPARE(dragged->cursor().shape(), Qt::OpenHandCursor);
+
+        drag::inWindow(preview, dragged->mapTo(preview, QPoint(10, 12)), by);
+
+        QCOMPARE(dragged->pos(), place);
+        QCOMPARE(dragged->cursor().shape(), Qt::OpenHandCursor);
+        const bool moved = !by.isNull();
+        QCOMPARE(owner->field(x)->text(), moved ? QString::number(place.x()) : typedX);
+        QCOMPARE(owner->field(y)->text(), moved ? QString::number(place.y()) : typedY);
+        for (int other = 0; other < 5; ++other) {
+            if (other != mole)
+                QCOMPARE(preview->mogu[other]->pos(), QPoint(mogu::kHolePlaces[other].x, mogu::kHolePlaces[other].y));
+        }
     }
 
     // The about window is modal over the welcome page and OK closes only it.

@@ -52,7 +52,8 @@ private slots:
         QCOMPARE(mogu->launcherDefault, "0");
         QVERIFY(mogu->page.empty() && mogu->field.empty());
         const mogu::KeySpec* msp = mogu::findKey("msp");
-        QVERIFY(msp && !msp->readByLauncher && msp->launcherDefault.empty());
+        QVERIFY(msp && msp->readByLauncher);
+        QCOMPARE(msp->launcherDefault, "500");
         QCOMPARE(mogu::findKey("x4")->page, "Form13");
         QVERIFY(!mogu::findKey("MOGU"));
         for (const mogu::KeySpec& entry : mogu::kKeys)

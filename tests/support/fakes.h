@@ -96,6 +96,19 @@ public:
     int count = 0;
 };
 
+// The ASCII letters left in `text` once each of `names` (paths and file names
+// it quotes) is taken out: a message in Japanese has none.
+inline QString latinLetters(QString text, const QStringList& names = {}) {
+    for (const QString& name : names)
+        text.remove(name);
+    QString letters;
+    for (const QChar c : text) {
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))
+            letters += c;
+    }
+    return letters;
+}
+
 struct Services {
     Messages messages;
     FileChooser files;

@@ -1,14 +1,16 @@
 // The UI layer: fonts, translation, filters, file names, pictures, the open
-// dialog's folder move and the dialog-like keys of a window.
+// dialog's folder move and places, and the dialog-like keys of a window.
 #include "support/fakes.h"
 #include "ui/picture.h"
 #include "ui/platform.h"
+#include "ui/qtservices.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -174,6 +176,25 @@ private slots:
         QDir::setCurrent(startFolder_);
         QVERIFY(!ui::showOpenDialog(services, nullptr, QString(), QString()));
         QCOMPARE(QDir::currentPath(), startFolder_);
+    }
+
+    // The launcher's places (the maker's folder in the documents) join the
+    // dialog's side bar once they exist, after the desktop's own.
+    void openDialogOffersPlaces() {
+        QTemporaryDir dir;
+        const QString games = dir.filePath(QStringLiteral("mogukit"));
+        QFileDialog before;
+        ui::setUpOpenDialog(before, {}, QString(), {games});
+        QVERIFY(!before.sidebarUrls().contains(QUrl::fromLocalFile(games)));
+
+        QVERIFY(QDir().mkdir(games));
+        QFileDialog dialog;
+        ui::setUpOpenDialog(dialog, {}, QString(), {games});
+        const QList<QUrl> places = dialog.sidebarUrls();
+        QVERIFY(places.size() > 1);
+        QCOMPARE(places.last(), QUrl::fromLocalFile(games));
+        QCOMPARE(places.count(QUrl::fromLocalFile(games)), 1);
+        QCOMPARE(places.mid(0, places.size() - 1), before.sidebarUrls());
     }
 
     // Enter clicks the focused button, else the default one; Esc the cancel button.

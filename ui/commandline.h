@@ -1,0 +1,35 @@
+#pragma once
+// The two programs' command lines: help, version, "--" and the launcher's one
+// optional game file. Every text printed is Japanese.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace ui {
+
+struct ProgramInfo {
+    QString name;        // as the windows name it: "ピョコラ"
+    QString summary;     // one sentence on what the program does
+    bool takesGameFile;  // the launcher opens one game file named after the options
+};
+
+struct CommandLine {
+    // Set when the program only prints `output` and ends with this status:
+    // help and version on standard output (0), a wrong command line on
+    // standard error (1).
+    std::optional<int> exitStatus;
+    QString output;
+    // The game file named, made absolute against the working folder at the
+    // time of reading; "" when none was named.
+    QString gameFile;
+};
+
+// `arguments` as QCoreApplication::arguments() gives them: the program first,
+// Qt's own options already taken out. Read it before anything moves the
+// working folder.
+CommandLine readCommandLine(const QStringList& arguments, const ProgramInfo& program);
+
+// Prints the output of a command line that ends the program; returns its status.
+int printAndEnd(const CommandLine& commandLine);
+
+} // namespace ui
