@@ -142,10 +142,11 @@ int main(int argc, char* argv[]) {
     const long long woken = wakeUps() - wakeUpsBefore;
     const double server = pulsePid ? processCpuSeconds(pulsePid) - serverBefore : 0;
 
+    const QString score = messages.shown.empty() ? QString() : messages.shown.back().text;
     std::printf("%s: score %s after %d hits; over %.0f s at rest: CPU %.3f %% of a core, %lld thread wake-ups "
                 "(%.1f per second)",
-                oldEffect ? "old QSoundEffect" : "sound module", qPrintable(messages.shown.empty() ? QString() : messages.shown.back().text), hits,
-                seconds, cpu / seconds * 100, woken, double(woken) / seconds);
+                oldEffect ? "old QSoundEffect" : "sound module", qPrintable(score), hits, seconds,
+                cpu / seconds * 100, woken, double(woken) / seconds);
     if (pulsePid)
         std::printf("; sound server CPU %.3f %% of a core", server / seconds * 100);
     std::printf("\n");
