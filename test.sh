@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless; then the
-# tests once more under the sanitizers, and the settings fuzzer for a minute.
+# tests once more under the sanitizers, the settings fuzzer for a minute,
+# the board fuzzer for half a minute, and the Debian package is built,
+# checked and installed into a scratch root.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 source "$root/scripts/setup.sh"
@@ -12,8 +14,9 @@ failed=()
 ctest --output-on-failure --parallel "$(nproc)" "$@" || failed+=(tests)
 "$root/scripts/sanitize.sh" || failed+=(sanitize)
 "$root/scripts/fuzz.sh" || failed+=(fuzz)
+"$root/tests/package/check_deb.sh" "$root/build" || failed+=(package)
 if [ ${#failed[@]} -gt 0 ]; then
     echo "test.sh: FAILED: ${failed[*]}"
     exit 1
 fi
-echo "test.sh: passed: tests, sanitizer run, fuzzer"
+echo "test.sh: passed: tests, sanitizer run, fuzzers, package"

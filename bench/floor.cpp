@@ -3,6 +3,7 @@
 // captions and icon, built with plain Qt and nothing behind it: no settings,
 // no services, no translation, no game state.
 #include <QApplication>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
@@ -17,7 +18,9 @@ namespace {
 
 // The Japanese font the design's "ＭＳ Ｐゴシック" lands on here.
 QFont font(int pixels, bool bold = false) {
-    QFont f(QStringLiteral("IPAPGothic"));
+    static const QString family =
+        QFontDatabase::hasFamily(QStringLiteral("Monapo")) ? QStringLiteral("Monapo") : QStringLiteral("IPAPGothic");
+    QFont f(family);
     f.setPixelSize(pixels);
     f.setBold(bold);
     return f;

@@ -58,6 +58,21 @@ std::optional<double> coordinate(const QString& text) {
         return std::nullopt;
     return value;
 }
+
+// The round length as read, or the longest round for a number beyond it.
+QString boundedRoundLength(const QString& text) {
+    const std::optional<double> seconds = mogu::strictNumber(utf8(text));
+    if (seconds && *seconds > Form1::kLongestRound)
+        return QString::fromStdString(mogu::numberToText(Form1::kLongestRound));
+    return text;
+}
+
+// The largest score whose 15-digit text reads back as a number: the score
+// stops there (or at its negative) instead of turning into inf or into text
+// that reads as 0, so a hit never moves it against the points.
+constexpr double kLargestScore = 1.79769313486231e308;
+
+double addPoints(double score, double points) { return std::clamp(score + points, -kLargestScore, kLargestScore); }
 } // namespace
 
 const QString Form1::kOpenFilter = QStringLiteral("moguファイル(*.mogu)|*.mogu|旧ポコリンファイル(*.ini)|*.ini|");
@@ -86,6 +101,8 @@ void Form1::buildControls() {
     }
 
     t = makeDisplay(this, "t", QStringLiteral("60"), 0, 91, ui::colourFromValue(kWhite));
+    // p overlaps t's right edge by three pixels; t's digits end before it.
+    t->setContentsMargins(0, 0, 91 - 88, 0);
     // The score is drawn in the desktop's title-bar text colour.
     p = makeDisplay(this, "p", QStringLiteral("0"), 88, 97, palette().color(QPalette::HighlightedText));
 
@@ -159,13 +176,12 @@ bool Form1::loadGameFile(const QString& path) {
     if (std::optional<ui::Picture> picture = ui::Picture::load(readEntry("mname")))
         m = *picture;
 
-    // Six loads of their own: the holes share neither a's nor m's picture.
-    const QString holeName = readEntry("aname");
-    if (std::optional<ui::Picture> picture = ui::Picture::load(holeName))
-        a = *picture;
-    for (ui::ImageBox* hole : mogu) {
-        if (std::optional<ui::Picture> picture = ui::Picture::load(holeName))
-            hole->setPicture(*picture);
+    // One decode; a and each hole get a picture of their own that shares the
+    // pixels, so no hole shares a's or m's identity.
+    if (std::optional<ui::Picture> picture = ui::Picture::load(readEntry("aname"))) {
+        a = picture->duplicate();
+        for (ui::ImageBox* hole : mogu)
+            hole->setPicture(picture->duplicate());
     }
 
     if (std::optional<QColor> colour = colourFromCode(readEntry("wcolor")))
@@ -181,10 +197,10 @@ bool Form1::loadGameFile(const QString& path) {
             ui::setTextColour(display, *colour);
     }
 
-    tnom = readEntry("time");
+    tnom = boundedRoundLength(readEntry("time"));
     t->setText(tnom);
     pnom = readEntry("point");
-    setWindowTitle(readEntry("title"));
+    ui::setCaption(this, readEntry("title"));
     http = readEntry("hp");
     sakusya = readEntry("sakusya");
 
@@ -246,7 +262,7 @@ void Form1::holeClicked(int hole) {
         return;
     ui::ImageBox* box = mogu[hole];
     p->setText(QString::fromStdString(
-        mogu::numberToText(mogu::lenientNumber(utf8(p->text())) + mogu::lenientNumber(utf8(pnom)))));
+        mogu::numberToText(addPoints(mogu::lenientNumber(utf8(p->text())), mogu::lenientNumber(utf8(pnom))))));
     Module1::sPlay_wav(services_.sound, QStringLiteral("!!.wav"));
     box->setPicture(a);
 }
@@ -269,8 +285,8 @@ void Form1::endRound() {
     // countdown tick under it would end the round a second time.
     Timer1.stop();
     Timer2.stop();
-    services_.messages.show(this, QStringLiteral("得点は") + p->text() + QStringLiteral("点でした。"), windowTitle(),
-                            ui::MessageIcon::Information);
+    services_.messages.show(this, QStringLiteral("得点は") + p->text() + QStringLiteral("点でした。"),
+                            ui::caption(this), ui::MessageIcon::Information);
     for (ui::ImageBox* hole : mogu)
         hole->setPicture(a);
     t->setText(tnom);
@@ -284,7 +300,7 @@ void Form1::showAbout() {
     execAbout(about);
 }
 
-void Form1::execAbout(Form2& about) { about.exec(); }
+void Form1::execAbout(Form2& about) { ui::runModal(about); }
 
 void Form1::endProgram() {
     Timer1.stop();

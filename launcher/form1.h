@@ -43,6 +43,9 @@ public:
 
     // The open dialog's filter.
     static const QString kOpenFilter;
+    // The longest round in seconds, a day: a longer time in a game file counts
+    // as this, so every round ends and its count fits the time display.
+    static constexpr double kLongestRound = 86400;
 
     // One entry of the settings file at sIniPath, or sDefault when it is missing.
     QString sGet_ini(const QString& sSection, const QString& sKey, const QString& sDefault) const;

@@ -21,6 +21,7 @@ Form2::Form2(const QString& sakusyaText, const QString& httpText, QWidget* paren
     ui::setupWindow(this, {QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"), 156, 129, kClientWidth, 141, ui::Border::FixedDialog,
                            false, false});
     setWindowIcon(QIcon(QPixmap::fromImage(mogu::assets::image(mogu::assets::Builtin::Mole))));
+    ui::refuseMinimize(this);
 
     // Built first so every other control lies above it.
     Shape1 = new QWidget(this);

@@ -13,6 +13,7 @@ Form9::Form9(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form9"));
     ui::setupWindow(this, {QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"), 156, 129, 277, 115, ui::Border::FixedDialog, false, false});
     setWindowIcon(makerIcon());
+    ui::refuseMinimize(this);
 
     auto* picIcon = new ui::ImageBox(this);
     picIcon->setObjectName(QStringLiteral("picIcon"));

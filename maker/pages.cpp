@@ -184,9 +184,8 @@ Page::Page(const PageSpec& layout, QWidget* parent) : ui::Window(parent) {
     }
 
     for (const FieldSpec& f : layout.fields) {
-        auto* edit = new QLineEdit(QString::fromUtf8(f.defaultText), this);
-        edit->setObjectName(QString::fromUtf8(f.name));
-        edit->setGeometry(f.x, f.y, f.width, kFieldHeight);
+        ui::makeTextBox(this, QString::fromUtf8(f.name), QString::fromUtf8(f.defaultText), f.x, f.y, f.width,
+                        kFieldHeight);
     }
 
     for (const ButtonSpec& b : layout.buttons) {

@@ -4,8 +4,6 @@
 #include "settings/colours.h"
 #include "ui/widgets.h"
 
-#include <QLineEdit>
-
 namespace maker {
 
 namespace {
@@ -32,9 +30,9 @@ SampleC::SampleC(QWidget* parent) : QWidget(parent) {
         swatch->setGeometry(kSwatchX[column], y, 17, 17);
         ui::setBackColour(swatch, ui::colourFromValue(colour.value));
 
-        auto* code = new QLineEdit(QString::fromUtf8(colour.code.data(), qsizetype(colour.code.size())), this);
-        code->setObjectName(first ? QStringLiteral("c1") : QStringLiteral("Text1_%1").arg(i - 1));
-        code->setGeometry(kCodeX[column], y, 57, 18);
+        ui::makeTextBox(this, first ? QStringLiteral("c1") : QStringLiteral("Text1_%1").arg(i - 1),
+                        QString::fromUtf8(colour.code.data(), qsizetype(colour.code.size())), kCodeX[column], y, 57,
+                        18);
     }
 }
 

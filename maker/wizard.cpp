@@ -32,12 +32,23 @@ std::optional<QString> unstorableCharacter(const QString& value) {
     return std::nullopt;
 }
 
-// 「😀」(U+1F600): the character itself, and its code for the ones that do not show.
+// 「😀」(U+1F600): the character and its code; only the code, 「U+202E」, for
+// a control or format character, which would not show or would turn the rest
+// of the line around.
 QString describeCharacter(const QString& character) {
     const QList<uint> codes = character.toUcs4();
     const uint code = codes.isEmpty() ? 0 : codes.first();
-    const QString shown = code < 0x20 ? QString() : character;
-    return QStringLiteral("「%1」(U+%2)").arg(shown, QString::number(code, 16).toUpper().rightJustified(4, u'0'));
+    const QString number = QStringLiteral("U+") + QString::number(code, 16).toUpper().rightJustified(4, u'0');
+    switch (QChar::category(char32_t(code))) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return QStringLiteral("「%1」").arg(number);
+    default:
+        return QStringLiteral("「%1」(%2)").arg(character, number);
+    }
 }
 
 // The entry of the left ('x') or top ('y') of hole 0 … 4.

@@ -2,8 +2,12 @@
 
 #include "ui/platform.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QImageReader>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ui {
 
@@ -22,14 +26,31 @@ const QImage& Picture::image() const {
     return image_ ? *image_ : empty;
 }
 
-std::optional<Picture> Picture::load(const QString& fileName) {
+std::optional<Picture> Picture::load(const QString& fileName, const OpenCall& openFile) {
     if (fileName.isEmpty())
         return Picture();
-    const QString path = resolveFileName(fileName);
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
+    const QByteArray path = QFile::encodeName(resolveFileName(fileName));
 
-    QImageReader reader(path);
+    // Without blocking: a FIFO opens at once instead of waiting for a writer,
+    // and reads of a file like /proc/kmsg fail instead of waiting for data.
+    // The opened file alone is then looked at and read, so a name swapped for
+    // something else in between changes nothing.
+    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const int fd = openFile ? openFile(path.constData(), kFlags) : ::open(path.constData(), kFlags);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     if (!reader.canRead())
         return std::nullopt;

@@ -3,6 +3,7 @@
 // the one picture, and the empty picture's identity is 0.
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -13,10 +14,19 @@ public:
     Picture() = default; // the empty picture
     explicit Picture(QImage image);
 
+    // How a load opens its file: open(2) with its flags. Tests replace it to
+    // change the file at that very moment.
+    using OpenCall = std::function<int(const char* path, int flags)>;
+
     // A new picture from a BMP, ICO, JPEG or GIF file, found relative to the
     // working folder; an empty name gives the empty picture. Nothing when the
-    // file is missing, not a picture, damaged or implausibly large.
-    static std::optional<Picture> load(const QString& fileName);
+    // file is missing, no regular file (a FIFO, a device, a folder), not a
+    // picture, damaged or implausibly large. The open never waits, and what is
+    // decoded is the file that was opened.
+    static std::optional<Picture> load(const QString& fileName, const OpenCall& openFile = {});
+
+    // A picture of its own, with an identity of its own, sharing these pixels.
+    Picture duplicate() const { return isEmpty() ? Picture() : Picture(*image_); }
 
     quintptr identity() const { return reinterpret_cast<quintptr>(image_.get()); }
     bool isEmpty() const { return !image_; }

@@ -23,10 +23,14 @@ void applyScalingPolicy() {
 }
 
 void installFontSubstitutes() {
+    // Monapo has the design font's advance widths (narrow halfwidth glyphs,
+    // proportional kana) on IPA's glyphs: at 12 pixels every caption fits the
+    // box the layouts give it. The others are wider and only stand in when it
+    // is missing.
     const QStringList japanese = {
-        QStringLiteral("IPAPGothic"),     QStringLiteral("IPA Pゴシック"), QStringLiteral("Noto Sans CJK JP"),
-        QStringLiteral("VL PGothic"),     QStringLiteral("TakaoPGothic"),  QStringLiteral("IPAGothic"),
-        QStringLiteral("Noto Sans JP"),   QStringLiteral("Droid Sans Fallback"),
+        QStringLiteral("Monapo"),           QStringLiteral("IPAPGothic"),  QStringLiteral("IPA Pゴシック"),
+        QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic"),  QStringLiteral("TakaoPGothic"),
+        QStringLiteral("IPAGothic"),        QStringLiteral("Noto Sans JP"), QStringLiteral("Droid Sans Fallback"),
     };
     QFont::insertSubstitutions(kDesignFontFamily, japanese);
     QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),

@@ -4,6 +4,7 @@
 #include "ui/services.h"
 #include "ui/sound.h"
 
+#include <QSize>
 #include <random>
 
 class QFileDialog;
@@ -25,7 +26,9 @@ public:
     QStringList places;
 };
 
-// Prepares Qt's own open dialog as chooseFile() shows it.
+// Prepares Qt's own open dialog as chooseFile() shows it: in detail view, at a
+// size where its columns read, centred on its owner.
+inline constexpr QSize kOpenDialogSize{640, 400};
 void setUpOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const QString& lastFileName,
                      const QStringList& places);
 

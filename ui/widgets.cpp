@@ -2,11 +2,16 @@
 
 #include "ui/platform.h"
 
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -53,13 +58,82 @@ void setupWindow(QWidget* window, const WindowFrame& frame) {
     if (!frame.inTaskbar)
         flags |= Qt::Tool;
     window->setWindowFlags(flags);
-    window->setWindowTitle(frame.caption);
+    setCaption(window, frame.caption);
     window->setFixedSize(frame.width, frame.height);
     placeClientArea(window, frame.x, frame.y);
 }
 
+namespace {
+const QString kPlaceholder = QStringLiteral("[*]");
+const QString kEscapedPlaceholder = QStringLiteral("[*][*]");
+
+class MinimizeGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::WindowStateChange && window->isMinimized()) {
+            // After the window system has finished its own state change.
+            QTimer::singleShot(0, window, [window] {
+                if (QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr)
+                    owner->showNormal();
+                window->showNormal();
+                window->raise();
+                window->activateWindow();
+            });
+        }
+        return false;
+    }
+};
+} // namespace
+
+// Qt shows each pair of "[*]" as one "[*]".
+void setCaption(QWidget* window, const QString& caption) {
+    window->setWindowTitle(QString(caption).replace(kPlaceholder, kEscapedPlaceholder));
+}
+
+QString caption(const QWidget* window) { return window->windowTitle().replace(kEscapedPlaceholder, kPlaceholder); }
+
+int runModal(QDialog& dialog) {
+    QWidget* parent = dialog.parentWidget();
+    const QPointer<QWidget> owner = parent ? parent->window() : nullptr;
+    const QPointer<QWidget> focus = owner ? owner->focusWidget() : nullptr;
+    const bool ownerEnabled = owner && owner->isEnabled();
+    if (ownerEnabled) {
+        owner->setEnabled(false);
+        dialog.setEnabled(true); // a window of its own, so not disabled with its owner
+    }
+    dialog.setWindowModality(Qt::NonModal);
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog.show();
+    // Ending the program leaves this loop too.
+    loop.exec(QEventLoop::DialogExec);
+    if (ownerEnabled && owner)
+        owner->setEnabled(true);
+    if (focus)
+        focus->setFocus();
+    return dialog.result();
+}
+
+void refuseMinimize(QWidget* window) { window->installEventFilter(new MinimizeGuard(window)); }
+
 void placeClientArea(QWidget* window, int x, int y) {
     window->setGeometry(x, y, window->width(), window->height());
+}
+
+void centreOn(QWidget* window, QWidget* owner) {
+    QRect placed(QPoint(0, 0), window->size());
+    placed.moveCenter(owner->geometry().center());
+    if (const QScreen* screen = owner->screen()) {
+        const QRect available = screen->availableGeometry();
+        const QPoint last = available.bottomRight() - placed.bottomRight() + placed.topLeft();
+        placed.moveTo(std::clamp(placed.left(), available.left(), std::max(available.left(), last.x())),
+                      std::clamp(placed.top(), available.top(), std::max(available.top(), last.y())));
+    }
+    placeClientArea(window, placed.x(), placed.y());
 }
 
 void setOuterHeight(QWidget* window, int outerHeight) {
@@ -86,8 +160,10 @@ void setTextColour(QWidget* widget, const QColor& colour) {
 
 QLabel* makeLabel(QWidget* parent, const QString& objectName, const QString& text, int x, int y, int width,
                   int height) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
     label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     if (width > 0 && height > 0) {
         label->setGeometry(x, y, width, height);
     } else {
@@ -105,6 +181,25 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
     // Enter clicks a focused button in every window, not only in dialogs.
     button->setAutoDefault(true);
     return button;
+}
+
+TextBox::TextBox(const QString& text, QWidget* parent) : QLineEdit(text, parent) { home(false); }
+
+void TextBox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    // Qt selects from the start to the end and so scrolls to the end; the same
+    // selection made from the end back to the start keeps the start in view.
+    const qsizetype length = text().size();
+    if (length > 0 && selectionStart() == 0 && selectedText().size() == length)
+        setSelection(int(length), -int(length));
+}
+
+TextBox* makeTextBox(QWidget* parent, const QString& objectName, const QString& text, int x, int y, int width,
+                     int height) {
+    auto* box = new TextBox(text, parent);
+    box->setObjectName(objectName);
+    box->setGeometry(x, y, width, height);
+    return box;
 }
 
 namespace {

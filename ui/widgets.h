@@ -4,8 +4,10 @@
 #include "ui/picture.h"
 
 #include <QColor>
+#include <QDialog>
 #include <QFont>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 #include <cstdint>
@@ -33,8 +35,29 @@ struct WindowFrame {
 // Fixed-size top-level window with its client area at the given screen place.
 void setupWindow(QWidget* window, const WindowFrame& frame);
 
+// A window's caption exactly as given: Qt reads "[*]" in a window title as a
+// placeholder, so setCaption() escapes it and caption() gives the text back.
+void setCaption(QWidget* window, const QString& caption);
+QString caption(const QWidget* window);
+
+// Runs `dialog` until it is closed, as a modal window: the window it belongs to
+// takes no input meanwhile, yet still hears its close box. Qt drops close
+// requests to a window that a modal window blocks, so the owner is disabled
+// instead. Returns the dialog's result.
+int runModal(QDialog& dialog);
+
+// Keeps a modal window on screen together with its owner: a minimize, which
+// some window managers offer whatever buttons the window asks for and which
+// hides the owner with it, is undone at once.
+void refuseMinimize(QWidget* window);
+
 // Moves a shown or unshown window's client area to x,y.
 void placeClientArea(QWidget* window, int x, int y);
+
+// Places a window's client area centred on the owner's, within the owner's
+// screen. Qt's own centring guesses the frame of a window not yet shown, and
+// window managers that take the position as the client's then set it too high.
+void centreOn(QWidget* window, QWidget* owner);
 
 // Sets the outer height (caption and border included) of a fixed-size window.
 void setOuterHeight(QWidget* window, int outerHeight);
@@ -42,7 +65,8 @@ void setOuterHeight(QWidget* window, int outerHeight);
 void setBackColour(QWidget* widget, const QColor& colour);
 void setTextColour(QWidget* widget, const QColor& colour);
 
-// A label at a fixed place; width/height 0 sizes it to its text.
+// A label at a fixed place, showing its text as written (never as markup);
+// width/height 0 sizes it to its text.
 QLabel* makeLabel(QWidget* parent, const QString& objectName, const QString& text, int x, int y,
                   int width = 0, int height = 0);
 // An etched separator: a grey line with a white two-pixel line just below it.
@@ -50,6 +74,21 @@ QWidget* makeEtchedLine(QWidget* parent, const QString& objectName, int x, int y
 
 QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& text, int x, int y,
                         int width, int height);
+
+// A one-line text box that, like a Windows edit box, shows the start of a text
+// longer than itself until the user moves the cursor; Tab into it selects the
+// whole text and still shows its start.
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    TextBox(const QString& text, QWidget* parent);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+};
+
+TextBox* makeTextBox(QWidget* parent, const QString& objectName, const QString& text, int x, int y, int width,
+                     int height);
 
 // A top-level window whose Enter clicks the focused button, else the default
 // button, and whose Esc clicks the cancel button, as in a dialog.

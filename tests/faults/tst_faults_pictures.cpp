@@ -1,6 +1,7 @@
 // Damaged pictures never crash the load and never cost unbounded memory:
 // truncated and bit-flipped BMP, ICO, GIF and JPEG files, and headers that
-// claim a huge size, either load as a valid picture or give nothing.
+// claim a huge size, either load as a valid picture or give nothing. A name
+// that is no regular file when it is opened gives nothing at once.
 #include "ui/picture.h"
 #include "support.h"
 
@@ -10,8 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -196,6 +200,52 @@ private slots:
         qInfo("%s: %d damaged files loaded, %d gave nothing; peak memory grew by %ld KB", format.constData(), loaded,
               refused, growth);
         QVERIFY2(growth < kMaxGrowthKb, qPrintable(QStringLiteral("peak memory grew by %1 KB").arg(growth)));
+    }
+
+    // A FIFO put in the picture's place just before the open (where a check
+    // made before the open saw a picture), a FIFO, a link to one, a device and
+    // a folder: each gives nothing, and no open waits for a writer.
+    void onlyRegularFilesAreRead_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"FIFO swapped in at the open", "FIFO", "link to a FIFO", "/dev/zero", "folder"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void onlyRegularFilesAreRead() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString picture = dir.filePath(QStringLiteral("picture.bmp"));
+        const QString fifo = dir.filePath(QStringLiteral("fifo"));
+        QVERIFY(faults::writeBytes(picture, valid("bmp")));
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+        QString name = picture;
+        bool swap = false;
+        if (kind == "FIFO") {
+            name = fifo;
+        } else if (kind == "link to a FIFO") {
+            name = dir.filePath(QStringLiteral("link.bmp"));
+            QCOMPARE(symlink(QFile::encodeName(fifo).constData(), QFile::encodeName(name).constData()), 0);
+        } else if (kind == "/dev/zero") {
+            name = kind;
+        } else if (kind == "folder") {
+            name = dir.path();
+        } else {
+            swap = true;
+        }
+
+        int opens = 0;
+        bool blocking = false;
+        const ui::Picture::OpenCall open = [&](const char* path, int flags) {
+            ++opens;
+            if (swap)
+                rename(QFile::encodeName(fifo).constData(), path);
+            blocking = blocking || !(flags & O_NONBLOCK);
+            return ::open(path, flags | O_NONBLOCK);
+        };
+        QVERIFY(!ui::Picture::load(name, open));
+        QCOMPARE(opens, 1);
+        QVERIFY2(!blocking, "an open that waits for a FIFO's writer");
     }
 };
 

@@ -98,7 +98,10 @@ private slots:
             QCOMPARE(firstPixel(hole->picture()), QColor(128, 64, 0));
             identities.insert(hole->picture().identity());
         }
-        QCOMPARE(identities.size(), 7); // six loads of their own, and m
+        QCOMPARE(identities.size(), 7); // a and the holes apart from each other and from m
+        // One decode of the hole picture: the holes share a's pixels.
+        for (ui::ImageBox* hole : board_->mogu)
+            QCOMPARE(hole->picture().image().constBits(), board_->a.image().constBits());
 
         QCOMPARE(back(board_.get()), QColor(192, 0, 192));
         QCOMPARE(back(board_->pBox), QColor(0, 0, 0));

@@ -1,12 +1,14 @@
 // A round driven tick by tick with a fixed random source: moles, hits and
 // their sound, the countdown and the end of the round with its message.
 #include "launcher/form1.h"
+#include "settings/textnum.h"
 #include "support/fakes.h"
 #include "ui/platform.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
+#include <cmath>
 
 namespace {
 ui::Picture filled(QColor colour) {
@@ -135,7 +137,8 @@ private slots:
     }
 
     // Each hit adds pnom by the lenient rule and asks for "!!.wav" once, whether
-    // or not the sound can be played.
+    // or not the sound can be played; the score is always a number that reads
+    // back as itself and never moves against the points.
     void hits_data() {
         QTest::addColumn<QString>("points");
         QTest::addColumn<bool>("soundPlays");
@@ -144,6 +147,11 @@ private slots:
         QTest::newRow("2.5") << "2.5" << true << "7.5";
         QTest::newRow("abc") << "abc" << true << "0";
         QTest::newRow("missing wave file") << "5" << false << "15";
+        // The score stops at the largest number its 15-digit text can hold.
+        QTest::newRow("1e308") << "1e308" << true << "1.79769313486231e+308";
+        QTest::newRow("largest double") << "1.7976931348623157e308" << true << "1.79769313486231e+308";
+        QTest::newRow("-1e308") << "-1e308" << true << "-1.79769313486231e+308";
+        QTest::newRow("tiny") << "1e-300" << true << "3e-300";
     }
     void hits() {
         QFETCH(QString, points);
@@ -151,10 +159,16 @@ private slots:
         QFETCH(QString, score);
         board_->pnom = points;
         fake_->sound.succeed = soundPlays;
+        const double sign = mogu::lenientNumber(points.toStdString()) < 0 ? -1 : 1;
+        double last = 0;
         for (int hole : {1, 3, 1}) {
             showMoleAt(hole);
             QTest::mouseClick(board_->mogu[hole], Qt::LeftButton, {}, QPoint(10, 10));
             QVERIFY(board_->mogu[hole]->picture() == board_->a);
+            const std::optional<double> shown = mogu::strictNumber(board_->p->text().toStdString());
+            QVERIFY2(shown && std::isfinite(*shown), qPrintable(board_->p->text()));
+            QVERIFY(sign * *shown >= sign * last);
+            last = *shown;
         }
         QCOMPARE(board_->p->text(), score);
         QCOMPARE(fake_->sound.played, QStringList(3, QStringLiteral("!!.wav")));

@@ -147,7 +147,10 @@ private slots:
         QTest::addColumn<QStringList>("mentioned");
         QTest::newRow("emoji in the title") << "" << "Form7" << "title" << "😀ゲーム"
                                             << QStringList{"タイトル", "😀", "U+1F600"};
-        QTest::newRow("line break in a field") << "" << "Form11" << "speed" << "5\n00" << QStringList{"もぐらの出入りする速さ", "U+000A"};
+        QTest::newRow("line break in a field") << "" << "Form11" << "speed" << "5\n00" << QStringList{"もぐらの出入りする速さ", "「U+000A」"};
+        // Shown raw, it would turn the rest of the line around.
+        QTest::newRow("right-to-left override in the title")
+            << "" << "Form7" << "title" << "a\u202Eb" << QStringList{"タイトル", "「U+202E」"};
         QTest::newRow("character outside code page 932 in the last field")
             << "" << "Form13" << "y5" << "6\u00e94" << QStringList{"No5のY", "é"};
         QTest::newRow("folder is a regular file")
@@ -190,6 +193,9 @@ private slots:
         QVERIFY2(message.text.contains(outputPath()), qPrintable(message.text));
         for (const QString& part : mentioned)
             QVERIFY2(message.text.contains(part), qPrintable(message.text));
+        for (const QChar c : message.text)
+            QVERIFY2(c == u'\n' || (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format),
+                     qPrintable(message.text));
         // Besides the names it quotes, only a character's code ("U+00E9") is not Japanese.
         const QString withoutCodes = QString(message.text).remove(QRegularExpression(QStringLiteral("U\\+[0-9A-F]{4,6}")));
         QVERIFY2(fakes::latinLetters(withoutCodes, QStringList{outputPath()} + mentioned).isEmpty(),

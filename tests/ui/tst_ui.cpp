@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 // A 1x1 GIF (Qt writes no GIFs).
@@ -54,6 +56,31 @@ private slots:
     void standardButtonsReadJapanese() {
         QMessageBox box(QMessageBox::Information, QString(), QString(), QMessageBox::Cancel);
         QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("キャンセル"));
+    }
+
+    // A message shows its text as written, markup and all, and its title
+    // exactly, though Qt reads "[*]" in a title as a placeholder.
+    void messageShowsTextsAsWritten() {
+        QWidget owner;
+        owner.show();
+        const QString text = QStringLiteral("\"<b>C:/a&amp;b</b>\"を作成できませんでした。");
+        const QString title = QStringLiteral("Score[*]Game");
+        QMessageBox* box = nullptr;
+        Qt::TextFormat format = Qt::AutoText;
+        QString shownText, shownTitle;
+        QTimer::singleShot(0, &owner, [&] {
+            box = owner.findChild<QMessageBox*>();
+            QVERIFY(box);
+            format = box->textFormat();
+            shownText = box->text();
+            shownTitle = box->windowHandle()->title();
+            box->button(QMessageBox::Ok)->click();
+        });
+        ui::QtMessageService().show(&owner, text, title, ui::MessageIcon::Information);
+        QVERIFY(box);
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(shownText, text);
+        QCOMPARE(shownTitle, title);
     }
 
     void nameFilters_data() {

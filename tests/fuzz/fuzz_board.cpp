@@ -1,0 +1,153 @@
+// Any bytes as a game file, opened by the real board under the offscreen
+// platform, shown with its about window unfolded and played for a few ticks:
+// nothing crashes or hangs, every text from the file shows as stored, the
+// round length stays bounded and the score stays a number.
+#include "launcher/form1.h"
+#include "launcher/form2.h"
+#include "settings/textnum.h"
+#include "support/fakes.h"
+#include "ui/platform.h"
+#include "ui/widgets.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QWindow>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string folder; // the game file beside a few pictures, a FIFO and a subfolder
+QString gamePath;
+
+[[noreturn]] void fail(const char* what, const QString& detail = {}) {
+    std::fprintf(stderr, "fuzz_board: %s [%s]\n", what, qPrintable(detail));
+    std::abort();
+}
+
+void require(bool ok, const char* what, const QString& detail = {}) {
+    if (!ok)
+        fail(what, detail);
+}
+
+void putFile(const std::string& path, const char* bytes, std::size_t size) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    require(fd >= 0, "cannot create a file", QString::fromStdString(path));
+    while (size > 0) {
+        const ssize_t written = write(fd, bytes, size);
+        require(written > 0, "cannot write a file", QString::fromStdString(path));
+        bytes += written;
+        size -= std::size_t(written);
+    }
+    close(fd);
+}
+
+void requireShownAsWritten(const QLabel* label, const QString& stored, const char* what) {
+    require(label->textFormat() == Qt::PlainText, what, label->text());
+    require(label->text() == stored, what, label->text());
+}
+
+// The board with the about window shown in place, without a modal loop.
+class Board : public launcher::Form1 {
+public:
+    using Form1::Form1;
+    int aboutShows = 0;
+
+protected:
+    void execAbout(launcher::Form2& about) override {
+        ++aboutShows;
+        about.toggleStrip();
+        about.show();
+        requireShownAsWritten(about.sakusya, sakusya, "the about window shows another author");
+        requireShownAsWritten(about.http, http, "the about window shows another home page");
+        about.grab();
+    }
+};
+
+void requireScoreIsANumber(const QLabel* p) {
+    const std::optional<double> score = mogu::strictNumber(p->text().toStdString());
+    require(score && std::isfinite(*score), "the score is no number", p->text());
+}
+
+void openAndPlay(const std::uint8_t* data, std::size_t size) {
+    putFile(QFile::encodeName(gamePath).toStdString(), reinterpret_cast<const char*>(data), size);
+
+    fakes::Services fake;
+    Board board(fake.services());
+    board.show();
+    if (!board.openGameFile(gamePath)) {
+        require(fake.messages.shown.size() == 1 && fake.end.count == 1, "a rejected file did not end the program");
+        return;
+    }
+    require(fake.messages.shown.empty() && fake.end.count == 0, "an accepted file showed a message");
+
+    const QString title = board.sGet_ini(QStringLiteral("data"), QStringLiteral("title"), QStringLiteral("もぐらたたき"));
+    require(board.windowHandle()->title() == title, "the caption shows otherwise", board.windowHandle()->title());
+    require(ui::caption(&board) == title, "the caption reads back otherwise", ui::caption(&board));
+    requireShownAsWritten(board.t, board.tnom, "the time display shows another round length");
+    if (const std::optional<double> length = mogu::strictNumber(board.tnom.toStdString()))
+        require(*length <= launcher::Form1::kLongestRound, "a round longer than a day", board.tnom);
+    board.grab();
+
+    board.showAbout();
+    require(board.aboutShows == 1, "the about window was not shown");
+
+    // A few ticks of a round: the first hole's mole is hit, then the empty hole.
+    fake.random.values = {0.0, 0.0};
+    board.startRound();
+    for (int tick = 0; tick < 2; ++tick) {
+        board.moleTick();
+        board.holeClicked(0);
+        board.holeClicked(0);
+        requireScoreIsANumber(board.p);
+        board.countdownTick();
+    }
+    for (const fakes::Message& message : fake.messages.shown)
+        require(message.title == title, "the score message has another title", message.title);
+    board.grab();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QApplication* app = new QApplication(*argc, *argv);
+    ui::prepareApplication(*app);
+
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/mogu-fuzz-board-XXXXXX";
+    require(mkdtemp(pattern.data()) != nullptr, "cannot create a work folder", QString::fromStdString(pattern));
+    folder = pattern;
+    // Names the dictionary uses: a mole, a hole in a subfolder, and a FIFO.
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    require(picture.save(QString::fromStdString(folder + "/mogu.ico")), "cannot write a picture");
+    mkdir((folder + "/pics").c_str(), 0700);
+    picture.fill(Qt::black);
+    require(picture.save(QString::fromStdString(folder + "/pics/kihon.bmp")), "cannot write a picture");
+    require(mkfifo((folder + "/fifo.ico").c_str(), 0600) == 0, "cannot make a FIFO");
+    gamePath = QString::fromStdString(folder + "/game.mogu");
+    std::atexit([] {
+        for (const char* name : {"/game.mogu", "/mogu.ico", "/pics/kihon.bmp", "/fifo.ico"})
+            unlink((folder + name).c_str());
+        rmdir((folder + "/pics").c_str());
+        rmdir(folder.c_str());
+    });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    openAndPlay(data, size);
+    // What the windows left for the event loop (deferred deletes, updates) goes now.
+    QCoreApplication::processEvents();
+    return 0;
+}

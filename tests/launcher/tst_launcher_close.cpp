@@ -1,0 +1,92 @@
+// The board's close box ends the program in every state, also while the score
+// message, the about window or the open dialog is open in front of it; those
+// windows still keep every other input from the board.
+#include "launcher/form1.h"
+#include "support/fakes.h"
+#include "ui/platform.h"
+#include "ui/qtservices.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
+namespace {
+// The close box as the window system reports it, not as a call of close().
+void pressCloseBox(QWidget& window) {
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window.windowHandle());
+}
+
+QDialog* openDialog() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+} // namespace
+
+class TestLauncherClose : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ui::prepareApplication(*qApp); }
+    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+    void closeBoxEndsTheProgram_data() {
+        QTest::addColumn<QString>("state");
+        for (const char* state : {"idle", "running", "score message", "about window", "open dialog"})
+            QTest::newRow(state) << QString::fromLatin1(state);
+    }
+    void closeBoxEndsTheProgram() {
+        QFETCH(QString, state);
+        fakes::Services fake;
+        ui::QtMessageService messages;
+        ui::QtFileChooser files;
+        launcher::Form1 board(ui::Services{messages, files, fake.sound, fake.random, fake.end});
+        board.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&board));
+
+        if (state == "idle" || state == "running") {
+            if (state == "running")
+                board.startRound();
+            pressCloseBox(board);
+            QCOMPARE(fake.end.count, 1);
+            return;
+        }
+
+        // Runs inside the window's own event loop, once it is open. The fake
+        // program end leaves the window open, so it is dismissed here.
+        bool wasOpen = false;
+        int endsOnCloseBox = -1, endsAfterClick = -1;
+        QTimer::singleShot(0, &board, [&] {
+            QDialog* dialog = openDialog();
+            wasOpen = dialog != nullptr;
+            pressCloseBox(board);
+            endsOnCloseBox = fake.end.count;
+            QTest::mouseClick(board.cmdend, Qt::LeftButton);
+            endsAfterClick = fake.end.count;
+            if (dialog)
+                dialog->reject();
+        });
+        if (state == "score message") {
+            board.tnom = QStringLiteral("1");
+            board.t->setText(board.tnom);
+            board.startRound();
+            board.countdownTick();
+        } else if (state == "about window") {
+            board.showAbout();
+        } else {
+            board.openGame();
+        }
+        QVERIFY(wasOpen);
+        QCOMPARE(endsOnCloseBox, 1);
+        QCOMPARE(endsAfterClick, 1);
+        QVERIFY(board.isEnabled());
+    }
+};
+
+QTEST_MAIN(TestLauncherClose)
+#include "tst_launcher_close.moc"

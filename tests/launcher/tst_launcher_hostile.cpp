@@ -1,0 +1,149 @@
+// A game file written by a hostile author: texts that look like markup or hold
+// the title placeholder "[*]" show exactly as stored, on the board and in the
+// about window, and cost no memory to show; huge round lengths are bounded.
+#include "launcher/form1.h"
+#include "launcher/form2.h"
+#include "support/fakes.h"
+#include "ui/platform.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+// Showing a few texts needs next to nothing; a label that reads an image from
+// /dev/zero grows by gigabytes.
+constexpr long kMaxGrowthKb = 64 * 1024;
+
+long peakKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+class ProbedBoard : public launcher::Form1 {
+public:
+    using Form1::Form1;
+    std::function<void(launcher::Form2&)> onShow;
+
+protected:
+    void execAbout(launcher::Form2& about) override { onShow(about); }
+};
+
+void verifyShownAsWritten(const QLabel* label, const QString& stored) {
+    QCOMPARE(label->text(), stored);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+}
+} // namespace
+
+class TestLauncherHostile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        ui::prepareApplication(*qApp);
+        QVERIFY(dir_.isValid());
+        fifo_ = dir_.filePath(QStringLiteral("fifo"));
+        QCOMPARE(mkfifo(QFile::encodeName(fifo_).constData(), 0600), 0);
+    }
+    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+    // Every text key of the file holds the value: the board's caption, the time
+    // display and the about window's author and home page show it unchanged.
+    void textsShowAsWritten_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("bold") << "<b>bold</b>";
+        QTest::newRow("link") << "<a href=\"http://example.invalid/\">link</a>";
+        QTest::newRow("entities") << "&lt;&amp;&gt;";
+        QTest::newRow("image of /dev/zero") << "<img src=/dev/zero>";
+        QTest::newRow("image of a FIFO") << "<img src=FIFO>";
+        QTest::newRow("placeholder") << "Score[*]Game";
+        QTest::newRow("three placeholders") << "[*][*][*]";
+        QTest::newRow("placeholder pieces") << "[[*]*]]";
+    }
+    void textsShowAsWritten() {
+        QFETCH(QString, value);
+        value.replace(QStringLiteral("FIFO"), fifo_);
+        const QString game = writeGame({{"title", value}, {"time", value}, {"hp", value}, {"sakusya", value}});
+
+        const long before = peakKb();
+        fakes::Services fake;
+        ProbedBoard board(fake.services());
+        board.show();
+        QVERIFY(board.loadGameFile(game));
+        QCOMPARE(board.windowHandle()->title(), value);
+        verifyShownAsWritten(board.t, value);
+        board.grab();
+
+        int shows = 0;
+        board.onShow = [&](launcher::Form2& about) {
+            ++shows;
+            about.toggleStrip();
+            about.show();
+            verifyShownAsWritten(about.sakusya, value);
+            verifyShownAsWritten(about.http, value);
+            about.grab();
+        };
+        board.showAbout();
+        QCOMPARE(shows, 1);
+
+        // The score message is titled with the caption as written.
+        board.startRound();
+        board.countdownTick();
+        QCOMPARE(fake.messages.shown.size(), size_t(1));
+        QCOMPARE(fake.messages.shown.front().title, value);
+
+        const long growth = peakKb() - before;
+        QVERIFY2(growth < kMaxGrowthKb, qPrintable(QStringLiteral("peak memory grew by %1 KB").arg(growth)));
+    }
+
+    // A round lasts at most a day, so that it always ends; shorter lengths and
+    // texts that are no number stay as written.
+    void roundLengthIsBounded_data() {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("length");
+        QTest::newRow("1e15") << "1e15" << "86400";
+        QTest::newRow("1e308") << "1e308" << "86400";
+        QTest::newRow("hexadecimal") << "&HFFFFFFFFFFFF" << "86400";
+        QTest::newRow("just above a day") << "86400.5" << "86400";
+        QTest::newRow("a day") << "86400" << "86400";
+        QTest::newRow("60") << "60" << "60";
+        QTest::newRow("tiny") << "1e-300" << "1e-300";
+        QTest::newRow("hugely negative") << "-1e308" << "-1e308";
+        QTest::newRow("too large for a number") << "1e999" << "1e999";
+    }
+    void roundLengthIsBounded() {
+        QFETCH(QString, time);
+        QFETCH(QString, length);
+        fakes::Services fake;
+        launcher::Form1 board(fake.services());
+        QVERIFY(board.loadGameFile(writeGame({{"time", time}})));
+        QCOMPARE(board.tnom, length);
+        QCOMPARE(board.t->text(), length);
+    }
+
+private:
+    QString writeGame(const std::vector<std::pair<const char*, QString>>& entries) {
+        QByteArray bytes = "[data]\r\nmogu=1\r\n";
+        for (const auto& [key, value] : entries)
+            bytes += QByteArray(key) + '=' + value.toLatin1() + "\r\n";
+        const QString path = dir_.filePath(QStringLiteral("game.mogu"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+    QTemporaryDir dir_;
+    QString fifo_;
+};
+
+QTEST_MAIN(TestLauncherHostile)
+#include "tst_launcher_hostile.moc"
