@@ -7,17 +7,21 @@
 #include <QTimer>
 
 int main(int argc, char* argv[]) {
+    const ui::ProgramInfo program{
+        .name = QStringLiteral("ピョコラ"),
+        .summary = QStringLiteral("もぐらたたきのゲームです。ゲームファイルを指定すると、そのゲームを開いて始まります。"),
+        .takesGameFile = true,
+    };
+    if (const std::optional<int> status = ui::printHelpOrVersion(argc, argv, program))
+        return *status;
+
     ui::applyScalingPolicy();
     QApplication app(argc, argv);
     ui::prepareApplication(app);
 
     // Read before the board makes the launcher's folder the working folder: a
     // relative game name counts from the folder the shell was in.
-    const ui::CommandLine commandLine = ui::readCommandLine(
-        QCoreApplication::arguments(),
-        {.name = QStringLiteral("ピョコラ"),
-         .summary = QStringLiteral("もぐらたたきのゲームです。ゲームファイルを指定すると、そのゲームを開いて始まります。"),
-         .takesGameFile = true});
+    const ui::CommandLine commandLine = ui::readCommandLine(QCoreApplication::arguments(), program);
     if (commandLine.exitStatus)
         return ui::printAndEnd(commandLine);
 

@@ -6,15 +6,19 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    const ui::ProgramInfo program{
+        .name = QStringLiteral("ポコリン"),
+        .summary = QStringLiteral("ピョコラで遊ぶもぐらたたきのゲームファイルを作るウィザードです。"),
+        .takesGameFile = false,
+    };
+    if (const std::optional<int> status = ui::printHelpOrVersion(argc, argv, program))
+        return *status;
+
     ui::applyScalingPolicy();
     QApplication app(argc, argv);
     ui::prepareApplication(app);
 
-    const ui::CommandLine commandLine = ui::readCommandLine(
-        QCoreApplication::arguments(),
-        {.name = QStringLiteral("ポコリン"),
-         .summary = QStringLiteral("ピョコラで遊ぶもぐらたたきのゲームファイルを作るウィザードです。"),
-         .takesGameFile = false});
+    const ui::CommandLine commandLine = ui::readCommandLine(QCoreApplication::arguments(), program);
     if (commandLine.exitStatus)
         return ui::printAndEnd(commandLine);
 

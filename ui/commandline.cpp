@@ -71,4 +71,14 @@ int printAndEnd(const CommandLine& commandLine) {
     return status;
 }
 
+std::optional<int> printHelpOrVersion(int argc, char* argv[], const ProgramInfo& program) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine commandLine = readCommandLine(arguments, program);
+    if (commandLine.exitStatus != 0)
+        return std::nullopt;
+    return printAndEnd(commandLine);
+}
+
 } // namespace ui

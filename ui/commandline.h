@@ -32,4 +32,9 @@ CommandLine readCommandLine(const QStringList& arguments, const ProgramInfo& pro
 // Prints the output of a command line that ends the program; returns its status.
 int printAndEnd(const CommandLine& commandLine);
 
+// Help and version straight from main's arguments, before the application is
+// made: they need no display. Gives the exit status when one of them was asked
+// for and printed, nothing otherwise (Qt's own options are read later).
+std::optional<int> printHelpOrVersion(int argc, char* argv[], const ProgramInfo& program);
+
 } // namespace ui

@@ -68,12 +68,15 @@ expect_not_found() {
 # expect_text NAME STATUS STREAM PATTERN PROGRAM ARGS...: runs the program to
 # its end; it ends with STATUS and prints a text matching PATTERN on STREAM
 # (stdout or stderr) and nothing on the other, in Japanese: no Latin letters
-# besides the program's name, its options and the file types.
+# besides the program's name, its options and the file types. Help and
+# version (status 0) need no display, so they run without one.
 expect_text() {
     local name=$1 status=$2 stream=$3 pattern=$4 program=$5
     shift 5
     local out="$X11_WORK/$name.stdout" err="$X11_WORK/$name.stderr" got=0
-    timeout 20 "$KIT/$program" "$@" >"$out" 2>"$err" || got=$?
+    local display=()
+    [ "$status" != 0 ] || display=(-u DISPLAY -u QT_QPA_PLATFORM)
+    timeout 20 env "${display[@]}" "$KIT/$program" "$@" >"$out" 2>"$err" || got=$?
     [ "$got" = "$status" ] || fail "$name: ended with status $got, not $status: $(cat "$err")"
     local text=$out quiet=$err
     [ "$stream" = stdout ] || { text=$err; quiet=$out; }

@@ -65,7 +65,9 @@ client_click "$BOARD" 224 100 # ﾊﾞｰｼﾞｮﾝ情報
 about=$(x11_wait_window "ﾊﾞｰｼﾞｮﾝ情報") || fail "no about window"
 shot about
 expect_buttons "$about" "the about window" no
-xprop -id "$about" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || fail "the about window is not modal"
+# Modal: the board takes no click while the about window is open (the checks
+# below find the launcher still running with its about window).
+client_click "$BOARD" 224 132 # 終了
 
 # The window manager minimizes whatever it is asked to; it handles requests in
 # order, so once the page is gone it has minimized the about window too.
@@ -74,6 +76,7 @@ xdotool windowminimize "$page"
 x11_wait_gone "$page" || fail "the window manager minimizes nothing"
 both_shown() { x11_viewable "$about" && x11_viewable "$BOARD"; }
 x11_until 10 "the minimized about window stayed away" both_shown || fail "the about window did not come back"
+kill -0 "$LAUNCHER_PID" 2>/dev/null || fail "the board took a click behind its modal about window"
 shot about-back
 
 x11_focus "$about" || fail "the about window took no keyboard input"
