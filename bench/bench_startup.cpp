@@ -1,8 +1,9 @@
-// Start-up of the launcher against a bare Qt window of the same size (and the
-// same window with one Japanese text): the time from starting the process to
-// its first painted window, and the peak memory by then, as medians over
-// alternating runs. The probe plugin reports both from inside each program.
-// Usage: bench_startup [runs]   (default 20)
+// Start-up of both programs against their floors: a plain Qt program that
+// shows the same first window (bench/floor.cpp). Measured from starting the
+// process to its first painted window, with the peak memory by then; each
+// program and its floor run in alternating pairs, and the ratios are medians
+// over the pairs. The probe plugin reports both from inside each program.
+// Usage: bench_startup [pairs]   (default 21)
 #include "timing.h"
 
 #include <cerrno>
@@ -10,9 +11,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <iterator>
 #include <poll.h>
 #include <signal.h>
-#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,33 +84,55 @@ bool startOnce(const Program& program, Sample& sample) {
 
 } // namespace
 
+struct Pair {
+    const char* name;
+    Program floor;
+    Program program;
+};
+
+struct Figures {
+    std::vector<double> floorMs, floorMb, programMs, programMb, msRatio, mbRatio;
+};
+
 int main(int argc, char* argv[]) {
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 20;
-    const Program programs[] = {{"bare window (baseline)", MOGU_BENCH_BASELINE, nullptr},
-                                {"bare window + Japanese text", MOGU_BENCH_BASELINE, "--japanese"},
-                                {"launcher", MOGU_BENCH_LAUNCHER, nullptr}};
-    constexpr int kPrograms = int(std::size(programs));
-    std::vector<double> ms[kPrograms], peak[kPrograms];
-    Sample sample;
-    for (int run = -1; run < runs; ++run) { // run -1 warms the file cache
-        for (int p = 0; p < kPrograms; ++p) {
-            if (!startOnce(programs[p], sample))
+    const int pairs = argc > 1 ? std::atoi(argv[1]) : 21;
+    const Pair kinds[] = {{.name = "launcher",
+                     .floor = {"floor", MOGU_BENCH_FLOOR, "launcher"},
+                     .program = {"pyokora", MOGU_BENCH_LAUNCHER, nullptr}},
+                    {.name = "maker",
+                     .floor = {"floor", MOGU_BENCH_FLOOR, "maker"},
+                     .program = {"pokorin", MOGU_BENCH_MAKER, nullptr}}};
+    Figures figures[std::size(kinds)];
+    for (int run = -1; run < pairs; ++run) { // run -1 warms the file cache
+        for (std::size_t k = 0; k < std::size(kinds); ++k) {
+            const Pair& kind = kinds[k];
+            Figures& f = figures[k];
+            Sample floor, program;
+            // Which of the two goes first alternates, so neither always runs on a warmer cache.
+            const bool floorFirst = run % 2 == 0;
+            if (!startOnce(floorFirst ? kind.floor : kind.program, floorFirst ? floor : program)
+                || !startOnce(floorFirst ? kind.program : kind.floor, floorFirst ? program : floor))
                 return 1;
-            if (run >= 0) {
-                ms[p].push_back(sample.ms);
-                peak[p].push_back(sample.peakMb);
-            }
+            if (run < 0)
+                continue;
+            f.floorMs.push_back(floor.ms);
+            f.floorMb.push_back(floor.peakMb);
+            f.programMs.push_back(program.ms);
+            f.programMb.push_back(program.peakMb);
+            f.msRatio.push_back(program.ms / floor.ms);
+            f.mbRatio.push_back(program.peakMb / floor.peakMb);
         }
     }
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    std::printf("start-up to the first painted window, medians of %d runs (platform %s)\n", runs,
+    std::printf("start-up to the first painted window, medians of %d alternating pairs (platform %s)\n", pairs,
                 platform ? platform : "offscreen");
-    std::printf("%-40s %10s %10s\n", "", "ms", "peak MB");
-    for (int p = 0; p < kPrograms; ++p)
-        std::printf("%-40s %10.1f %10.1f\n", programs[p].name, bench::median(ms[p]), bench::median(peak[p]));
-    for (int p = 0; p < kPrograms - 1; ++p)
-        std::printf("%-40s %9.2fx %9.2fx\n", (std::string("launcher / ") + programs[p].name).c_str(),
-                    bench::median(ms[kPrograms - 1]) / bench::median(ms[p]),
-                    bench::median(peak[kPrograms - 1]) / bench::median(peak[p]));
+    std::printf("%-10s %12s %12s %14s %14s %10s %10s\n", "", "floor ms", "program ms", "floor peak MB",
+                "program MB", "time", "memory");
+    for (std::size_t k = 0; k < std::size(kinds); ++k) {
+        const Figures& f = figures[k];
+        std::printf("%-10s %12.1f %12.1f %14.1f %14.1f %9.3fx %9.3fx\n", kinds[k].name, bench::median(f.floorMs),
+                    bench::median(f.programMs), bench::median(f.floorMb), bench::median(f.programMb),
+                    bench::median(f.msRatio), bench::median(f.mbRatio));
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks optimised into build-bench/ and prints every figure
-# BENCHMARKS.md reports. --drift adds the countdown's drift over one real
+# BENCHMARKS.md reports; the idle benchmark installs a sound server for itself
+# when it can (bench/packages.txt). --drift adds the countdown's drift over one real
 # 60-second round (a minute more).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,12 +32,15 @@ echo
 echo "== mole speed (about 15 s)"
 QT_QPA_PLATFORM=offscreen ./bench_moles "${TMPDIR:-/tmp}" 2>/dev/null
 echo
-echo "== start-up"
-QT_QPA_PLATFORM=offscreen ./bench_startup 20
+echo "== start-up against the floor programs"
+QT_QPA_PLATFORM=offscreen ./bench_startup 21
 if command -v xvfb-run >/dev/null; then
     echo
-    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" ./bench_startup 20
+    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" ./bench_startup 21
 fi
+echo
+echo "== the launcher at rest after a round with hits"
+"$root/bench/idle.sh" "$build"
 if $drift; then
     echo
     echo "== countdown"

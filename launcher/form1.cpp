@@ -224,6 +224,7 @@ bool Form1::loadGameFile(const QString& path) {
     Timer1.setInterval(mogu::moleInterval(utf8(readEntry("msp"))));
 
     Command4->setEnabled(true);
+    services_.sound.prepare();
     return true;
 }
 
@@ -241,6 +242,7 @@ bool Form1::openGameFile(const QString& path) {
 }
 
 void Form1::startRound() {
+    services_.sound.prepare();
     Timer1.start();
     Timer2.start();
     Command3->setEnabled(false);

@@ -60,6 +60,16 @@ QString refusalReason(const mogu::WriteResult& result, const mogu::KeySpec* key)
 // The entry of the left ('x') or top ('y') of hole 0 … 4.
 const mogu::KeySpec& holeKey(char axis, std::size_t hole) { return *mogu::findKey(axis + std::to_string(hole + 1)); }
 
+// The position in pageSpecs() of the page named `name`.
+std::optional<std::size_t> pageIndex(const QString& name) {
+    const std::vector<PageSpec>& specs = pageSpecs();
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        if (name == QLatin1String(specs[i].name))
+            return i;
+    }
+    return std::nullopt;
+}
+
 void bringForward(QWidget* window) {
     window->show();
     window->raise();
@@ -73,15 +83,7 @@ const QString Wizard::kPictureFilter = QStringLiteral(
     "アイコンファイル(*.ico)|*.ico|JPGファイル(*.jpg)|*.jpg");
 
 Wizard::Wizard(ui::Services services, const QString& programFile, QObject* parent)
-    : QObject(parent), services_(services), module1_(programFile) {
-    for (const PageSpec& layout : pageSpecs()) {
-        auto* page = pages_.emplace_back(std::make_unique<Page>(layout)).get();
-        for (const ButtonSpec& button : layout.buttons)
-            connect(page->button(QString::fromUtf8(button.name)), &QPushButton::clicked, this,
-                    [this, page, &button] { act(page, button); });
-        connect(page, &Page::closedByUser, this, &Wizard::endProgram);
-    }
-}
+    : QObject(parent), services_(services), module1_(programFile), pages_(pageSpecs().size()) {}
 
 Wizard::~Wizard() {
     delete sampleC_.data();
@@ -90,12 +92,26 @@ Wizard::~Wizard() {
 
 void Wizard::start() { page(QStringLiteral("Form1"))->show(); }
 
-Page* Wizard::page(const QString& name) const {
-    for (const auto& page : pages_) {
-        if (page->objectName() == name)
-            return page.get();
+Page* Wizard::page(const QString& name) {
+    const std::optional<std::size_t> index = pageIndex(name);
+    if (!index)
+        return nullptr;
+    std::unique_ptr<Page>& slot = pages_[*index];
+    if (!slot) {
+        const PageSpec& layout = pageSpecs()[*index];
+        slot = std::make_unique<Page>(layout);
+        Page* built = slot.get();
+        for (const ButtonSpec& button : layout.buttons)
+            connect(built->button(QString::fromUtf8(button.name)), &QPushButton::clicked, this,
+                    [this, built, &button] { act(built, button); });
+        connect(built, &Page::closedByUser, this, &Wizard::endProgram);
     }
-    return nullptr;
+    return slot.get();
+}
+
+const Page* Wizard::builtPage(const QString& name) const {
+    const std::optional<std::size_t> index = pageIndex(name);
+    return index ? pages_[*index].get() : nullptr;
 }
 
 void Wizard::act(Page* page, const ButtonSpec& button) {
@@ -181,9 +197,10 @@ void Wizard::showAbout(Page* from) {
 }
 
 QString Wizard::valueOf(const mogu::KeySpec& key) const {
-    if (key.page.empty())
-        return qs(key.makerDefault);
-    return page(qs(key.page))->field(qs(key.field))->text();
+    // A page never shown holds its fields' defaults, which are the entries' maker defaults.
+    if (const Page* built = key.page.empty() ? nullptr : builtPage(qs(key.page)))
+        return built->field(qs(key.field))->text();
+    return qs(key.makerDefault);
 }
 
 void Wizard::createFile() {

@@ -27,8 +27,10 @@ public:
     // Shows the welcome page.
     void start();
 
-    // The page named `name` ("Form1" … "Form13"), or nullptr.
-    Page* page(const QString& name) const;
+    // The page named `name` ("Form1" … "Form13"), built on first use, or nullptr.
+    Page* page(const QString& name);
+    // The page named `name` if it has been built, else nullptr.
+    const Page* builtPage(const QString& name) const;
 
     // The secondary windows while they are open, else nullptr.
     SampleC* colourSamples() const { return sampleC_; }
@@ -50,10 +52,13 @@ public:
 private:
     void act(Page* page, const ButtonSpec& button);
     // The text a settings entry takes from its page's field, or its constant.
+    // A page never built holds its defaults.
     QString valueOf(const mogu::KeySpec& key) const;
 
     ui::Services services_;
     Module1 module1_;
+    // One slot per entry of pageSpecs(); a page is built when first asked for,
+    // so the maker starts with only its welcome page.
     std::vector<std::unique_ptr<Page>> pages_;
     QPointer<SampleC> sampleC_;
     QPointer<Form14> form14_;

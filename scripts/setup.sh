@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Shared set-up for run.sh and test.sh: install the missing Debian packages
-# named in packages.txt, then configure and build into build/.
+# named in packages.txt (or in the list given), then configure and build into build/.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 missing_packages() {
-    local pkg
+    local list=${1:-$root/packages.txt} pkg
     while read -r pkg; do
         pkg=${pkg%%#*}
         pkg=${pkg//[[:space:]]/}
@@ -13,12 +13,12 @@ missing_packages() {
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed'; then
             echo "$pkg"
         fi
-    done < "$root/packages.txt"
+    done < "$list"
 }
 
 install_packages() {
     local missing
-    missing=$(missing_packages | tr '\n' ' ')
+    missing=$(missing_packages "${1:-}" | tr '\n' ' ')
     [ -n "${missing// /}" ] || return 0
     echo "Installing: $missing"
     local sudo=()

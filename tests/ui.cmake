@@ -1,6 +1,15 @@
 if(TARGET mogu_ui)
     mogu_add_test(tst_ui SOURCES ui/tst_ui.cpp support/fakes.h LIBS mogu_ui)
     target_include_directories(tst_ui PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+
+    mogu_add_test(tst_sound SOURCES ui/tst_sound.cpp support/fakes.h LIBS mogu_ui)
+    target_include_directories(tst_sound PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_compile_definitions(tst_sound PRIVATE MOGU_SOUND_MODULE="$<TARGET_FILE_NAME:mogu_sound>")
+    add_dependencies(tst_sound mogu_sound)
+endif()
+if(TARGET pyokora AND TARGET pokorin AND TARGET mogu_sound)
+    add_test(NAME check_programs
+             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ui/check_programs.sh ${MOGU_KIT_DIR} $<TARGET_FILE_NAME:mogu_sound>)
 endif()
 if(TARGET mogu_launcher)
     mogu_add_test(tst_board SOURCES board/tst_board.cpp support/fakes.h LIBS mogu_launcher)

@@ -6,14 +6,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMessageBox>
-#include <QSoundEffect>
 #include <QTreeView>
+#include <QUrl>
 #include <chrono>
 
 namespace ui {
@@ -80,47 +79,6 @@ std::optional<QString> QtFileChooser::chooseFile(QWidget* parent, const QStringL
     if (files.isEmpty())
         return std::nullopt;
     return files.first();
-}
-
-namespace {
-// A RIFF/WAVE header is the least a file must have before it is handed to the
-// audio device; anything else gets the beep.
-bool looksLikeWave(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(12);
-    return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
-}
-} // namespace
-
-QtSoundService::QtSoundService() = default;
-QtSoundService::~QtSoundService() = default;
-
-bool QtSoundService::playAsync(const QString& fileName) {
-    const QString path = resolveFileName(fileName);
-    const QFileInfo info(path);
-    if (!info.isFile() || !looksLikeWave(path)) {
-        QApplication::beep();
-        return false;
-    }
-    const QUrl source = QUrl::fromLocalFile(info.absoluteFilePath());
-    if (!effect_ || source != source_) {
-        effect_ = std::make_unique<QSoundEffect>();
-        QObject::connect(effect_.get(), &QSoundEffect::statusChanged, effect_.get(), [effect = effect_.get()] {
-            if (effect->status() == QSoundEffect::Error)
-                QApplication::beep();
-        });
-        effect_->setSource(source);
-        source_ = source;
-    }
-    if (effect_->status() == QSoundEffect::Error) {
-        QApplication::beep();
-        return false;
-    }
-    effect_->stop();
-    effect_->play();
-    return true;
 }
 
 void ClockRandomSource::seedFromClock() {

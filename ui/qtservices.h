@@ -2,15 +2,12 @@
 // The real services over Qt: message boxes, Qt's own open dialog, wave
 // playback, a clock-seeded generator and program end.
 #include "ui/services.h"
+#include "ui/sound.h"
 
-#include <QObject>
 #include <QSize>
-#include <QUrl>
-#include <memory>
 #include <random>
 
 class QFileDialog;
-class QSoundEffect;
 
 namespace ui {
 
@@ -34,17 +31,6 @@ public:
 inline constexpr QSize kOpenDialogSize{640, 400};
 void setUpOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const QString& lastFileName,
                      const QStringList& places);
-
-class QtSoundService final : public SoundService {
-public:
-    QtSoundService();
-    ~QtSoundService() override;
-    bool playAsync(const QString& fileName) override;
-
-private:
-    std::unique_ptr<QSoundEffect> effect_;
-    QUrl source_;
-};
 
 class ClockRandomSource final : public RandomSource {
 public:

@@ -30,6 +30,9 @@ public:
 class SoundService {
 public:
     virtual ~SoundService() = default;
+    // Gets the audio ready ahead of the first sound, so that it does not wait
+    // for it; called when a game is loaded and when a round starts.
+    virtual void prepare() = 0;
     // Starts playing a wave file and returns at once; a missing or unplayable
     // file sounds the desktop's beep instead and returns false.
     virtual bool playAsync(const QString& fileName) = 0;

@@ -3,6 +3,7 @@
 #include "ui/platform.h"
 
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,8 +25,25 @@ QColor colourFromValue(std::uint32_t value) {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
+namespace {
+// The installed font that stands in for the design's family. Asked for by the
+// design's name, which no font here has, Qt first searches all fonts for a
+// fallback (a few milliseconds at start); asked for by the stand-in's name, it
+// does not.
+const QString& standInFamily() {
+    static const QString family = [] {
+        for (const QString& candidate : QFont::substitutes(kDesignFontFamily)) {
+            if (QFontDatabase::hasFamily(candidate))
+                return candidate;
+        }
+        return kDesignFontFamily;
+    }();
+    return family;
+}
+} // namespace
+
 QFont designFont(double points, bool bold) {
-    QFont font(kDesignFontFamily);
+    QFont font(standInFamily());
     font.setPixelSize(int(std::lround(points * 96.0 / 72.0)));
     font.setBold(bold);
     font.setStyleStrategy(QFont::PreferDefault);

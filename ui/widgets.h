@@ -17,8 +17,9 @@ namespace ui {
 // A colour value 0x00BBGGRR as a QColor.
 QColor colourFromValue(std::uint32_t value);
 
-// The design font at a point size measured at 96 dpi (set as pixels, so the
-// layout does not depend on the screen's dpi).
+// The design font (its installed stand-in, once installFontSubstitutes has run)
+// at a point size measured at 96 dpi (set as pixels, so the layout does not
+// depend on the screen's dpi).
 QFont designFont(double points, bool bold = false);
 
 enum class Border { FixedSingle, FixedDialog };

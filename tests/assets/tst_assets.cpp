@@ -73,6 +73,8 @@ private slots:
         for (const QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)})
             QCOMPARE(qAlpha(image.pixel(corner)), masked ? 0 : 255);
         QCOMPARE(qAlpha(image.pixel(16, 16)), 255);
+        // Decoded once: every later caller shares the same pixels.
+        QCOMPARE(mogu::assets::image(which).constBits(), image.constBits());
     }
 
     // The icons are read back by an independent reader pixel for pixel, mask included.

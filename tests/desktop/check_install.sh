@@ -16,7 +16,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 kit=$(dirname "$(readlink -f "$prefix/bin/pyokora")")
 [ "$(readlink -f "$prefix/bin/pokorin")" = "$kit/pokorin" ] || fail "bin/pokorin does not lead to the kit folder"
 case "$kit" in "$prefix"/lib*/mogukit) ;; *) fail "kit folder $kit is not under the prefix's lib directory" ;; esac
-for file in pyokora pokorin mogu.ico kihon.ico '!!.wav' sample.mogu; do
+for file in pyokora pokorin mogu_sound.so mogu.ico kihon.ico '!!.wav' sample.mogu; do
     [ -f "$kit/$file" ] || fail "missing $kit/$file"
 done
 for icon in apps/pyokora apps/pokorin mimetypes/application-x-mogu-game; do

@@ -52,6 +52,8 @@ private slots:
         open(file);
         QCOMPARE(board_->sIniPath, fixture(file));
         QCOMPARE(board_->Command4->isEnabled(), accepted);
+        // A game that loads gets the sound ready for its first hit; a rejected file does not.
+        QCOMPARE(fake_->sound.prepared, accepted ? 1 : 0);
         if (accepted) {
             QVERIFY(fake_->messages.shown.empty());
             QCOMPARE(fake_->end.count, 0);

@@ -44,6 +44,7 @@ private slots:
         QVERIFY(board_->Timer1.isActive() && board_->Timer2.isActive());
         QVERIFY(!board_->Command3->isEnabled() && !board_->Command4->isEnabled());
         QCOMPARE(board_->p->text(), QStringLiteral("3"));
+        QCOMPARE(fake_->sound.prepared, 1);
 
         fake_->random.values = {0.9};
         QVERIFY(QMetaObject::invokeMethod(&board_->Timer1, "timeout"));

@@ -63,6 +63,9 @@ private slots:
                  {"Form8", "Command1"}})
             QTest::mouseClick(wizard_->page(page)->button(button), Qt::LeftButton);
 
+        // The detail pages were never shown, and their defaults are written all the same.
+        for (const char* page : {"Form11", "Form12", "Form13"})
+            QVERIFY(!wizard_->builtPage(page));
         QCOMPARE(readAll(outputPath()), readAll(QStringLiteral(MOGU_KIT_DIR "/sample.mogu")));
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
         QCOMPARE(fake_->messages.shown[0].text, kCreated);

@@ -51,6 +51,21 @@ private slots:
         QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("pokorin.mogu"))));
     }
 
+    // The maker starts with its welcome page alone; a page is built when it is first shown.
+    void pagesBuiltOnFirstShow() {
+        const auto windows = [] {
+            QStringList names;
+            for (const QWidget* window : QApplication::topLevelWidgets())
+                names << window->objectName();
+            names.sort();
+            return names;
+        };
+        QCOMPARE(windows(), QStringList{"Form1"});
+        walk({"Form1.Command1>Form2"});
+        QCOMPARE(windows(), (QStringList{"Form1", "Form2"}));
+        QVERIFY(!wizard_->builtPage("Form3"));
+    }
+
     // Every page button shows its target and hides its own page, so exactly one page is on screen.
     void walkByClicks_data() {
         QTest::addColumn<QStringList>("route");
@@ -383,7 +398,8 @@ private:
         QStringList shown;
         for (const char* name : {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "Form8", "Form10",
                                  "Form11", "Form12", "Form13"}) {
-            if (wizard_->page(name)->isVisible())
+            const maker::Page* page = wizard_->builtPage(name);
+            if (page && page->isVisible())
                 shown << name;
         }
         return shown;

@@ -2,6 +2,7 @@
 // Recording doubles for the UI seams, so no test opens a modal window, plays a
 // sound, depends on chance or ends the test process.
 #include "ui/services.h"
+#include "ui/soundoutput.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,12 +48,32 @@ public:
 
 class Sound final : public ui::SoundService {
 public:
+    void prepare() override { ++prepared; }
     bool playAsync(const QString& fileName) override {
         played << fileName;
         return succeed;
     }
     QStringList played;
     bool succeed = true;
+    int prepared = 0;
+};
+
+// The sound module's stream: records each wave it is given and each stop.
+class SoundOutput final : public ui::SoundOutput {
+public:
+    bool start(const ui::Wave& wave) override {
+        started.push_back(wave);
+        playing = succeed;
+        return succeed;
+    }
+    void stop() override {
+        ++stopped;
+        playing = false;
+    }
+    std::vector<ui::Wave> started;
+    int stopped = 0;
+    bool playing = false;
+    bool succeed = true; // false: no audio device
 };
 
 class Random final : public ui::RandomSource {

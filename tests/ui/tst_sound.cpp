@@ -1,0 +1,276 @@
+// The hit sound: which wave file plays, what counts as a playable wave, the
+// stream that is closed once the sound is over, and the beep when nothing plays.
+#include "support/fakes.h"
+#include "ui/sound.h"
+#include "ui/soundoutput.h"
+#include "ui/wave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPluginLoader>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+namespace {
+
+void put16(QByteArray& out, quint16 v) {
+    out.append(char(v & 0xFF));
+    out.append(char(v >> 8));
+}
+void put32(QByteArray& out, quint32 v) {
+    put16(out, quint16(v & 0xFFFF));
+    put16(out, quint16(v >> 16));
+}
+
+QByteArray chunk(const char* id, const QByteArray& body) {
+    QByteArray out(id, 4);
+    put32(out, quint32(body.size()));
+    out += body;
+    if (body.size() % 2)
+        out += '\0';
+    return out;
+}
+
+QByteArray formatChunk(quint16 tag, quint16 channels, quint32 rate, quint16 bits, int blockAlign = -1) {
+    const quint16 align = blockAlign < 0 ? quint16(channels * bits / 8) : quint16(blockAlign);
+    QByteArray body;
+    put16(body, tag);
+    put16(body, channels);
+    put32(body, rate);
+    put32(body, rate * align);
+    put16(body, align);
+    put16(body, bits);
+    return chunk("fmt ", body);
+}
+
+QByteArray riff(const QByteArray& chunks) {
+    QByteArray out("RIFF");
+    put32(out, quint32(4 + chunks.size()));
+    return out + "WAVE" + chunks;
+}
+
+// A 16-bit mono wave of `frames` silent frames at `rate`.
+QByteArray wave16(quint32 rate, int frames) {
+    return riff(formatChunk(1, 1, rate, 16) + chunk("data", QByteArray(frames * 2, '\0')));
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestSound : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        startFolder_ = QDir::currentPath();
+        game_ = std::make_unique<QTemporaryDir>();
+        kit_ = std::make_unique<QTemporaryDir>();
+        QDir::setCurrent(game_->path());
+        output_ = nullptr;
+        modules_ = 0;
+        beeps_ = 0;
+        withModule_ = true;
+        sound_ = std::make_unique<ui::QtSoundService>(ui::QtSoundService::Hooks{
+            .kitFolder = kit_->path(),
+            .openOutput =
+                [this]() -> std::unique_ptr<ui::SoundOutput> {
+                    ++modules_;
+                    if (!withModule_)
+                        return nullptr;
+                    auto output = std::make_unique<fakes::SoundOutput>();
+                    output_ = output.get();
+                    return output;
+                },
+            .beep = [this] { ++beeps_; }});
+    }
+    void cleanup() {
+        sound_.reset();
+        QDir::setCurrent(startFolder_);
+    }
+
+    void parseWave_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("frameBytes");
+        QTest::addColumn<qint64>("durationMs");
+
+        QTest::newRow("16-bit mono, 150 ms") << wave16(22050, 3307) << 1 << 22050 << int(ui::SampleFormat::Int16)
+                                             << 6614 << qint64(150);
+        QTest::newRow("8-bit stereo") << riff(formatChunk(1, 2, 8000, 8) + chunk("data", QByteArray(16000, '\x80')))
+                                      << 2 << 8000 << int(ui::SampleFormat::UInt8) << 16000 << qint64(1000);
+        QTest::newRow("32-bit float") << riff(formatChunk(3, 1, 48000, 32) + chunk("data", QByteArray(48 * 4, '\0')))
+                                      << 1 << 48000 << int(ui::SampleFormat::Float) << 192 << qint64(1);
+        QByteArray extensible;
+        put16(extensible, 0xFFFE);
+        put16(extensible, 2);
+        put32(extensible, 44100);
+        put32(extensible, 44100 * 4);
+        put16(extensible, 4);
+        put16(extensible, 16);
+        put16(extensible, 22);      // extension size
+        put16(extensible, 16);      // valid bits
+        put32(extensible, 3);       // channel mask
+        put16(extensible, 1);       // sub-format: PCM
+        extensible += QByteArray(14, '\x01');
+        QTest::newRow("extensible 16-bit stereo")
+            << riff(chunk("fmt ", extensible) + chunk("data", QByteArray(441 * 4, '\0'))) << 2 << 44100
+            << int(ui::SampleFormat::Int16) << 1764 << qint64(10);
+        QTest::newRow("odd-sized chunk before the data, padded")
+            << riff(formatChunk(1, 1, 1000, 16) + chunk("LIST", "abc") + chunk("data", QByteArray(20, '\0'))) << 1
+            << 1000 << int(ui::SampleFormat::Int16) << 20 << qint64(10);
+        QTest::newRow("cut-off data, whole frames kept")
+            << riff(formatChunk(1, 1, 1000, 16)) + "data" + QByteArray::fromHex("e8030000") + QByteArray(11, '\0')
+            << 1 << 1000 << int(ui::SampleFormat::Int16) << 10 << qint64(5);
+    }
+    void parseWave() {
+        QFETCH(QByteArray, bytes);
+        const std::optional<ui::Wave> wave = ui::parseWave(bytes);
+        QVERIFY(wave);
+        QTEST(wave->channels, "channels");
+        QTEST(wave->sampleRate, "rate");
+        QTEST(int(wave->format), "format");
+        QTEST(int(wave->frames.size()), "frameBytes");
+        QTEST(wave->durationMs(), "durationMs");
+    }
+
+    void notAWave_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("text") << QByteArray("RIFF is not enough");
+        QTest::newRow("24-bit") << riff(formatChunk(1, 1, 8000, 24) + chunk("data", QByteArray(30, '\0')));
+        QTest::newRow("compressed") << riff(formatChunk(2, 1, 8000, 4) + chunk("data", QByteArray(30, '\0')));
+        QTest::newRow("data before its format") << riff(chunk("data", QByteArray(30, '\0')) + formatChunk(1, 1, 8000, 16));
+        QTest::newRow("block size that is no frame") << riff(formatChunk(1, 2, 8000, 16, 2) + chunk("data", QByteArray(8, '\0')));
+        QTest::newRow("no channels") << riff(formatChunk(1, 0, 8000, 16) + chunk("data", QByteArray(8, '\0')));
+        QTest::newRow("rate 0") << riff(formatChunk(1, 1, 0, 16) + chunk("data", QByteArray(8, '\0')));
+        QTest::newRow("no whole frame") << riff(formatChunk(1, 2, 8000, 16) + chunk("data", QByteArray(3, '\0')));
+        QTest::newRow("no data chunk") << riff(formatChunk(1, 1, 8000, 16));
+    }
+    void notAWave() {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!ui::parseWave(bytes));
+    }
+
+    // The stream is open for the sound's length plus the margin and closed
+    // after it; a hit while it plays starts the sound again from the top.
+    void streamClosesAfterTheSound() {
+        QVERIFY(writeFile(QStringLiteral("!!.wav"), wave16(1000, 150)));
+        sound_->prepare();
+        QCOMPARE(modules_, 1);
+        QVERIFY(output_ && output_->started.empty());
+
+        QVERIFY(sound_->playAsync(QStringLiteral("!!.wav")));
+        QCOMPARE(output_->started.size(), std::size_t(1));
+        QVERIFY(output_->playing);
+        QVERIFY(sound_->releaseTimer().isActive());
+        QVERIFY(sound_->releaseTimer().isSingleShot());
+        QCOMPARE(sound_->releaseTimer().interval(), 150 + ui::kSoundReleaseMarginMs);
+
+        QVERIFY(sound_->playAsync(QStringLiteral("!!.wav")));
+        QCOMPARE(output_->started.size(), std::size_t(2));
+        QVERIFY(sound_->releaseTimer().isActive());
+
+        QVERIFY(QMetaObject::invokeMethod(const_cast<QTimer*>(&sound_->releaseTimer()), "timeout"));
+        QVERIFY(!output_->playing);
+        QVERIFY(!sound_->releaseTimer().isActive());
+        QCOMPARE(beeps_, 0);
+        QCOMPARE(modules_, 1); // loaded once, kept for the next round
+    }
+
+    // Without the module, without an audio device, or without a playable file
+    // the hit beeps, and no stream stays open.
+    void beepsWhenNothingPlays_data() {
+        QTest::addColumn<bool>("module");
+        QTest::addColumn<bool>("device");
+        QTest::addColumn<QByteArray>("file"); // written as the game's "!!.wav"; empty: none
+        QTest::newRow("no module") << false << true << wave16(1000, 10);
+        QTest::newRow("no audio device") << true << false << wave16(1000, 10);
+        QTest::newRow("no file") << true << true << QByteArray();
+        QTest::newRow("not a wave") << true << true << QByteArray("MZ\x90\0 not a sound");
+    }
+    void beepsWhenNothingPlays() {
+        QFETCH(bool, module);
+        QFETCH(bool, device);
+        QFETCH(QByteArray, file);
+        withModule_ = module;
+        if (!file.isEmpty())
+            QVERIFY(writeFile(QStringLiteral("!!.wav"), file));
+        sound_->prepare();
+        if (output_)
+            output_->succeed = device;
+
+        QVERIFY(!sound_->playAsync(QStringLiteral("!!.wav")));
+        QCOMPARE(beeps_, 1);
+        QVERIFY(!sound_->releaseTimer().isActive());
+        QVERIFY(!output_ || !output_->playing);
+    }
+
+    // The working folder's "!!.wav" (the game's own) comes first, the kit's
+    // after it; a name that is no regular file is passed over without waiting.
+    void lookupOrder_data() {
+        QTest::addColumn<QString>("game"); // what the game folder holds as "!!.wav"
+        QTest::addColumn<bool>("kitSound");
+        QTest::addColumn<int>("playedRate"); // 0: the beep
+        QTest::newRow("the game's own") << "wave" << true << 2000;
+        QTest::newRow("none in the game, the kit's") << "" << true << 1000;
+        QTest::newRow("a FIFO in the game, the kit's") << "fifo" << true << 1000;
+        QTest::newRow("a folder in the game, the kit's") << "folder" << true << 1000;
+        QTest::newRow("a broken one in the game, the kit's") << "broken" << true << 1000;
+        QTest::newRow("a FIFO and no kit sound") << "fifo" << false << 0;
+    }
+    void lookupOrder() {
+        QFETCH(QString, game);
+        QFETCH(bool, kitSound);
+        QFETCH(int, playedRate);
+        const QString name = QStringLiteral("!!.wav");
+        if (kitSound)
+            QVERIFY(writeFile(QDir(kit_->path()).filePath(name), wave16(1000, 10)));
+        if (game == "wave")
+            QVERIFY(writeFile(name, wave16(2000, 10)));
+        else if (game == "broken")
+            QVERIFY(writeFile(name, "RIFF\x04\0\0\0WAVE"));
+        else if (game == "fifo")
+            QCOMPARE(::mkfifo(name.toLocal8Bit().constData(), 0600), 0);
+        else if (game == "folder")
+            QVERIFY(QDir().mkdir(name));
+
+        const bool played = sound_->playAsync(name);
+        QCOMPARE(played, playedRate != 0);
+        QCOMPARE(beeps_, played ? 0 : 1);
+        if (played)
+            QCOMPARE(output_->started.back().sampleRate, playedRate);
+    }
+
+    // The sound module built beside the programs loads and gives a stream,
+    // whether or not this machine has an audio device.
+    void moduleLoads() {
+        QPluginLoader loader(QStringLiteral(MOGU_KIT_DIR "/" MOGU_SOUND_MODULE));
+        auto* module = qobject_cast<ui::SoundModule*>(loader.instance());
+        QVERIFY2(module, qPrintable(loader.errorString()));
+        std::unique_ptr<ui::SoundOutput> output = module->createOutput();
+        QVERIFY(output);
+        const std::optional<ui::Wave> wave = ui::parseWave(wave16(8000, 80));
+        QVERIFY(wave);
+        output->start(*wave); // false without a device; either way it returns at once
+        output->stop();
+    }
+
+private:
+    QString startFolder_;
+    std::unique_ptr<QTemporaryDir> game_, kit_;
+    std::unique_ptr<ui::QtSoundService> sound_;
+    fakes::SoundOutput* output_ = nullptr;
+    int modules_ = 0;
+    int beeps_ = 0;
+    bool withModule_ = true;
+};
+
+QTEST_GUILESS_MAIN(TestSound)
+#include "tst_sound.moc"

@@ -1,0 +1,32 @@
+#pragma once
+// A wave file's sound as the audio device takes it: the format of its frames
+// and the frames themselves.
+#include <QByteArray>
+#include <QtGlobal>
+#include <optional>
+
+namespace ui {
+
+enum class SampleFormat { UInt8, Int16, Int32, Float };
+
+struct Wave {
+    int channels = 0;
+    int sampleRate = 0;
+    SampleFormat format = SampleFormat::Int16;
+    QByteArray frames;
+
+    int bytesPerSample() const { return format == SampleFormat::UInt8 ? 1 : format == SampleFormat::Int16 ? 2 : 4; }
+    int bytesPerFrame() const { return channels * bytesPerSample(); }
+    // How long the frames play, rounded up to whole milliseconds.
+    qint64 durationMs() const {
+        const qint64 frameCount = frames.size() / bytesPerFrame();
+        return (frameCount * 1000 + sampleRate - 1) / sampleRate;
+    }
+};
+
+// The sound of a RIFF/WAVE file holding 8, 16 or 32-bit integer or 32-bit
+// float samples (plain or extensible format chunk). Nothing for any other file,
+// an unknown format, or a sound without one whole frame.
+std::optional<Wave> parseWave(const QByteArray& bytes);
+
+} // namespace ui
