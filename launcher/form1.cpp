@@ -24,18 +24,13 @@
 namespace launcher {
 
 namespace {
-constexpr std::uint32_t kDarkGreen = 32768;
-constexpr std::uint32_t kGreen = 65280;
-constexpr std::uint32_t kBlack = 0;
-constexpr std::uint32_t kWhite = 16777215;
-
 QLabel* makeDisplay(QWidget* parent, const char* name, const QString& text, int x, int width, const QColor& ink) {
     QLabel* label = ui::makeLabel(parent, QString::fromLatin1(name), text, x, 112, width, 31);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setLineWidth(1);
     label->setFont(ui::designFont(20.25, true));
-    ui::setBackColour(label, ui::colourFromValue(kBlack));
+    ui::setBackColour(label, ui::colourFromValue(mogu::kBlack));
     ui::setTextColour(label, ink);
     return label;
 }
@@ -92,13 +87,13 @@ Form1::Form1(ui::Services services, QWidget* parent) : ui::Window(parent), servi
 void Form1::buildControls() {
     ui::setupWindow(this, {QStringLiteral("ピョコラ"), 276, 198, 269, 148});
     setWindowIcon(QIcon(QPixmap::fromImage(mogu::assets::image(mogu::assets::Builtin::Mole))));
-    ui::setBackColour(this, ui::colourFromValue(kDarkGreen));
+    ui::setBackColour(this, ui::colourFromValue(mogu::kDarkGreen));
 
     pBox = new QWidget(this);
     pBox->setObjectName(QStringLiteral("pBox"));
     pBox->setGeometry(0, 0, 185, 113);
     pBox->setFocusPolicy(Qt::TabFocus);
-    ui::setBackColour(pBox, ui::colourFromValue(kGreen));
+    ui::setBackColour(pBox, ui::colourFromValue(mogu::kGreen));
     for (int i = 0; i < 5; ++i) {
         auto* hole = new ui::ImageBox(pBox);
         hole->setObjectName(QStringLiteral("mogu%1").arg(i));
@@ -106,7 +101,7 @@ void Form1::buildControls() {
         mogu[i] = hole;
     }
 
-    t = makeDisplay(this, "t", QStringLiteral("60"), 0, 91, ui::colourFromValue(kWhite));
+    t = makeDisplay(this, "t", QStringLiteral("60"), 0, 91, ui::colourFromValue(mogu::kWhite));
     // p overlaps t's right edge by three pixels; t's digits end before it.
     t->setContentsMargins(0, 0, 91 - 88, 0);
     // The score is drawn in the desktop's title-bar text colour.
@@ -155,11 +150,8 @@ QString Form1::sGet_ini(const QString& sSection, const QString& sKey, const QStr
                                                           utf8(sKey), utf8(sDefault)));
 }
 
-QString Form1::readEntry(std::string_view key) const {
-    const mogu::KeySpec* entry = mogu::findKey(key);
-    Q_ASSERT(entry);
-    return sGet_ini(QString::fromUtf8(mogu::kSection), QString::fromUtf8(key),
-                    entry ? QString::fromUtf8(entry->launcherDefault) : QString());
+QString Form1::readEntry(mogu::KnownKey key) const {
+    return sGet_ini(QString::fromUtf8(mogu::kSection), QString::fromUtf8(key->key), QString::fromUtf8(key->launcherDefault));
 }
 
 void Form1::openGame() {
@@ -212,12 +204,11 @@ bool Form1::loadGameFile(const QString& path) {
     http = readEntry("hp");
     sakusya = readEntry("sakusya");
 
-    for (int n = 1; n <= 5; ++n) {
-        ui::ImageBox* hole = mogu[n - 1];
-        const std::string number = std::to_string(n);
-        if (std::optional<double> left = coordinate(readEntry("x" + number)))
+    for (std::size_t i = 0; i < mogu.size(); ++i) {
+        ui::ImageBox* hole = mogu[i];
+        if (std::optional<double> left = coordinate(readEntry(mogu::kHoleKeys[i].x)))
             hole->moveTo(*left, hole->y());
-        if (std::optional<double> top = coordinate(readEntry("y" + number)))
+        if (std::optional<double> top = coordinate(readEntry(mogu::kHoleKeys[i].y)))
             hole->moveTo(hole->x(), *top);
     }
 

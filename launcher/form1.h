@@ -1,6 +1,7 @@
 #pragma once
 // The launcher's one window: the mole field, the time and score displays and
 // the four buttons, plus the game state of the loaded settings file.
+#include "settings/keys.h"
 #include "settings/profile.h"
 #include "ui/picture.h"
 #include "ui/services.h"
@@ -11,7 +12,6 @@
 #include <QTimer>
 #include <array>
 #include <optional>
-#include <string_view>
 
 namespace launcher {
 
@@ -83,7 +83,7 @@ protected:
 private:
     void buildControls();
     void load();
-    QString readEntry(std::string_view key) const;
+    QString readEntry(mogu::KnownKey key) const;
     bool showsMole(int hole) const;
     void endRound();
 

@@ -11,7 +11,8 @@
 namespace maker {
 
 namespace {
-constexpr std::uint32_t kFieldGreen = 49152;
+// Green at 192 of 255, darker than the launcher's field; none of the 14 colour codes.
+constexpr std::uint32_t kFieldGreen = 0x00C000;
 
 // Where the launcher puts a hole for this text: its coordinate, else where it stands (`design`).
 double coordinate(const QString& text, int design) {

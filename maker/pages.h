@@ -56,10 +56,10 @@ enum class PagePicture {
 
 struct PageSpec {
     const char* name;
-    std::vector<LabelSpec> labels; // the instruction text first
-    std::vector<FieldSpec> fields;
-    std::vector<ButtonSpec> buttons;
-    std::vector<const char*> focusOrder; // object names of fields and buttons
+    std::vector<LabelSpec> labels = {}; // the instruction text first
+    std::vector<FieldSpec> fields = {};
+    std::vector<ButtonSpec> buttons = {};
+    std::vector<const char*> focusOrder = {}; // object names of fields and buttons, each once
     PagePicture picture = PagePicture::None;
     mogu::assets::Builtin builtin = mogu::assets::Builtin::Mole;
     bool minimizeBox = true;

@@ -57,9 +57,6 @@ QString refusalReason(const mogu::WriteResult& result, const mogu::KeySpec* key)
     }
 }
 
-// The entry of the left ('x') or top ('y') of hole 0 … 4.
-const mogu::KeySpec& holeKey(char axis, std::size_t hole) { return *mogu::findKey(axis + std::to_string(hole + 1)); }
-
 // The position in pageSpecs() of the page named `name`.
 std::optional<std::size_t> pageIndex(const QString& name) {
     const std::vector<PageSpec>& specs = pageSpecs();
@@ -143,6 +140,8 @@ void Wizard::act(Page* page, const ButtonSpec& button) {
 void Wizard::goTo(Page* from, const QString& target) {
     // Hidden, never closed: the page keeps its values and its place for the way back.
     Page* to = page(target);
+    if (!to)
+        return;
     to->show();
     to->activateWindow();
     from->hide();
@@ -171,8 +170,10 @@ void Wizard::showColourSamples() {
 void Wizard::showPreview() {
     if (!form14_) {
         std::array<QString, 10> coordinates;
-        for (std::size_t i = 0; i < coordinates.size(); ++i)
-            coordinates[i] = valueOf(holeKey(i % 2 == 0 ? 'x' : 'y', i / 2));
+        for (std::size_t hole = 0; hole < mogu::kHoleKeys.size(); ++hole) {
+            coordinates[2 * hole] = valueOf(*mogu::kHoleKeys[hole].x);
+            coordinates[2 * hole + 1] = valueOf(*mogu::kHoleKeys[hole].y);
+        }
         form14_ = new Form14(coordinates);
         form14_->setAttribute(Qt::WA_DeleteOnClose);
         connect(form14_, &Form14::moleMoved, this, &Wizard::placeHole);
@@ -181,9 +182,13 @@ void Wizard::showPreview() {
 }
 
 void Wizard::placeHole(int hole, QPoint place) {
-    for (const auto& [axis, value] : {std::pair{'x', place.x()}, std::pair{'y', place.y()}}) {
-        const mogu::KeySpec& key = holeKey(axis, std::size_t(hole));
-        page(qs(key.page))->field(qs(key.field))->setText(QString::number(value));
+    if (hole < 0 || hole >= int(mogu::kHoleKeys.size()))
+        return;
+    const mogu::HoleKeys& keys = mogu::kHoleKeys[std::size_t(hole)];
+    for (const auto& [key, value] : {std::pair{keys.x, place.x()}, std::pair{keys.y, place.y()}}) {
+        Page* owner = page(qs(key->page));
+        if (QLineEdit* field = owner ? owner->field(qs(key->field)) : nullptr)
+            field->setText(QString::number(value));
     }
 }
 
@@ -198,8 +203,9 @@ void Wizard::showAbout(Page* from) {
 
 QString Wizard::valueOf(const mogu::KeySpec& key) const {
     // A page never shown holds its fields' defaults, which are the entries' maker defaults.
-    if (const Page* built = key.page.empty() ? nullptr : builtPage(qs(key.page)))
-        return built->field(qs(key.field))->text();
+    const Page* built = key.page.empty() ? nullptr : builtPage(qs(key.page));
+    if (const QLineEdit* field = built ? built->field(qs(key.field)) : nullptr)
+        return field->text();
     return qs(key.makerDefault);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/widgets.h"
 
+#include "settings/colours.h"
 #include "ui/platform.h"
 
 #include <QEventLoop>
@@ -22,7 +23,8 @@ constexpr int kAssumedDecorationHeight = 25;
 } // namespace
 
 QColor colourFromValue(std::uint32_t value) {
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+    const mogu::Rgb rgb = mogu::toRgb(value);
+    return QColor(rgb.r, rgb.g, rgb.b);
 }
 
 namespace {
