@@ -151,7 +151,8 @@ QString Form1::sGet_ini(const QString& sSection, const QString& sKey, const QStr
 }
 
 QString Form1::readEntry(mogu::KnownKey key) const {
-    return sGet_ini(QString::fromUtf8(mogu::kSection), QString::fromUtf8(key->key), QString::fromUtf8(key->launcherDefault));
+    return sGet_ini(QString::fromUtf8(mogu::kSection), QString::fromUtf8(key->key),
+                    QString::fromUtf8(key->launcherDefault));
 }
 
 void Form1::openGame() {

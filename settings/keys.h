@@ -126,7 +126,8 @@ inline constexpr std::array<HolePlace, 5> kHolePlaces{{{16, 16}, {72, 16}, {128,
 struct HoleKeys {
     KnownKey x, y;
 };
-inline constexpr std::array<HoleKeys, 5> kHoleKeys{{{"x1", "y1"}, {"x2", "y2"}, {"x3", "y3"}, {"x4", "y4"}, {"x5", "y5"}}};
+inline constexpr std::array<HoleKeys, 5> kHoleKeys{
+    {{"x1", "y1"}, {"x2", "y2"}, {"x3", "y3"}, {"x4", "y4"}, {"x5", "y5"}}};
 
 // Whether the value of `mogu` marks a game file: a number other than 0 by the strict rule.
 bool isGameMarker(std::string_view text);

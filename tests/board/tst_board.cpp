@@ -1,6 +1,7 @@
 // The launcher's board as it stands right after start: layout, colours,
 // captions, fonts, focus, buttons and the start-up steps.
 #include "launcher/form1.h"
+#include "settings/colours.h"
 #include "support/fakes.h"
 #include "ui/platform.h"
 
@@ -32,8 +33,8 @@ private slots:
         QCOMPARE(board_->minimumSize(), board_->maximumSize());
         QVERIFY(!(board_->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(!board_->windowIcon().isNull());
-        QCOMPARE(board_->palette().color(QPalette::Window), QColor(0, 128, 0));
-        QCOMPARE(board_->pBox->palette().color(QPalette::Window), QColor(0, 255, 0));
+        QCOMPARE(board_->palette().color(QPalette::Window), ui::colourFromValue(mogu::kDarkGreen));
+        QCOMPARE(board_->pBox->palette().color(QPalette::Window), ui::colourFromValue(mogu::kGreen));
     }
 
     void controls_data() {
@@ -75,9 +76,9 @@ private slots:
             QVERIFY(label->frameShape() != QFrame::NoFrame);
             QCOMPARE(label->font().pixelSize(), 27);
             QVERIFY(label->font().bold());
-            QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::black));
+            QCOMPARE(label->palette().color(QPalette::Window), ui::colourFromValue(mogu::kBlack));
         }
-        QCOMPARE(board_->t->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QCOMPARE(board_->t->palette().color(QPalette::WindowText), ui::colourFromValue(mogu::kWhite));
     }
 
     void startUp() {

@@ -2,6 +2,7 @@
 // board, and the rule that a failing step keeps what it would have set.
 // The fixtures are code page 932 with CRLF line ends, as the maker writes them.
 #include "launcher/form1.h"
+#include "settings/colours.h"
 #include "support/fakes.h"
 #include "ui/platform.h"
 
@@ -16,6 +17,7 @@ QString fixture(const QString& name) { return QStringLiteral(MOGU_TEST_DATA "/la
 QColor back(const QWidget* widget) { return widget->palette().color(QPalette::Window); }
 QColor ink(const QWidget* widget) { return widget->palette().color(QPalette::WindowText); }
 QColor firstPixel(const ui::Picture& picture) { return picture.image().pixelColor(0, 0); }
+QColor colour(std::uint32_t value) { return ui::colourFromValue(value); }
 } // namespace
 
 class TestLauncherLoad : public QObject {
@@ -103,11 +105,11 @@ private slots:
         for (ui::ImageBox* hole : board_->mogu)
             QCOMPARE(hole->picture().image().constBits(), board_->a.image().constBits());
 
-        QCOMPARE(back(board_.get()), QColor(192, 0, 192));
-        QCOMPARE(back(board_->pBox), QColor(0, 0, 0));
+        QCOMPARE(back(board_.get()), colour(mogu::kPurple));
+        QCOMPARE(back(board_->pBox), colour(mogu::kBlack));
         for (QLabel* display : {board_->t, board_->p}) {
-            QCOMPARE(back(display), QColor(0, 0, 255));
-            QCOMPARE(ink(display), QColor(255, 255, 0));
+            QCOMPARE(back(display), colour(mogu::kBlue));
+            QCOMPARE(ink(display), colour(mogu::kYellow));
         }
 
         QCOMPARE(board_->tnom, QStringLiteral("30"));
@@ -128,11 +130,11 @@ private slots:
     // leave the design colours.
     void onlyWholeColourCodes() {
         open(QStringLiteral("colours.mogu"));
-        QCOMPARE(back(board_.get()), QColor(0, 0, 0));
-        QCOMPARE(back(board_->pBox), QColor(0, 255, 0));
+        QCOMPARE(back(board_.get()), colour(mogu::kBlack));
+        QCOMPARE(back(board_->pBox), colour(mogu::kGreen));
         for (QLabel* display : {board_->t, board_->p}) {
-            QCOMPARE(back(display), QColor(0, 0, 0));
-            QCOMPARE(ink(display), QColor(255, 128, 0));
+            QCOMPARE(back(display), colour(mogu::kBlack));
+            QCOMPARE(ink(display), colour(mogu::kOrange));
         }
     }
 
@@ -182,7 +184,7 @@ private slots:
         const QList<QPoint> places = {{16, 16}, {72, 16}, {128, 16}, {40, 64}, {96, 64}};
         for (int i = 0; i < 5; ++i)
             QCOMPARE(board_->mogu[i]->pos(), places[i]);
-        QCOMPARE(back(board_.get()), QColor(192, 0, 192));
+        QCOMPARE(back(board_.get()), colour(mogu::kPurple));
         QCOMPARE(board_->tnom, QStringLiteral("60"));
         QCOMPARE(board_->t->text(), QStringLiteral("60"));
         QCOMPARE(board_->pnom, QStringLiteral("5"));

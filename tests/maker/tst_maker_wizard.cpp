@@ -242,16 +242,16 @@ private slots:
         }
         codes.removeDuplicates();
         QCOMPARE(codes.size(), 14);
-        struct Pair { const char* swatch; const char* box; QPoint at; const char* code; };
-        for (const Pair& pair : {Pair{"b1", "c1", {8, 8}, "&H00000000&"}, Pair{"Shape1_6", "Text1_6", {96, 8}, "&H00FFFFFF&"},
-                                 Pair{"Shape1_12", "Text1_12", {96, 104}, "&H00C000C0&"}}) {
+        struct Pair { const char* swatch; const char* box; QPoint at; const char* code; std::uint32_t colour; };
+        for (const Pair& pair : {Pair{"b1", "c1", {8, 8}, "&H00000000&", mogu::kBlack},
+                                 Pair{"Shape1_6", "Text1_6", {96, 8}, "&H00FFFFFF&", mogu::kWhite},
+                                 Pair{"Shape1_12", "Text1_12", {96, 104}, "&H00C000C0&", mogu::kPurple}}) {
             auto* swatch = card->findChild<QWidget*>(pair.swatch);
             auto* box = card->findChild<QLineEdit*>(pair.box);
             QCOMPARE(swatch->geometry(), QRect(pair.at, QSize(17, 17)));
             QCOMPARE(box->geometry(), QRect(pair.at + QPoint(24, 0), QSize(57, 18)));
             QCOMPARE(box->text(), QString::fromLatin1(pair.code));
-            QCOMPARE(swatch->grab().toImage().pixelColor(8, 8),
-                     ui::colourFromValue(*mogu::colourFromCode(pair.code)));
+            QCOMPARE(swatch->grab().toImage().pixelColor(8, 8), ui::colourFromValue(pair.colour));
         }
 
         card->findChild<QLineEdit*>("c1")->setText(QStringLiteral("typed"));

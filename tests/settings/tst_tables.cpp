@@ -5,6 +5,7 @@
 #include <QTest>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -20,24 +21,36 @@ class TestTables : public QObject {
     Q_OBJECT
 
 private slots:
-    // The colour sample card lists the codes in this order, left column first.
-    void colourCodesInCardOrder() {
-        const std::pair<const char*, std::uint32_t> expected[] = {
-            {"&H00000000&", 0},        {"&H000000FF&", 255},      {"&H000080FF&", 33023},
-            {"&H0000FFFF&", 65535},    {"&H0000FF00&", 65280},    {"&H00FF0000&", 16711680},
-            {"&H00FF00FF&", 16711935}, {"&H00FFFFFF&", 16777215}, {"&H00000080&", 128},
-            {"&H00004080&", 16512},    {"&H0000C0C0&", 49344},    {"&H00008000&", 32768},
-            {"&H00C00000&", 12582912}, {"&H00C000C0&", 12583104},
-        };
-        QCOMPARE(mogu::kColourCodes.size(), std::size(expected));
-        for (std::size_t i = 0; i < std::size(expected); ++i) {
-            QCOMPARE(QByteArray(mogu::kColourCodes[i].code.data(), mogu::kColourCodes[i].code.size()),
-                     QByteArray(expected[i].first));
-            QCOMPARE(mogu::kColourCodes[i].value, expected[i].second);
-            QCOMPARE(mogu::colourFromCode(expected[i].first), std::optional(expected[i].second));
-        }
-        QCOMPARE(mogu::toRgb(0x004080), (mogu::Rgb{0x80, 0x40, 0x00}));
+    // The 14 codes by colour name, in the sample card's order (left
+    // column, then right); each stands for the value its eight hex digits spell.
+    void colourCodes_data() {
+        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<int>("position");
+        int position = 0;
+        for (const auto& [name, code] :
+             {std::pair{"black", "&H00000000&"}, {"red", "&H000000FF&"}, {"orange", "&H000080FF&"},
+              {"yellow", "&H0000FFFF&"}, {"green", "&H0000FF00&"}, {"blue", "&H00FF0000&"},
+              {"magenta", "&H00FF00FF&"}, {"white", "&H00FFFFFF&"}, {"dark red", "&H00000080&"},
+              {"brown", "&H00004080&"}, {"olive", "&H0000C0C0&"}, {"dark green", "&H00008000&"},
+              {"dark blue", "&H00C00000&"}, {"purple", "&H00C000C0&"}})
+            QTest::newRow(name) << QByteArray(code) << position++;
     }
+
+    void colourCodes() {
+        QFETCH(QByteArray, code);
+        QFETCH(int, position);
+        QCOMPARE(mogu::kColourCodes.size(), std::size_t(14));
+        const mogu::ColourCode& colour = mogu::kColourCodes[std::size_t(position)];
+        QCOMPARE(bytes(colour.name), QByteArray(QTest::currentDataTag()));
+        QCOMPARE(bytes(colour.code), code);
+        bool hex = false;
+        QCOMPARE(code.mid(2, 8).toUInt(&hex, 16), colour.value);
+        QVERIFY(hex);
+        QCOMPARE(mogu::colourFromCode(colour.code), std::optional(colour.value));
+    }
+
+    // A value is 0x00BBGGRR: red in the low byte.
+    void colourBytes() { QCOMPARE(mogu::toRgb(0x004080), (mogu::Rgb{0x80, 0x40, 0x00})); }
 
     void otherTextsAreNoColour_data() {
         QTest::addColumn<QByteArray>("code");
@@ -157,16 +170,18 @@ private slots:
 
     void versionText() { QCOMPARE(mogu::kVersionText, "Ver0.95"); }
 
-    // The design's hole places are the coordinates both programs default to.
+    // Hole 1 is x1 and y1, and so on; the design's hole places are the
+    // coordinates both programs default to.
     void holePlacesAreTheDefaults() {
         for (std::size_t i = 0; i < mogu::kHolePlaces.size(); ++i) {
             const std::string n = std::to_string(i + 1);
             const mogu::HolePlace place = mogu::kHolePlaces[i];
-            for (const auto& [axis, value] : {std::pair{"x", place.x}, std::pair{"y", place.y}}) {
-                const mogu::KeySpec* entry = mogu::findKey(axis + n);
-                QVERIFY(entry);
-                QCOMPARE(entry->makerDefault, std::to_string(value));
-                QCOMPARE(entry->launcherDefault, std::to_string(value));
+            const mogu::HoleKeys& keys = mogu::kHoleKeys[i];
+            for (const auto& [axis, key, value] :
+                 {std::tuple{"x", keys.x, place.x}, std::tuple{"y", keys.y, place.y}}) {
+                QCOMPARE(key->key, axis + n);
+                QCOMPARE(key->makerDefault, std::to_string(value));
+                QCOMPARE(key->launcherDefault, std::to_string(value));
             }
         }
     }
