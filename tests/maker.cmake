@@ -3,6 +3,8 @@ if(TARGET mogu_maker)
         mogu_add_test(tst_maker_${part} SOURCES maker/tst_maker_${part}.cpp support/fakes.h support/drag.h LIBS mogu_maker)
         target_include_directories(tst_maker_${part} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     endforeach()
+    # Presses a page's close box as the window system does.
+    target_link_libraries(tst_maker_wizard PRIVATE Qt6::GuiPrivate)
     # The made file is compared with the kit's sample game.
     add_dependencies(tst_maker_file mogu_kit_files)
 endif()

@@ -6,6 +6,7 @@
 #include "launcher/form2.h"
 #include "settings/textnum.h"
 #include "support/fakes.h"
+#include "support/modal.h"
 #include "ui/platform.h"
 #include "ui/widgets.h"
 
@@ -56,23 +57,6 @@ void requireShownAsWritten(const QLabel* label, const QString& stored, const cha
     require(label->text() == stored, what, label->text());
 }
 
-// The board with the about window shown in place, without a modal loop.
-class Board : public launcher::Form1 {
-public:
-    using Form1::Form1;
-    int aboutShows = 0;
-
-protected:
-    void execAbout(launcher::Form2& about) override {
-        ++aboutShows;
-        about.toggleStrip();
-        about.show();
-        requireShownAsWritten(about.sakusya, sakusya, "the about window shows another author");
-        requireShownAsWritten(about.http, http, "the about window shows another home page");
-        about.grab();
-    }
-};
-
 void requireScoreIsANumber(const QLabel* p) {
     const std::optional<double> score = mogu::strictNumber(p->text().toStdString());
     require(score && std::isfinite(*score), "the score is no number", p->text());
@@ -82,7 +66,7 @@ void openAndPlay(const std::uint8_t* data, std::size_t size) {
     putFile(QFile::encodeName(gamePath).toStdString(), reinterpret_cast<const char*>(data), size);
 
     fakes::Services fake;
-    Board board(fake.services());
+    launcher::Form1 board(fake.services());
     board.show();
     if (!board.openGameFile(gamePath)) {
         require(fake.messages.shown.size() == 1 && fake.end.count == 1, "a rejected file did not end the program");
@@ -98,8 +82,16 @@ void openAndPlay(const std::uint8_t* data, std::size_t size) {
         require(*length <= launcher::Form1::kLongestRound, "a round longer than a day", board.tnom);
     board.grab();
 
+    int aboutShows = 0;
+    modal::lookThenClose<launcher::Form2>(&board, [&](launcher::Form2& about) {
+        ++aboutShows;
+        about.toggleStrip();
+        requireShownAsWritten(about.sakusya, board.sakusya, "the about window shows another author");
+        requireShownAsWritten(about.http, board.http, "the about window shows another home page");
+        about.grab();
+    });
     board.showAbout();
-    require(board.aboutShows == 1, "the about window was not shown");
+    require(aboutShows == 1, "the about window was not shown");
 
     // A few ticks of a round: the first hole's mole is hit, then the empty hole.
     fake.random.values = {0.0, 0.0};

@@ -4,6 +4,7 @@
 #include "launcher/form1.h"
 #include "launcher/form2.h"
 #include "support/fakes.h"
+#include "support/modal.h"
 #include "ui/platform.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
-#include <functional>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -27,15 +27,6 @@ long peakKb() {
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
-
-class ProbedBoard : public launcher::Form1 {
-public:
-    using Form1::Form1;
-    std::function<void(launcher::Form2&)> onShow;
-
-protected:
-    void execAbout(launcher::Form2& about) override { onShow(about); }
-};
 
 void verifyShownAsWritten(const QLabel* label, const QString& stored) {
     QCOMPARE(label->text(), stored);
@@ -75,7 +66,7 @@ private slots:
 
         const long before = peakKb();
         fakes::Services fake;
-        ProbedBoard board(fake.services());
+        launcher::Form1 board(fake.services());
         board.show();
         QVERIFY(board.loadGameFile(game));
         QCOMPARE(board.windowHandle()->title(), value);
@@ -83,14 +74,13 @@ private slots:
         board.grab();
 
         int shows = 0;
-        board.onShow = [&](launcher::Form2& about) {
+        modal::lookThenClose<launcher::Form2>(&board, [&](launcher::Form2& about) {
             ++shows;
             about.toggleStrip();
-            about.show();
             verifyShownAsWritten(about.sakusya, value);
             verifyShownAsWritten(about.http, value);
             about.grab();
-        };
+        });
         board.showAbout();
         QCOMPARE(shows, 1);
 

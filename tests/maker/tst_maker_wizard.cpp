@@ -1,11 +1,14 @@
 // The maker's wizard: walking its pages by clicks, values and places kept on
 // hidden pages, first focus, ending, the picture pages, the colour samples, the
 // position preview and the about window.
+#include "maker/form9.h"
 #include "maker/wizard.h"
 #include "settings/colours.h"
 #include "settings/keys.h"
+#include "support/closebox.h"
 #include "support/drag.h"
 #include "support/fakes.h"
+#include "support/modal.h"
 #include "ui/platform.h"
 
 #include <QApplication>
@@ -371,26 +374,55 @@ private slots:
         }
     }
 
-    // The about window is modal over the welcome page and OK closes only it.
+    // The about window is modal over the welcome page, and OK, Enter and Esc close only it.
+    void about_data() {
+        QTest::addColumn<QString>("closedBy");
+        for (const char* way : {"OK", "Enter", "Esc"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
     void about() {
-        QTest::mouseClick(wizard_->page("Form1")->button("Command2"), Qt::LeftButton);
-        QPointer<maker::Form9> about = wizard_->about();
-        QVERIFY(about && about->isVisible());
-        QCOMPARE(about->windowModality(), Qt::ApplicationModal);
-        QCOMPARE(about->windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
-        QCOMPARE(about->geometry(), QRect(156, 129, 277, 115));
-        QVERIFY(!(about->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QCOMPARE(about->lblTitle->text(), QStringLiteral("ポコリン"));
-        QCOMPARE(about->lblVersion->text(), QStringLiteral("Ver0.95"));
-        QVERIFY(about->Label1->text().contains(QStringLiteral("example.invalid")));
-        QVERIFY(about->Label2->text().startsWith(QStringLiteral("Mail:")));
-        QVERIFY(about->cmdOK->isDefault());
-
-        QTest::mouseClick(about->cmdOK, Qt::LeftButton);
-        processDeferredDeletes();
-        QVERIFY(!about);
+        QFETCH(QString, closedBy);
+        maker::Page* welcome = wizard_->page("Form1");
+        bool closed = false;
+        modal::lookThenClose<maker::Form9>(welcome, [&](maker::Form9& about) {
+            QCOMPARE(about.parentWidget(), welcome);
+            QVERIFY(!welcome->isEnabled());
+            QCOMPARE(about.windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+            QCOMPARE(about.geometry(), QRect(156, 129, 277, 115));
+            QVERIFY(!(about.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+            QCOMPARE(about.lblTitle->text(), QStringLiteral("ポコリン"));
+            QCOMPARE(about.lblVersion->text(), QStringLiteral("Ver0.95"));
+            QVERIFY(about.Label1->text().contains(QStringLiteral("example.invalid")));
+            QVERIFY(about.Label2->text().startsWith(QStringLiteral("Mail:")));
+            QVERIFY(about.cmdOK->isDefault());
+            if (closedBy == "OK")
+                QTest::mouseClick(about.cmdOK, Qt::LeftButton);
+            else
+                QTest::keyClick(&about, closedBy == "Enter" ? Qt::Key_Return : Qt::Key_Escape);
+            closed = !about.isVisible();
+        });
+        QTest::mouseClick(welcome->button("Command2"), Qt::LeftButton);
+        QVERIFY(closed);
+        QVERIFY(welcome->isEnabled());
         QCOMPARE(visiblePages(), QStringList{"Form1"});
         QCOMPARE(fake_->end.count, 0);
+    }
+
+    // The welcome page's close box ends the maker also while the about window
+    // is open in front of it, which still keeps every other input from the page.
+    void closeBoxWhileAbout() {
+        maker::Page* welcome = wizard_->page("Form1");
+        int endsOnCloseBox = -1;
+        bool nextClicked = true;
+        modal::lookThenClose<maker::Form9>(welcome, [&](maker::Form9&) {
+            QTest::mouseClick(welcome->button("Command1"), Qt::LeftButton);
+            nextClicked = wizard_->builtPage("Form2") != nullptr;
+            closebox::press(*welcome);
+            endsOnCloseBox = fake_->end.count;
+        });
+        QTest::mouseClick(welcome->button("Command2"), Qt::LeftButton);
+        QVERIFY(!nextClicked);
+        QCOMPARE(endsOnCloseBox, 1);
     }
 
 private:
