@@ -12,8 +12,8 @@
 #include <QTest>
 
 namespace {
-// Offscreen windows have no frame, so the kit assumes 25 pixels of caption and
-// border: the client height is the outer height less 25.
+// An offscreen window has no frame until it is shown, so the kit assumes 25
+// pixels of caption and border: the client height is the outer height less 25.
 constexpr int kFoldedClient = launcher::Form2::kFoldedOuterHeight - 25;
 constexpr int kUnfoldedClient = launcher::Form2::kUnfoldedOuterHeight - 25;
 } // namespace

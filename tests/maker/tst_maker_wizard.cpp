@@ -413,15 +413,15 @@ private slots:
     void closeBoxWhileAbout() {
         maker::Page* welcome = wizard_->page("Form1");
         int endsOnCloseBox = -1;
-        bool nextClicked = true;
+        bool wentOn = true;
         modal::lookThenClose<maker::Form9>(welcome, [&](maker::Form9&) {
             QTest::mouseClick(welcome->button("Command1"), Qt::LeftButton);
-            nextClicked = wizard_->builtPage("Form2") != nullptr;
+            wentOn = wizard_->builtPage("Form2") != nullptr;
             closebox::press(*welcome);
             endsOnCloseBox = fake_->end.count;
         });
         QTest::mouseClick(welcome->button("Command2"), Qt::LeftButton);
-        QVERIFY(!nextClicked);
+        QVERIFY(!wentOn);
         QCOMPARE(endsOnCloseBox, 1);
     }
 
