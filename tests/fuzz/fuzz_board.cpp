@@ -6,11 +6,11 @@
 #include "launcher/form2.h"
 #include "settings/textnum.h"
 #include "support/fakes.h"
+#include "support/files.h"
 #include "ui/platform.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QWindow>
@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,18 +36,6 @@ QString gamePath;
 void require(bool ok, const char* what, const QString& detail = {}) {
     if (!ok)
         fail(what, detail);
-}
-
-void putFile(const std::string& path, const char* bytes, std::size_t size) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    require(fd >= 0, "cannot create a file", QString::fromStdString(path));
-    while (size > 0) {
-        const ssize_t written = write(fd, bytes, size);
-        require(written > 0, "cannot write a file", QString::fromStdString(path));
-        bytes += written;
-        size -= std::size_t(written);
-    }
-    close(fd);
 }
 
 void requireShownAsWritten(const QLabel* label, const QString& stored, const char* what) {
@@ -79,7 +66,8 @@ void requireScoreIsANumber(const QLabel* p) {
 }
 
 void openAndPlay(const std::uint8_t* data, std::size_t size) {
-    putFile(QFile::encodeName(gamePath).toStdString(), reinterpret_cast<const char*>(data), size);
+    require(support::writeBytes(gamePath, QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size))),
+            "cannot write the game file", gamePath);
 
     fakes::Services fake;
     Board board(fake.services());

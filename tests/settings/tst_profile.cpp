@@ -5,6 +5,8 @@
 #include "settings/codepage.h"
 #include "settings/keys.h"
 #include "settings/profilefile.h"
+#include "support/files.h"
+#include "support/game.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,15 +28,10 @@ const QByteArray kHyoCp932 = "\x95\x5C"; // 表: its trail byte is a backslash
 const QByteArray kSoCp932 = "\x83\x5C";  // ソ
 const QByteArray kZoCp932 = "\x83\x5D";  // ゾ: its trail byte is a "]"
 
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using support::cp932;
+using support::entries;
+using support::readBytes;
+using support::writeBytes;
 
 std::string str(const QString& text) { return text.toStdString(); }
 
@@ -58,8 +55,6 @@ QByteArray raw(const char (&text)[N]) {
     return QByteArray(text, N - 1);
 }
 
-QByteArray cp932(const QString& text) { return QByteArray::fromStdString(*mogu::utf8ToCp932(text.toStdString())); }
-
 QString readEntry(const QString& path, const QString& section, const QString& key, const QString& fallback,
              std::size_t maxBytes = 127) {
     return QString::fromStdString(
@@ -68,11 +63,6 @@ QString readEntry(const QString& path, const QString& section, const QString& ke
 
 mogu::WriteResult writeEntry(const QString& path, const QString& section, const QString& key, const QString& value) {
     return mogu::writeProfileString(str(path), str(section), str(key), str(value));
-}
-
-// The folder's entries, so a test can see that no temporary file was left behind.
-QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 mode_t currentMask() {
