@@ -125,13 +125,7 @@ private slots:
         QVERIFY(support::setMode(kit, 0555) && support::setMode(home, homeMode));
         const QString expected = home + QStringLiteral("/Documents/mogukit/pokorin.mogu");
 
-        const support::ChildResult child = support::runInChild([&] {
-            QByteArray report;
-            QDataStream out(&report, QIODevice::WriteOnly);
-            if (const QString why = support::dropToNobody(); !why.isEmpty()) {
-                out << why;
-                return report;
-            }
+        const support::UnprivilegedRun child = support::runUnprivileged([&] {
             qputenv("HOME", QFile::encodeName(home));
             qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
             fakes::Services fake;
@@ -141,20 +135,21 @@ private slots:
             QTest::mouseClick(form8->button(QStringLiteral("Command1")), Qt::LeftButton);
             form8->hide();
             const fakes::Message message = fake.messages.shown.empty() ? fakes::Message{} : fake.messages.shown.back();
-            out << QString() << int(fake.messages.shown.size()) << message.text << int(message.icon)
+            QByteArray report;
+            QDataStream out(&report, QIODevice::WriteOnly);
+            out << int(fake.messages.shown.size()) << message.text << int(message.icon)
                 << support::readBytes(expected) << support::entries(kit) << support::entries(home);
             return report;
         });
-        QVERIFY(child.exited && child.code == 0);
+        QVERIFY(child.exited);
+        if (!child.refused.isEmpty())
+            MOGU_SKIP_WITHOUT_PRIVILEGE(qPrintable(child.refused));
 
         QDataStream in(child.output);
-        QString skip, text;
+        QString text;
         int count = 0, icon = -1;
         QByteArray written;
         QStringList inKit, inHome;
-        in >> skip;
-        if (!skip.isEmpty())
-            MOGU_SKIP_WITHOUT_PRIVILEGE(qPrintable(skip));
         in >> count >> text >> icon >> written >> inKit >> inHome;
         QCOMPARE(in.status(), QDataStream::Ok);
 

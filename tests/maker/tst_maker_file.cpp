@@ -7,6 +7,8 @@
 #include "support/drag.h"
 #include "support/fakes.h"
 #include "support/files.h"
+#include "support/process.h"
+#include "support/skip.h"
 #include "ui/platform.h"
 
 #include <QApplication>
@@ -19,7 +21,6 @@
 #include <QTest>
 #include <cerrno>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -220,19 +221,41 @@ private slots:
             folder = dir_.filePath(programFolder);
         } else if (programFolder == "readonly") {
             // The folder takes new files: the author's read-only file is kept, not moved aside.
-            if (geteuid() == 0)
-                QSKIP("the super-user writes over read-only files");
             folder = dir_.filePath(programFolder);
             QVERIFY(QDir().mkpath(folder));
             QVERIFY(writeBytes(folder + "/pokorin.mogu", old));
-            QVERIFY(QFile::setPermissions(folder + "/pokorin.mogu", QFile::ReadOwner));
+            QVERIFY(support::setMode(folder + "/pokorin.mogu", 0444));
+            QVERIFY(support::setMode(folder, 0777) && support::setMode(dir_.path(), 0755));
         } else {
             QVERIFY(writeBytes(dir_.filePath("pokorin.mogu"), old));
         }
         makeWizard(folder + "/pokorin");
         if (!page.isEmpty())
             this->field(page, field)->setText(text);
-        create();
+        if (programFolder == "readonly") {
+            // The super-user writes over read-only files: the maker creates the
+            // file as a user the permissions stop, and its messages come back here.
+            const support::UnprivilegedRun run = support::runUnprivileged([&] {
+                create();
+                QByteArray report;
+                QDataStream out(&report, QIODevice::WriteOnly);
+                for (const fakes::Message& shown : fake_->messages.shown)
+                    out << shown.text << shown.title << int(shown.icon);
+                return report;
+            });
+            QVERIFY(run.exited);
+            if (!run.refused.isEmpty())
+                MOGU_SKIP_WITHOUT_PRIVILEGE(qPrintable(run.refused));
+            for (QDataStream in(run.output); !in.atEnd();) {
+                fakes::Message shown;
+                int icon = -1;
+                in >> shown.text >> shown.title >> icon;
+                shown.icon = ui::MessageIcon(icon);
+                fake_->messages.shown.push_back(shown);
+            }
+        } else {
+            create();
+        }
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));

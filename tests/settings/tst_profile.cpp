@@ -7,6 +7,8 @@
 #include "settings/profilefile.h"
 #include "support/files.h"
 #include "support/game.h"
+#include "support/process.h"
+#include "support/skip.h"
 
 #include <QDir>
 #include <QFile>
@@ -216,11 +218,20 @@ private slots:
         QFETCH(QString, path);
         QVERIFY(mkfifo(str(file("fifo")).c_str(), 0600) == 0);
         QVERIFY(writeBytes(file("locked.mogu"), "[data]\r\nk=v\r\n"));
-        QFile::setPermissions(file("locked.mogu"), {});
-        if (path == "locked.mogu" && QFileInfo(file(path)).isReadable())
-            QSKIP("running as root: permissions do not stop reading");
+        QVERIFY(support::setMode(file("locked.mogu"), 0));
         const QString full = path.startsWith('/') ? path : file(path);
-        QCOMPARE(readEntry(full, "data", "k", "dflt"), QStringLiteral("dflt"));
+        if (path != "locked.mogu") {
+            QCOMPARE(readEntry(full, "data", "k", "dflt"), QStringLiteral("dflt"));
+            return;
+        }
+        // The super-user reads any file: the read is made as a user the permissions stop.
+        QVERIFY(support::setMode(dir_->path(), 0755));
+        const support::UnprivilegedRun run =
+            support::runUnprivileged([&] { return readEntry(full, "data", "k", "dflt").toUtf8(); });
+        QVERIFY(run.exited);
+        if (!run.refused.isEmpty())
+            MOGU_SKIP_WITHOUT_PRIVILEGE(qPrintable(run.refused));
+        QCOMPARE(QString::fromUtf8(run.output), QStringLiteral("dflt"));
     }
 
     void readsHandEditedFile() {
@@ -379,13 +390,25 @@ private slots:
         QVERIFY(writeBytes(file(), before));
         mogu::WriteResult result;
         if (readOnlyFolder) {
-            QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::ExeOwner));
-            const bool stillWritable = QFileInfo(dir_->path()).isWritable();
-            if (!stillWritable)
-                result = writeEntry(file(), "data", "k", value);
-            QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            if (stillWritable)
-                QSKIP("running as root: permissions do not stop writing");
+            // The super-user writes anywhere: the write is made as a user the
+            // permissions stop, who may read the file but not change the folder.
+            QVERIFY(support::setMode(file(), 0644));
+            QVERIFY(support::setMode(dir_->path(), 0555));
+            const support::UnprivilegedRun run = support::runUnprivileged([&] {
+                const mogu::WriteResult written = writeEntry(file(), "data", "k", value);
+                QByteArray report;
+                QDataStream(&report, QIODevice::WriteOnly) << int(written.status) << QByteArray::fromStdString(written.message);
+                return report;
+            });
+            QVERIFY(support::setMode(dir_->path(), 0700));
+            QVERIFY(run.exited);
+            if (!run.refused.isEmpty())
+                MOGU_SKIP_WITHOUT_PRIVILEGE(qPrintable(run.refused));
+            int status = -1;
+            QByteArray message;
+            QDataStream(run.output) >> status >> message;
+            result.status = mogu::WriteStatus(status);
+            result.message = message.toStdString();
         } else {
             // A file size limit fails the write part-way, as a full disk does.
             rlimit old{};

@@ -3,6 +3,7 @@
 // nobody for a child of the super-user, and this process's peak memory.
 // Qt Core only.
 #include <QByteArray>
+#include <QDataStream>
 #include <QString>
 
 #include <cerrno>
@@ -67,6 +68,29 @@ inline QString dropToNobody() {
     if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
         return QStringLiteral("cannot drop to user nobody: ") + QString::fromLocal8Bit(std::strerror(errno));
     return {};
+}
+
+struct UnprivilegedRun {
+    bool exited = false; // the child ended by _exit(0)
+    QString refused;     // why the child could not become nobody; the work did not run then
+    QByteArray output;   // what the work returned
+};
+
+// Runs `work` in a child that file permissions apply to: one that has become
+// the user nobody when this process is the super-user.
+inline UnprivilegedRun runUnprivileged(const std::function<QByteArray()>& work) {
+    const ChildResult child = runInChild([&] {
+        QByteArray report;
+        QDataStream out(&report, QIODevice::WriteOnly);
+        const QString refused = dropToNobody();
+        out << refused << (refused.isEmpty() ? work() : QByteArray());
+        return report;
+    });
+    UnprivilegedRun run;
+    run.exited = child.exited && child.code == 0;
+    QDataStream in(child.output);
+    in >> run.refused >> run.output;
+    return run;
 }
 
 // The most memory this process has held so far, in KB.
