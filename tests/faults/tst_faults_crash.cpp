@@ -197,7 +197,8 @@ private slots:
         QVERIFY(support::writeBytes(path, start));
         const TracedRun whole = runTraced(work, 0);
         if (!whole.traced)
-            MOGU_SKIP_WITHOUT_PRIVILEGE("ptrace is not permitted here; the crash test stops the writer at exact system calls");
+            MOGU_SKIP_WITHOUT_PRIVILEGE(
+                "ptrace is not permitted here; the crash test stops the writer at exact system calls");
         QVERIFY(whole.finished);
         QVERIFY(whole.stops > 20);
 

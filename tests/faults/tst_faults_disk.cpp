@@ -204,7 +204,7 @@ private slots:
         const QByteArray other = QFile::encodeName(folder + QStringLiteral("/other.mogu"));
         const QByteArray link = QFile::encodeName(folder + QStringLiteral("/link.mogu"));
         QVERIFY(chown(file.constData(), owner, group) == 0);
-        QVERIFY(chmod(file.constData(), mode) == 0);
+        QVERIFY(support::setMode(path, mode));
         if (links == 2)
             QVERIFY(::link(file.constData(), other.constData()) == 0);
         if (throughSymlink)

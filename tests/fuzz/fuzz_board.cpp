@@ -66,8 +66,8 @@ void requireScoreIsANumber(const QLabel* p) {
 }
 
 void openAndPlay(const std::uint8_t* data, std::size_t size) {
-    require(support::writeBytes(gamePath, QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size))),
-            "cannot write the game file", gamePath);
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    require(support::writeBytes(gamePath, bytes), "cannot write the game file", gamePath);
 
     fakes::Services fake;
     Board board(fake.services());

@@ -397,7 +397,8 @@ private slots:
             const support::UnprivilegedRun run = support::runUnprivileged([&] {
                 const mogu::WriteResult written = writeEntry(file(), "data", "k", value);
                 QByteArray report;
-                QDataStream(&report, QIODevice::WriteOnly) << int(written.status) << QByteArray::fromStdString(written.message);
+                QDataStream(&report, QIODevice::WriteOnly)
+                    << int(written.status) << QByteArray::fromStdString(written.message);
                 return report;
             });
             QVERIFY(support::setMode(dir_->path(), 0700));
@@ -456,7 +457,7 @@ private slots:
 
     void writeKeepsPermissions() {
         QVERIFY(writeBytes(file("old.mogu"), "[data]\r\n"));
-        QVERIFY(chmod(str(file("old.mogu")).c_str(), 0640) == 0);
+        QVERIFY(support::setMode(file("old.mogu"), 0640));
         const mode_t oldMask = umask(077);
         const bool wroteOld = bool(writeEntry(file("old.mogu"), "data", "k", "v"));
         const bool wroteNew = bool(writeEntry(file("new.mogu"), "data", "k", "v"));
@@ -481,7 +482,7 @@ private slots:
         const QByteArray before = "; kept\r\n[data]\r\nk=old\r\n";
         if (fileExists) {
             QVERIFY(writeBytes(file(), before));
-            QVERIFY(chmod(str(file()).c_str(), 0640) == 0);
+            QVERIFY(support::setMode(file(), 0640));
         }
         const QStringList folderBefore = entries(dir_->path());
         {
