@@ -7,11 +7,11 @@
 #include "settings/textnum.h"
 #include "support/fakes.h"
 #include "support/modal.h"
+#include "support/files.h"
 #include "ui/platform.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QWindow>
@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,18 +39,6 @@ void require(bool ok, const char* what, const QString& detail = {}) {
         fail(what, detail);
 }
 
-void putFile(const std::string& path, const char* bytes, std::size_t size) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    require(fd >= 0, "cannot create a file", QString::fromStdString(path));
-    while (size > 0) {
-        const ssize_t written = write(fd, bytes, size);
-        require(written > 0, "cannot write a file", QString::fromStdString(path));
-        bytes += written;
-        size -= std::size_t(written);
-    }
-    close(fd);
-}
-
 void requireShownAsWritten(const QLabel* label, const QString& stored, const char* what) {
     require(label->textFormat() == Qt::PlainText, what, label->text());
     require(label->text() == stored, what, label->text());
@@ -63,7 +50,8 @@ void requireScoreIsANumber(const QLabel* p) {
 }
 
 void openAndPlay(const std::uint8_t* data, std::size_t size) {
-    putFile(QFile::encodeName(gamePath).toStdString(), reinterpret_cast<const char*>(data), size);
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    require(support::writeBytes(gamePath, bytes), "cannot write the game file", gamePath);
 
     fakes::Services fake;
     launcher::Form1 board(fake.services());
