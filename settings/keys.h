@@ -83,36 +83,31 @@ inline constexpr std::array<KeySpec, 23> kKeys = {{
 }};
 
 // The table row of `key` (exact name), or nullptr.
-constexpr const KeySpec* findKey(std::string_view key) {
-    for (const KeySpec& entry : kKeys) {
-        if (entry.key == key)
-            return &entry;
-    }
-    return nullptr;
-}
+const KeySpec* findKey(std::string_view key);
 
 // The table row of the field `field` on the maker page `page`, or nullptr.
-constexpr const KeySpec* findField(std::string_view page, std::string_view field) {
-    for (const KeySpec& entry : kKeys) {
-        if (!entry.page.empty() && entry.page == page && entry.field == field)
-            return &entry;
-    }
-    return nullptr;
-}
+const KeySpec* findField(std::string_view page, std::string_view field);
 
 // A key named in code, found in the table when the program is compiled: a
 // literal that names no key does not compile.
 class KnownKey {
 public:
-    consteval KnownKey(const char* key) : entry_(findKey(key)) {
-        if (!entry_)
-            throw "no such key in the settings table";
-    }
-    constexpr const KeySpec& operator*() const { return *entry_; }
-    constexpr const KeySpec* operator->() const { return entry_; }
+    consteval KnownKey(const char* key) : index_(indexOf(key)) {}
+    constexpr const KeySpec& operator*() const { return kKeys[index_]; }
+    constexpr const KeySpec* operator->() const { return &kKeys[index_]; }
 
 private:
-    const KeySpec* entry_;
+    // A position rather than an address: GCC's sanitizer builds cannot tell
+    // at compile time that a table row's address is not null.
+    static consteval std::size_t indexOf(std::string_view key) {
+        for (std::size_t i = 0; i < kKeys.size(); ++i) {
+            if (kKeys[i].key == key)
+                return i;
+        }
+        throw "no such key in the settings table";
+    }
+
+    std::size_t index_;
 };
 
 // Where the five holes sit on the 185x113 mole field in the launcher's and the
