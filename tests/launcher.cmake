@@ -1,7 +1,6 @@
 if(TARGET mogu_launcher)
     foreach(part IN ITEMS load round about hostile close)
         mogu_add_test(tst_launcher_${part} SOURCES launcher/tst_launcher_${part}.cpp support/fakes.h LIBS mogu_launcher)
-        target_include_directories(tst_launcher_${part} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     endforeach()
     # Presses the close box as the window system does.
     target_link_libraries(tst_launcher_close PRIVATE Qt6::GuiPrivate)

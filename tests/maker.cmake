@@ -1,7 +1,6 @@
 if(TARGET mogu_maker)
     foreach(part IN ITEMS wizard file)
         mogu_add_test(tst_maker_${part} SOURCES maker/tst_maker_${part}.cpp support/fakes.h support/drag.h LIBS mogu_maker)
-        target_include_directories(tst_maker_${part} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     endforeach()
     # The made file is compared with the kit's sample game.
     add_dependencies(tst_maker_file mogu_kit_files)

@@ -2,5 +2,4 @@
 if(TARGET mogu_launcher AND TARGET mogu_maker)
     mogu_add_test(tst_windows SOURCES windows/tst_windows.cpp support/fakes.h
                   LIBS mogu_launcher mogu_maker)
-    target_include_directories(tst_windows PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 endif()
