@@ -305,10 +305,8 @@ void Form1::endRound() {
 
 void Form1::showAbout() {
     Form2 about(sakusya, http, this);
-    execAbout(about);
+    ui::runModal(about);
 }
-
-void Form1::execAbout(Form2& about) { ui::runModal(about); }
 
 void Form1::endProgram() {
     Timer1.stop();

@@ -15,8 +15,6 @@
 
 namespace launcher {
 
-class Form2;
-
 class Form1 : public ui::Window {
     Q_OBJECT
 public:
@@ -77,8 +75,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Keys 1 to 5 hit holes 1 to 5 during a round; a miss locks them until the next mole.
     void keyPressEvent(QKeyEvent* event) override;
-    // Runs the about window modally; tests override it to look at the window.
-    virtual void execAbout(Form2& about);
 
 private:
     void buildControls();

@@ -1,14 +1,11 @@
 #pragma once
 // The launcher's about window: the program's name, version and contact lines,
 // and a lower strip that unfolds to show the loaded game's author and home page.
-#include <QDialog>
-
-class QLabel;
-class QPushButton;
+#include "ui/about.h"
 
 namespace launcher {
 
-class Form2 : public QDialog {
+class Form2 : public ui::AboutWindow {
     Q_OBJECT
 public:
     // `sakusyaText` and `httpText` are the loaded game's author and home page.
@@ -18,12 +15,6 @@ public:
     static constexpr int kUnfoldedOuterHeight = 236;
 
     QWidget* Shape1 = nullptr;
-    QLabel* picIcon = nullptr;
-    QLabel* lblTitle = nullptr;
-    QLabel* lblVersion = nullptr;
-    QLabel* Label1 = nullptr; // the program author's web page
-    QLabel* Label2 = nullptr; // the program author's mail address
-    QPushButton* cmdOK = nullptr;
     QPushButton* Command1 = nullptr; // iniファイル作者
     QLabel* sakusya = nullptr;
     QLabel* http = nullptr;
@@ -31,9 +22,6 @@ public:
     bool bExpanded = false;
 
     void toggleStrip(); // iniファイル作者
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace launcher

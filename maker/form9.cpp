@@ -1,43 +1,24 @@
 #include "maker/form9.h"
 
-#include "assets/builtin.h"
 #include "maker/pages.h"
-#include "settings/keys.h"
-#include "ui/widgets.h"
-
-#include <QLabel>
-#include <QPushButton>
 
 namespace maker {
 
-Form9::Form9(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("Form9"));
-    ui::setupWindow(this, {QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"), 156, 129, 277, 115, ui::Border::FixedDialog, false, false});
-    setWindowIcon(makerIcon());
-    ui::refuseMinimize(this);
-
-    auto* picIcon = new ui::ImageBox(this);
-    picIcon->setObjectName(QStringLiteral("picIcon"));
-    picIcon->setGeometry(16, 16, 36, 36);
-    picIcon->setSingleBorder(true);
-    picIcon->setPicture(ui::Picture(mogu::assets::image(mogu::assets::Builtin::Emblem)));
-
-    lblTitle = ui::makeLabel(this, QStringLiteral("lblTitle"), QStringLiteral("ポコリン"), 64, 16);
-    lblTitle->setFont(ui::designFont(15.75, true));
-    ui::setTextColour(lblTitle, Qt::black);
-    lblTitle->adjustSize();
-    lblVersion = ui::makeLabel(this, QStringLiteral("lblVersion"), QString::fromUtf8(mogu::kVersionText), 216, 40);
-
-    ui::makeEtchedLine(this, QStringLiteral("Line1"), 6, 59, 265);
-
-    Label1 = ui::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("http://example.invalid/pokorin/"), 8, 72);
-    Label2 = ui::makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Mail:info@example.invalid"), 8, 88);
-
-    cmdOK = ui::makeButton(this, QStringLiteral("cmdOK"), QStringLiteral("OK"), 176, 88, 92, 23);
-    cmdOK->setDefault(true);
-    cmdOK->setFocus();
-    // Esc rejects a QDialog on its own, which closes it like OK does.
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-}
+Form9::Form9(QWidget* parent)
+    : ui::AboutWindow({.objectName = QStringLiteral("Form9"),
+                       .icon = makerIcon(),
+                       .clientHeight = 115,
+                       .title = QStringLiteral("ポコリン"),
+                       .titlePlace = {64, 16},
+                       .titlePoints = 15.75,
+                       .versionPlace = {216, 40},
+                       .lineLeft = 6,
+                       .lineWidth = 265,
+                       .webPage = QStringLiteral("http://example.invalid/pokorin/"),
+                       .webPagePlace = {8, 72},
+                       .mailPlace = {8, 88},
+                       .okGeometry = {176, 88, 92, 23},
+                       .okIsCancel = true},
+                      parent) {}
 
 } // namespace maker

@@ -1,8 +1,10 @@
 #include "maker/wizard.h"
 
+#include "maker/form9.h"
 #include "maker/systemerror.h"
 #include "settings/keys.h"
 #include "ui/platform.h"
+#include "ui/widgets.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -188,12 +190,9 @@ void Wizard::placeHole(int hole, QPoint place) {
 }
 
 void Wizard::showAbout(Page* from) {
-    // Modal without a nested event loop: the handler returns at once and the
-    // welcome page takes no input until the window is closed.
-    form9_ = new Form9(from);
-    form9_->setAttribute(Qt::WA_DeleteOnClose);
-    form9_->setWindowModality(Qt::ApplicationModal);
-    form9_->show();
+    // The page takes no input meanwhile, but its close box still ends the maker.
+    Form9 about(from);
+    ui::runModal(about);
 }
 
 QString Wizard::valueOf(const mogu::KeySpec& key) const {

@@ -3,7 +3,6 @@
 // their buttons. All data lives in the pages' fields; pages are hidden, never
 // closed, while the wizard runs.
 #include "maker/form14.h"
-#include "maker/form9.h"
 #include "maker/module1.h"
 #include "maker/pages.h"
 #include "maker/samplec.h"
@@ -35,7 +34,6 @@ public:
     // The secondary windows while they are open, else nullptr.
     SampleC* colourSamples() const { return sampleC_; }
     Form14* preview() const { return form14_; }
-    Form9* about() const { return form9_; }
 
     static const QString kPictureFilter;
 
@@ -62,7 +60,6 @@ private:
     std::vector<std::unique_ptr<Page>> pages_;
     QPointer<SampleC> sampleC_;
     QPointer<Form14> form14_;
-    QPointer<Form9> form9_;
 };
 
 } // namespace maker

@@ -2,6 +2,7 @@
 #include "assets/builtin.h"
 #include "settings/keys.h"
 #include "settings/profilefile.h"
+#include "support/files.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -19,12 +20,6 @@ namespace {
 QString kitFile(const char* name)
 {
     return QStringLiteral(MOGU_KIT_DIR "/") + QLatin1String(name);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 quint16 le16(const QByteArray& bytes, int at)
@@ -89,7 +84,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(Builtin, picture);
-        const QByteArray bytes = readAll(path);
+        const QByteArray bytes = support::readBytes(path);
         QVERIFY2(bytes.size() >= 22 + 40, qPrintable(path));
         QCOMPARE(le16(bytes, 2), quint16(1));  // icon
         QCOMPARE(le16(bytes, 4), quint16(1));  // one image
@@ -118,7 +113,7 @@ private slots:
 
     void hitSound()
     {
-        const QByteArray bytes = readAll(kitFile("!!.wav"));
+        const QByteArray bytes = support::readBytes(kitFile("!!.wav"));
         QVERIFY(bytes.size() > 44);
         QCOMPARE(bytes.left(4), QByteArray("RIFF"));
         QCOMPARE(le32(bytes, 4), quint32(bytes.size() - 8));
@@ -150,7 +145,7 @@ private slots:
             const std::string value = mogu::readProfileString(file, mogu::kSection, entry.key, "<missing>");
             QVERIFY2(value == entry.makerDefault, entry.key.data());
         }
-        const QList<QByteArray> lines = readAll(path).trimmed().split('\n');
+        const QList<QByteArray> lines = support::readBytes(path).trimmed().split('\n');
         QCOMPARE(lines.size(), 1 + int(mogu::kKeys.size()));
         QCOMPARE(lines.front().trimmed(), QByteArray("[data]"));
     }

@@ -1,7 +1,7 @@
 // The launcher's board as it stands right after start: layout, colours,
 // captions, fonts, focus, buttons and the start-up steps.
-#include "launcher/form1.h"
-#include "support/fakes.h"
+#include "settings/keys.h"
+#include "support/board.h"
 #include "ui/platform.h"
 
 #include <QApplication>
@@ -10,18 +10,17 @@
 #include <QPushButton>
 #include <QTest>
 
-class TestBoard : public QObject {
+class TestBoard : public QObject, private support::BoardFixture {
     Q_OBJECT
 
 private slots:
     void initTestCase() { ui::prepareApplication(*qApp); }
     void init() {
         QDir::setCurrent(QDir::tempPath());
-        fake_ = std::make_unique<fakes::Services>();
-        board_ = std::make_unique<launcher::Form1>(fake_->services());
+        makeBoard();
     }
     void cleanup() {
-        board_.reset();
+        dropBoard();
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
@@ -36,17 +35,19 @@ private slots:
         QCOMPARE(board_->pBox->palette().color(QPalette::Window), QColor(0, 255, 0));
     }
 
+    // The design's controls by name; the holes stand at the places both
+    // programs default to, and every control lies wholly inside its parent.
     void controls_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("enabled");
         QTest::newRow("pBox") << "pBox" << QRect(0, 0, 185, 113) << QString() << true;
-        QTest::newRow("mogu0") << "mogu0" << QRect(16, 16, 34, 34) << QString() << true;
-        QTest::newRow("mogu1") << "mogu1" << QRect(72, 16, 34, 34) << QString() << true;
-        QTest::newRow("mogu2") << "mogu2" << QRect(128, 16, 34, 34) << QString() << true;
-        QTest::newRow("mogu3") << "mogu3" << QRect(40, 64, 34, 34) << QString() << true;
-        QTest::newRow("mogu4") << "mogu4" << QRect(96, 64, 34, 34) << QString() << true;
+        for (std::size_t i = 0; i < mogu::kHolePlaces.size(); ++i) {
+            const QString hole = QStringLiteral("mogu%1").arg(i);
+            QTest::newRow(qPrintable(hole)) << hole << QRect(mogu::kHolePlaces[i].x, mogu::kHolePlaces[i].y, 34, 34)
+                                            << QString() << true;
+        }
         QTest::newRow("t") << "t" << QRect(0, 112, 91, 31) << "60" << true;
         QTest::newRow("p") << "p" << QRect(88, 112, 97, 31) << "0" << true;
         QTest::newRow("Command3") << "Command3" << QRect(184, 24, 81, 25) << "開く" << true;
@@ -62,6 +63,7 @@ private slots:
         auto* widget = board_->findChild<QWidget*>(name);
         QVERIFY2(widget, qPrintable(name));
         QCOMPARE(widget->geometry(), geometry);
+        QVERIFY(widget->parentWidget()->rect().contains(widget->geometry()));
         QCOMPARE(widget->isEnabled(), enabled);
         if (auto* label = qobject_cast<QLabel*>(widget))
             QCOMPARE(label->text(), caption);
@@ -121,10 +123,6 @@ private slots:
         QDir().mkpath(QStringLiteral(MOGU_ARTEFACT_DIR));
         QVERIFY(board_->grab().save(QStringLiteral(MOGU_ARTEFACT_DIR "/board.png")));
     }
-
-private:
-    std::unique_ptr<fakes::Services> fake_;
-    std::unique_ptr<launcher::Form1> board_;
 };
 
 QTEST_MAIN(TestBoard)

@@ -6,7 +6,8 @@
 #include "settings/codepage.h"
 #include "settings/keys.h"
 #include "settings/profilefile.h"
-#include "support.h"
+#include "support/files.h"
+#include "support/skip.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -187,16 +188,17 @@ private slots:
 
         // Every state a crash may leave, worked out by doing the same writes here.
         QSet<QByteArray> states{start};
-        QVERIFY(faults::writeBytes(path, start));
-        QVERIFY(writeRounds(target, mode, [&] { states.insert(faults::readBytes(path)); }));
+        QVERIFY(support::writeBytes(path, start));
+        QVERIFY(writeRounds(target, mode, [&] { states.insert(support::readBytes(path)); }));
         for (const QByteArray& state : states)
             QCOMPARE(wellFormedness(state), QString());
 
         const auto work = [&] { return writeRounds(target, mode, nullptr); };
-        QVERIFY(faults::writeBytes(path, start));
+        QVERIFY(support::writeBytes(path, start));
         const TracedRun whole = runTraced(work, 0);
         if (!whole.traced)
-            QSKIP("ptrace is not permitted here; the crash test stops the writer at exact system calls");
+            MOGU_SKIP_WITHOUT_PRIVILEGE(
+                "ptrace is not permitted here; the crash test stops the writer at exact system calls");
         QVERIFY(whole.finished);
         QVERIFY(whole.stops > 20);
 
@@ -207,14 +209,14 @@ private slots:
         QSet<QByteArray> reached;
         int withLeftovers = 0;
         for (int kill = 0; kill < kKills; ++kill) {
-            QVERIFY(faults::writeBytes(path, start));
+            QVERIFY(support::writeBytes(path, start));
             const long at = killPoint(random);
             // The heap this child inherits varies, and with it a few system calls:
             // a late kill point may come after the child has finished.
             const TracedRun run = runTraced(work, at);
             QVERIFY(run.killed || run.finished);
 
-            const QByteArray bytes = faults::readBytes(path);
+            const QByteArray bytes = support::readBytes(path);
             const QString context = QStringLiteral("killed at system-call stop %1: ").arg(at);
             const QString problem = wellFormedness(bytes);
             QVERIFY2(problem.isEmpty(), qPrintable(context + problem));
@@ -223,7 +225,7 @@ private slots:
             QCOMPARE(mogu::readProfileString(target, "data", "mogu", "0"), std::string("1"));
 
             bool left = false;
-            for (const QString& name : faults::entries(dir.path())) {
+            for (const QString& name : support::entries(dir.path())) {
                 if (name == kName)
                     continue;
                 QVERIFY2(leftover.match(name).hasMatch(), qPrintable(context + name));

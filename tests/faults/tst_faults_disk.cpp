@@ -5,7 +5,9 @@
 // ignores them, so a root child drops to nobody first). And a replaced file
 // keeps its owner, group, links and place, and never gains rights.
 #include "settings/profilefile.h"
-#include "support.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/skip.h"
 
 #include <QDataStream>
 #include <QFileInfo>
@@ -14,7 +16,6 @@
 
 #include <cstring>
 #include <fcntl.h>
-#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -25,18 +26,9 @@ namespace {
 // A hard-linked file is written in place, so the full disk must be found before a byte changes.
 enum class Fault { FullDisk, FullDiskHardLinked, ReadOnlyFolder, ReadOnlyFile };
 
-constexpr uid_t kNobody = 65534;
-
-// Drops a root child to the user nobody; a text saying why not, or nothing.
-QString dropToNobody() {
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-        return QStringLiteral("cannot drop to user nobody: ") + QString::fromLocal8Bit(std::strerror(errno));
-    return {};
-}
+using support::kNobody;
 
 enum class Writer { Root, Nobody };
-
-bool setMode(const QString& path, mode_t mode) { return chmod(QFile::encodeName(path).constData(), mode) == 0; }
 
 QByteArray oldFile() {
     QByteArray bytes = "; kept byte for byte\r\n[data]\r\nmogu=1\r\ntitle=\x82\xe0\x82\xae\x82\xe7\r\n[other]\r\n";
@@ -69,14 +61,14 @@ QString arrange(Fault fault, const QString& folder) {
         if (unshare(uid == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0)
             return QStringLiteral("no mount namespace: ") + QString::fromLocal8Bit(std::strerror(errno));
         if (uid != 0
-            && !(faults::writeBytes(QStringLiteral("/proc/self/setgroups"), "deny")
-                 && faults::writeBytes(QStringLiteral("/proc/self/uid_map"), "0 " + QByteArray::number(uid) + " 1")
-                 && faults::writeBytes(QStringLiteral("/proc/self/gid_map"), "0 " + QByteArray::number(gid) + " 1")))
+            && !(support::writeBytes(QStringLiteral("/proc/self/setgroups"), "deny")
+                 && support::writeBytes(QStringLiteral("/proc/self/uid_map"), "0 " + QByteArray::number(uid) + " 1")
+                 && support::writeBytes(QStringLiteral("/proc/self/gid_map"), "0 " + QByteArray::number(gid) + " 1")))
             return QStringLiteral("cannot map this user in a user namespace");
         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
         if (mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k,mode=0755") != 0)
             return QStringLiteral("cannot mount a tmpfs: ") + QString::fromLocal8Bit(std::strerror(errno));
-        if (!faults::writeBytes(folder + QStringLiteral("/game.mogu"), oldFile()))
+        if (!support::writeBytes(folder + QStringLiteral("/game.mogu"), oldFile()))
             return QStringLiteral("cannot write into the tmpfs");
         if (fault == Fault::FullDiskHardLinked
             && link(QFile::encodeName(folder + QStringLiteral("/game.mogu")).constData(),
@@ -87,7 +79,7 @@ QString arrange(Fault fault, const QString& folder) {
             return QStringLiteral("cannot fill the tmpfs");
         return {};
     }
-    return dropToNobody();
+    return support::dropToNobody();
 }
 
 } // namespace
@@ -111,29 +103,29 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         // Open to every user, so that the user nobody can reach the folder.
-        QVERIFY(setMode(dir.path(), 0755));
+        QVERIFY(support::setMode(dir.path(), 0755));
         const QString folder = dir.filePath(QStringLiteral("game"));
         const QString path = folder + QStringLiteral("/game.mogu");
         QVERIFY(QDir().mkdir(folder));
-        QVERIFY(faults::writeBytes(path, oldFile()));
-        QVERIFY(setMode(path, fault == Fault::ReadOnlyFile ? 0444 : 0666));
-        QVERIFY(setMode(folder, fault == Fault::ReadOnlyFile ? 0777 : 0555));
+        QVERIFY(support::writeBytes(path, oldFile()));
+        QVERIFY(support::setMode(path, fault == Fault::ReadOnlyFile ? 0444 : 0666));
+        QVERIFY(support::setMode(folder, fault == Fault::ReadOnlyFile ? 0777 : 0555));
 
-        const faults::ChildResult child = faults::runInChild([&] {
+        const support::ChildResult child = support::runInChild([&] {
             QByteArray report;
             QDataStream out(&report, QIODevice::WriteOnly);
             if (const QString why = arrange(fault, folder); !why.isEmpty()) {
                 out << why;
                 return report;
             }
-            const QByteArray before = faults::readBytes(path);
+            const QByteArray before = support::readBytes(path);
             const mogu::WriteResult result =
                 mogu::writeProfileString(path.toStdString(), "data", "title", std::string(9000, 'T'));
             out << QString() << int(result.status) << QString::fromStdString(result.message) << before
-                << faults::readBytes(path) << faults::entries(folder);
+                << support::readBytes(path) << support::entries(folder);
             return report;
         });
-        setMode(folder, 0700);
+        support::setMode(folder, 0700);
         QVERIFY(child.exited && child.code == 0);
 
         QDataStream in(child.output);
@@ -143,7 +135,7 @@ private slots:
         QStringList names;
         in >> skip;
         if (!skip.isEmpty())
-            QSKIP(qPrintable(skip));
+            MOGU_SKIP_WITHOUT_PRIVILEGE(qPrintable(skip));
         in >> status >> message >> before >> after >> names;
         QCOMPARE(in.status(), QDataStream::Ok);
 
@@ -198,21 +190,21 @@ private slots:
         QFETCH(bool, written);
         QFETCH(mode_t, modeAfter);
         if (geteuid() != 0)
-            QSKIP("only the super-user can give files to other users");
+            MOGU_SKIP_WITHOUT_PRIVILEGE("only the super-user can give files to other users");
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QVERIFY(setMode(dir.path(), 0755));
+        QVERIFY(support::setMode(dir.path(), 0755));
         // Open to every user, so that a writer can always make its temporary here.
         const QString folder = dir.filePath(QStringLiteral("game"));
-        QVERIFY(QDir().mkdir(folder) && setMode(folder, 0777));
+        QVERIFY(QDir().mkdir(folder) && support::setMode(folder, 0777));
         const QString path = folder + QStringLiteral("/game.mogu");
         const QByteArray old = "[data]\r\ntitle=old\r\n";
-        QVERIFY(faults::writeBytes(path, old));
+        QVERIFY(support::writeBytes(path, old));
         const QByteArray file = QFile::encodeName(path);
         const QByteArray other = QFile::encodeName(folder + QStringLiteral("/other.mogu"));
         const QByteArray link = QFile::encodeName(folder + QStringLiteral("/link.mogu"));
         QVERIFY(chown(file.constData(), owner, group) == 0);
-        QVERIFY(chmod(file.constData(), mode) == 0);
+        QVERIFY(support::setMode(path, mode));
         if (links == 2)
             QVERIFY(::link(file.constData(), other.constData()) == 0);
         if (throughSymlink)
@@ -220,10 +212,10 @@ private slots:
         struct stat before {};
         QVERIFY(stat(file.constData(), &before) == 0);
 
-        const faults::ChildResult child = faults::runInChild([&] {
+        const support::ChildResult child = support::runInChild([&] {
             QByteArray report;
             QDataStream out(&report, QIODevice::WriteOnly);
-            const QString why = writer == Writer::Nobody ? dropToNobody() : QString();
+            const QString why = writer == Writer::Nobody ? support::dropToNobody() : QString();
             if (!why.isEmpty()) {
                 out << why;
                 return report;
@@ -239,7 +231,7 @@ private slots:
         int status = -1;
         in >> skip;
         if (!skip.isEmpty())
-            QSKIP(qPrintable(skip));
+            MOGU_SKIP_WITHOUT_PRIVILEGE(qPrintable(skip));
         in >> status >> message;
 
         QCOMPARE(status, int(written ? mogu::WriteStatus::Ok : mogu::WriteStatus::IoError));
@@ -252,11 +244,11 @@ private slots:
         QCOMPARE(after.st_uid, owner);
         QCOMPARE(after.st_gid, group);
         QCOMPARE(int(after.st_nlink), links);
-        const QByteArray now = faults::readBytes(path);
+        const QByteArray now = support::readBytes(path);
         QCOMPARE(now, written ? QByteArray("[data]\r\ntitle=new\r\n") : old);
         if (links == 2) {
             QCOMPARE(after.st_ino, before.st_ino);
-            QCOMPARE(faults::readBytes(QFile::decodeName(other)), now);
+            QCOMPARE(support::readBytes(QFile::decodeName(other)), now);
         }
         if (throughSymlink)
             QVERIFY(QFileInfo(QFile::decodeName(link)).isSymLink());
@@ -266,7 +258,7 @@ private slots:
         if (throughSymlink)
             expected << QStringLiteral("link.mogu");
         expected.sort();
-        QCOMPARE(faults::entries(folder), expected);
+        QCOMPARE(support::entries(folder), expected);
     }
 };
 

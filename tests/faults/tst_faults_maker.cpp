@@ -5,8 +5,10 @@
 // whose folder its user cannot write: the file goes into the user's documents.
 #include "maker/systemerror.h"
 #include "maker/wizard.h"
-#include "support.h"
 #include "support/fakes.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/skip.h"
 #include "ui/platform.h"
 
 #include <QApplication>
@@ -15,8 +17,6 @@
 #include <QTest>
 
 #include <csignal>
-#include <cstring>
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -45,10 +45,6 @@ private:
     void (*oldHandler_)(int) = SIG_DFL;
     bool set_ = false;
 };
-
-constexpr uid_t kNobody = 65534;
-
-bool setMode(const QString& path, mode_t mode) { return chmod(QFile::encodeName(path).constData(), mode) == 0; }
 
 } // namespace
 
@@ -79,7 +75,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("pokorin.mogu"));
 
         QTest::mouseClick(form8->button(QStringLiteral("Command1")), Qt::LeftButton);
-        const QByteArray old = faults::readBytes(path);
+        const QByteArray old = support::readBytes(path);
         QVERIFY(!old.isEmpty());
         wizard.page(QStringLiteral("Form7"))->field(QStringLiteral("title"))->setText(title);
         {
@@ -95,8 +91,8 @@ private slots:
         QVERIFY2(message.text.contains(path) && message.text.contains(maker::describeSystemError(EFBIG)),
                  qPrintable(message.text));
         QVERIFY2(fakes::latinLetters(message.text, {path}).isEmpty(), qPrintable(message.text));
-        QCOMPARE(faults::readBytes(path), old);
-        QCOMPARE(faults::entries(dir.path()), QStringList{QStringLiteral("pokorin.mogu")});
+        QCOMPARE(support::readBytes(path), old);
+        QCOMPARE(support::entries(dir.path()), QStringList{QStringLiteral("pokorin.mogu")});
 
         QTest::mouseClick(form8->button(QStringLiteral("Command1")), Qt::LeftButton);
         QCOMPARE(fake.messages.shown.back().icon, ui::MessageIcon::Information);
@@ -122,21 +118,14 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         // Open to every user, so that the user nobody can reach the folders.
-        QVERIFY(setMode(dir.path(), 0755));
+        QVERIFY(support::setMode(dir.path(), 0755));
         const QString kit = dir.filePath(QStringLiteral("kit"));
         const QString home = dir.filePath(QStringLiteral("home"));
         QVERIFY(QDir().mkdir(kit) && QDir().mkdir(home));
-        QVERIFY(setMode(kit, 0555) && setMode(home, homeMode));
+        QVERIFY(support::setMode(kit, 0555) && support::setMode(home, homeMode));
         const QString expected = home + QStringLiteral("/Documents/mogukit/pokorin.mogu");
 
-        const faults::ChildResult child = faults::runInChild([&] {
-            QByteArray report;
-            QDataStream out(&report, QIODevice::WriteOnly);
-            // The super-user writes anywhere, so a root child drops to nobody.
-            if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-                out << QStringLiteral("cannot drop to user nobody: ") + QString::fromLocal8Bit(std::strerror(errno));
-                return report;
-            }
+        const support::UnprivilegedRun child = support::runUnprivileged([&] {
             qputenv("HOME", QFile::encodeName(home));
             qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
             fakes::Services fake;
@@ -146,20 +135,21 @@ private slots:
             QTest::mouseClick(form8->button(QStringLiteral("Command1")), Qt::LeftButton);
             form8->hide();
             const fakes::Message message = fake.messages.shown.empty() ? fakes::Message{} : fake.messages.shown.back();
-            out << QString() << int(fake.messages.shown.size()) << message.text << int(message.icon)
-                << faults::readBytes(expected) << faults::entries(kit) << faults::entries(home);
+            QByteArray report;
+            QDataStream out(&report, QIODevice::WriteOnly);
+            out << int(fake.messages.shown.size()) << message.text << int(message.icon)
+                << support::readBytes(expected) << support::entries(kit) << support::entries(home);
             return report;
         });
-        QVERIFY(child.exited && child.code == 0);
+        QVERIFY(child.exited);
+        if (!child.refused.isEmpty())
+            MOGU_SKIP_WITHOUT_PRIVILEGE(qPrintable(child.refused));
 
         QDataStream in(child.output);
-        QString skip, text;
+        QString text;
         int count = 0, icon = -1;
         QByteArray written;
         QStringList inKit, inHome;
-        in >> skip;
-        if (!skip.isEmpty())
-            QSKIP(qPrintable(skip));
         in >> count >> text >> icon >> written >> inKit >> inHome;
         QCOMPARE(in.status(), QDataStream::Ok);
 
@@ -179,7 +169,7 @@ private slots:
             QVERIFY(written.isEmpty());
             QVERIFY(inHome.isEmpty());
         }
-        setMode(home, 0700);
+        support::setMode(home, 0700);
     }
 };
 

@@ -3,7 +3,8 @@
 // claim a huge size, either load as a valid picture or give nothing. A name
 // that is no regular file when it is opened gives nothing at once.
 #include "ui/picture.h"
-#include "support.h"
+#include "support/files.h"
+#include "support/process.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -13,7 +14,6 @@
 
 #include <fcntl.h>
 #include <random>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,12 +21,6 @@ namespace {
 
 // Far above what the largest accepted picture (kMaxPicturePixels at 4 bytes) needs.
 constexpr long kMaxGrowthKb = 320 * 1024;
-
-long peakKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 QImage sample() {
     QImage image(24, 20, QImage::Format_ARGB32);
@@ -161,15 +155,15 @@ private slots:
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("picture.") + QString::fromLatin1(format));
         const QByteArray file = valid(format);
-        QVERIFY(faults::writeBytes(path, file));
+        QVERIFY(support::writeBytes(path, file));
         const std::optional<ui::Picture> intact = ui::Picture::load(path);
         QVERIFY2(intact && plausible(*intact), "the undamaged picture must load");
         QCOMPARE(intact->image().size(), QSize(24, 20));
 
-        const long before = peakKb();
+        const long before = support::peakKb();
         int loaded = 0, refused = 0;
         const auto tryLoad = [&](const QByteArray& bytes, const QString& what) {
-            if (!faults::writeBytes(path, bytes))
+            if (!support::writeBytes(path, bytes))
                 return false;
             const std::optional<ui::Picture> picture = ui::Picture::load(path);
             if (picture && !plausible(*picture)) {
@@ -196,7 +190,7 @@ private slots:
         for (const QByteArray& claim : huge(format, file))
             QVERIFY(tryLoad(claim, QStringLiteral("a huge claim")));
 
-        const long growth = peakKb() - before;
+        const long growth = support::peakKb() - before;
         qInfo("%s: %d damaged files loaded, %d gave nothing; peak memory grew by %ld KB", format.constData(), loaded,
               refused, growth);
         QVERIFY2(growth < kMaxGrowthKb, qPrintable(QStringLiteral("peak memory grew by %1 KB").arg(growth)));
@@ -216,7 +210,7 @@ private slots:
         QVERIFY(dir.isValid());
         const QString picture = dir.filePath(QStringLiteral("picture.bmp"));
         const QString fifo = dir.filePath(QStringLiteral("fifo"));
-        QVERIFY(faults::writeBytes(picture, valid("bmp")));
+        QVERIFY(support::writeBytes(picture, valid("bmp")));
         QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
 
         QString name = picture;

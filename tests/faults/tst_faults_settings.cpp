@@ -7,6 +7,8 @@
 #include "settings/profilefile.h"
 #include "support.h"
 #include "support/fakes.h"
+#include "support/files.h"
+#include "support/game.h"
 #include "ui/platform.h"
 
 #include <QApplication>
@@ -19,11 +21,11 @@ namespace {
 
 const QString kWrongFile = QStringLiteral("ポコリンのiniファイルではありません。");
 
-QByteArray cp932(const QString& text) { return QByteArray::fromStdString(*mogu::utf8ToCp932(text.toStdString())); }
+using support::cp932;
 
 QByteArray game(const QByteArray& title = cp932(QStringLiteral("もぐらたたき"))) {
-    return "[data]\r\nmname=\r\naname=\r\nwcolor=&H00000000&\r\npoint=5\r\ntime=60\r\ntitle=" + title
-        + "\r\nmogu=1\r\nx1=16\r\ny1=16\r\n";
+    return support::gameFile({{"mname", ""}, {"aname", ""}, {"wcolor", "&H00000000&"}, {"point", "5"}, {"time", "60"},
+                              {"title", title}, {"mogu", "1"}, {"x1", "16"}, {"y1", "16"}});
 }
 
 using faults::kMB;
@@ -71,7 +73,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("chosen.mogu"));
-        QVERIFY(faults::writeBytes(path, bytes));
+        QVERIFY(support::writeBytes(path, bytes));
 
         fakes::Services fake;
         launcher::Form1 board(fake.services());
@@ -105,7 +107,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("huge.mogu"));
-        QVERIFY(faults::writeBytes(path, game()));
+        QVERIFY(support::writeBytes(path, game()));
         if (truncate(QFile::encodeName(path).constData(), off_t(size)) != 0)
             QSKIP("this file system holds no file of that size");
 

@@ -6,11 +6,12 @@
 #include "launcher/form2.h"
 #include "settings/textnum.h"
 #include "support/fakes.h"
+#include "support/modal.h"
+#include "support/files.h"
 #include "ui/platform.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QWindow>
@@ -19,7 +20,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,39 +39,10 @@ void require(bool ok, const char* what, const QString& detail = {}) {
         fail(what, detail);
 }
 
-void putFile(const std::string& path, const char* bytes, std::size_t size) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    require(fd >= 0, "cannot create a file", QString::fromStdString(path));
-    while (size > 0) {
-        const ssize_t written = write(fd, bytes, size);
-        require(written > 0, "cannot write a file", QString::fromStdString(path));
-        bytes += written;
-        size -= std::size_t(written);
-    }
-    close(fd);
-}
-
 void requireShownAsWritten(const QLabel* label, const QString& stored, const char* what) {
     require(label->textFormat() == Qt::PlainText, what, label->text());
     require(label->text() == stored, what, label->text());
 }
-
-// The board with the about window shown in place, without a modal loop.
-class Board : public launcher::Form1 {
-public:
-    using Form1::Form1;
-    int aboutShows = 0;
-
-protected:
-    void execAbout(launcher::Form2& about) override {
-        ++aboutShows;
-        about.toggleStrip();
-        about.show();
-        requireShownAsWritten(about.sakusya, sakusya, "the about window shows another author");
-        requireShownAsWritten(about.http, http, "the about window shows another home page");
-        about.grab();
-    }
-};
 
 void requireScoreIsANumber(const QLabel* p) {
     const std::optional<double> score = mogu::strictNumber(p->text().toStdString());
@@ -79,10 +50,11 @@ void requireScoreIsANumber(const QLabel* p) {
 }
 
 void openAndPlay(const std::uint8_t* data, std::size_t size) {
-    putFile(QFile::encodeName(gamePath).toStdString(), reinterpret_cast<const char*>(data), size);
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    require(support::writeBytes(gamePath, bytes), "cannot write the game file", gamePath);
 
     fakes::Services fake;
-    Board board(fake.services());
+    launcher::Form1 board(fake.services());
     board.show();
     if (!board.openGameFile(gamePath)) {
         require(fake.messages.shown.size() == 1 && fake.end.count == 1, "a rejected file did not end the program");
@@ -98,8 +70,16 @@ void openAndPlay(const std::uint8_t* data, std::size_t size) {
         require(*length <= launcher::Form1::kLongestRound, "a round longer than a day", board.tnom);
     board.grab();
 
+    int aboutShows = 0;
+    modal::lookThenClose<launcher::Form2>(&board, [&](launcher::Form2& about) {
+        ++aboutShows;
+        about.toggleStrip();
+        requireShownAsWritten(about.sakusya, board.sakusya, "the about window shows another author");
+        requireShownAsWritten(about.http, board.http, "the about window shows another home page");
+        about.grab();
+    });
     board.showAbout();
-    require(board.aboutShows == 1, "the about window was not shown");
+    require(aboutShows == 1, "the about window was not shown");
 
     // A few ticks of a round: the first hole's mole is hit, then the empty hole.
     fake.random.values = {0.0, 0.0};

@@ -3,28 +3,17 @@
 #include "launcher/form1.h"
 #include "launcher/form2.h"
 #include "support/fakes.h"
+#include "support/modal.h"
 #include "ui/platform.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <functional>
 
 namespace {
-// The board with the modal show replaced, so a test looks at the window
-// instead of waiting on it.
-class ProbedBoard : public launcher::Form1 {
-public:
-    using Form1::Form1;
-    std::function<void(launcher::Form2&)> onShow;
-
-protected:
-    void execAbout(launcher::Form2& about) override { onShow(about); }
-};
-
-// Offscreen windows have no frame, so the kit assumes 25 pixels of caption and
-// border: the client height is the outer height less 25.
+// An offscreen window has no frame until it is shown, so the kit assumes 25
+// pixels of caption and border: the client height is the outer height less 25.
 constexpr int kFoldedClient = launcher::Form2::kFoldedOuterHeight - 25;
 constexpr int kUnfoldedClient = launcher::Form2::kUnfoldedOuterHeight - 25;
 } // namespace
@@ -96,11 +85,11 @@ private slots:
     // the last one was, with the loaded game's author and home page.
     void freshAtEveryShow() {
         fakes::Services fake;
-        ProbedBoard board(fake.services());
+        launcher::Form1 board(fake.services());
         board.sakusya = QStringLiteral("テスト");
         board.http = QStringLiteral("http://example.invalid/game/");
         int shows = 0;
-        board.onShow = [&](launcher::Form2& about) {
+        const auto look = [&](launcher::Form2& about) {
             ++shows;
             QCOMPARE(about.parentWidget(), &board);
             QVERIFY(!about.bExpanded);
@@ -108,10 +97,13 @@ private slots:
             QCOMPARE(about.sakusya->text(), QStringLiteral("テスト"));
             QCOMPARE(about.http->text(), QStringLiteral("http://example.invalid/game/"));
             QTest::mouseClick(about.Command1, Qt::LeftButton);
-            QCOMPARE(about.height(), kUnfoldedClient);
+            // Shown, the window has the platform's frame rather than the assumed one.
+            QCOMPARE(about.frameGeometry().height(), launcher::Form2::kUnfoldedOuterHeight);
         };
-        QTest::mouseClick(board.cmdber, Qt::LeftButton);
-        QTest::mouseClick(board.cmdber, Qt::LeftButton);
+        for (int show = 0; show < 2; ++show) {
+            modal::lookThenClose<launcher::Form2>(&board, look);
+            QTest::mouseClick(board.cmdber, Qt::LeftButton);
+        }
         QCOMPARE(shows, 2);
     }
 };

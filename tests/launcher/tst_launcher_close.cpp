@@ -2,7 +2,9 @@
 // message, the about window or the open dialog is open in front of it; those
 // windows still keep every other input from the board.
 #include "launcher/form1.h"
+#include "support/closebox.h"
 #include "support/fakes.h"
+#include "support/modal.h"
 #include "ui/platform.h"
 #include "ui/qtservices.h"
 
@@ -10,23 +12,6 @@
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
-
-namespace {
-// The close box as the window system reports it, not as a call of close().
-void pressCloseBox(QWidget& window) {
-    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window.windowHandle());
-}
-
-QDialog* openDialog() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-} // namespace
 
 class TestLauncherClose : public QObject {
     Q_OBJECT
@@ -52,7 +37,7 @@ private slots:
         if (state == "idle" || state == "running") {
             if (state == "running")
                 board.startRound();
-            pressCloseBox(board);
+            closebox::press(board);
             QCOMPARE(fake.end.count, 1);
             return;
         }
@@ -62,9 +47,9 @@ private slots:
         bool wasOpen = false;
         int endsOnCloseBox = -1, endsAfterClick = -1;
         QTimer::singleShot(0, &board, [&] {
-            QDialog* dialog = openDialog();
+            QDialog* dialog = modal::openWindow<QDialog>();
             wasOpen = dialog != nullptr;
-            pressCloseBox(board);
+            closebox::press(board);
             endsOnCloseBox = fake.end.count;
             QTest::mouseClick(board.cmdend, Qt::LeftButton);
             endsAfterClick = fake.end.count;

@@ -4,6 +4,10 @@
 #include "launcher/form1.h"
 #include "launcher/form2.h"
 #include "support/fakes.h"
+#include "support/modal.h"
+#include "support/files.h"
+#include "support/game.h"
+#include "support/process.h"
 #include "ui/platform.h"
 
 #include <QApplication>
@@ -12,9 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
-#include <functional>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -22,24 +24,9 @@ namespace {
 // /dev/zero grows by gigabytes.
 constexpr long kMaxGrowthKb = 64 * 1024;
 
-long peakKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-class ProbedBoard : public launcher::Form1 {
-public:
-    using Form1::Form1;
-    std::function<void(launcher::Form2&)> onShow;
-
-protected:
-    void execAbout(launcher::Form2& about) override { onShow(about); }
-};
-
-void verifyShownAsWritten(const QLabel* label, const QString& stored) {
-    QCOMPARE(label->text(), stored);
-    QCOMPARE(label->textFormat(), Qt::PlainText);
+// The label shows `stored` as it is, never read as markup.
+bool showsAsWritten(const QLabel* label, const QString& stored) {
+    return label->text() == stored && label->textFormat() == Qt::PlainText;
 }
 } // namespace
 
@@ -71,28 +58,31 @@ private slots:
     void textsShowAsWritten() {
         QFETCH(QString, value);
         value.replace(QStringLiteral("FIFO"), fifo_);
-        const QString game = writeGame({{"title", value}, {"time", value}, {"hp", value}, {"sakusya", value}});
+        const QString game = dir_.filePath(QStringLiteral("game.mogu"));
+        const QByteArray stored = value.toLatin1();
+        QVERIFY(support::writeBytes(game, support::gameFile({{"mogu", "1"}, {"title", stored}, {"time", stored},
+                                                             {"hp", stored}, {"sakusya", stored}})));
 
-        const long before = peakKb();
+        const long before = support::peakKb();
         fakes::Services fake;
-        ProbedBoard board(fake.services());
+        launcher::Form1 board(fake.services());
         board.show();
         QVERIFY(board.loadGameFile(game));
         QCOMPARE(board.windowHandle()->title(), value);
-        verifyShownAsWritten(board.t, value);
+        QVERIFY2(showsAsWritten(board.t, value), qPrintable(board.t->text()));
         board.grab();
 
         int shows = 0;
-        board.onShow = [&](launcher::Form2& about) {
+        bool aboutAsWritten = false;
+        modal::lookThenClose<launcher::Form2>(&board, [&](launcher::Form2& about) {
             ++shows;
             about.toggleStrip();
-            about.show();
-            verifyShownAsWritten(about.sakusya, value);
-            verifyShownAsWritten(about.http, value);
+            aboutAsWritten = showsAsWritten(about.sakusya, value) && showsAsWritten(about.http, value);
             about.grab();
-        };
+        });
         board.showAbout();
         QCOMPARE(shows, 1);
+        QVERIFY(aboutAsWritten);
 
         // The score message is titled with the caption as written.
         board.startRound();
@@ -100,7 +90,7 @@ private slots:
         QCOMPARE(fake.messages.shown.size(), size_t(1));
         QCOMPARE(fake.messages.shown.front().title, value);
 
-        const long growth = peakKb() - before;
+        const long growth = support::peakKb() - before;
         QVERIFY2(growth < kMaxGrowthKb, qPrintable(QStringLiteral("peak memory grew by %1 KB").arg(growth)));
     }
 
@@ -124,23 +114,14 @@ private slots:
         QFETCH(QString, length);
         fakes::Services fake;
         launcher::Form1 board(fake.services());
-        QVERIFY(board.loadGameFile(writeGame({{"time", time}})));
+        const QString game = dir_.filePath(QStringLiteral("game.mogu"));
+        QVERIFY(support::writeBytes(game, support::gameFile({{"mogu", "1"}, {"time", time.toLatin1()}})));
+        QVERIFY(board.loadGameFile(game));
         QCOMPARE(board.tnom, length);
         QCOMPARE(board.t->text(), length);
     }
 
 private:
-    QString writeGame(const std::vector<std::pair<const char*, QString>>& entries) {
-        QByteArray bytes = "[data]\r\nmogu=1\r\n";
-        for (const auto& [key, value] : entries)
-            bytes += QByteArray(key) + '=' + value.toLatin1() + "\r\n";
-        const QString path = dir_.filePath(QStringLiteral("game.mogu"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
-
     QTemporaryDir dir_;
     QString fifo_;
 };

@@ -1,8 +1,8 @@
 // Loading a game file through 開く: the marker check, the steps that dress the
 // board, and the rule that a failing step keeps what it would have set.
 // The fixtures are code page 932 with CRLF line ends, as the maker writes them.
-#include "launcher/form1.h"
-#include "support/fakes.h"
+#include "settings/keys.h"
+#include "support/board.h"
 #include "ui/platform.h"
 
 #include <QApplication>
@@ -18,17 +18,14 @@ QColor ink(const QWidget* widget) { return widget->palette().color(QPalette::Win
 QColor firstPixel(const ui::Picture& picture) { return picture.image().pixelColor(0, 0); }
 } // namespace
 
-class TestLauncherLoad : public QObject {
+class TestLauncherLoad : public QObject, private support::BoardFixture {
     Q_OBJECT
 
 private slots:
     void initTestCase() { ui::prepareApplication(*qApp); }
-    void init() {
-        fake_ = std::make_unique<fakes::Services>();
-        board_ = std::make_unique<launcher::Form1>(fake_->services());
-    }
+    void init() { makeBoard(); }
     void cleanup() {
-        board_.reset();
+        dropBoard();
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
@@ -179,9 +176,8 @@ private slots:
         QVERIFY(board_->m.isEmpty() && board_->a.isEmpty());
         for (ui::ImageBox* hole : board_->mogu)
             QVERIFY(hole->picture().isEmpty());
-        const QList<QPoint> places = {{16, 16}, {72, 16}, {128, 16}, {40, 64}, {96, 64}};
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(board_->mogu[i]->pos(), places[i]);
+            QCOMPARE(board_->mogu[i]->pos(), QPoint(mogu::kHolePlaces[i].x, mogu::kHolePlaces[i].y));
         QCOMPARE(back(board_.get()), QColor(192, 0, 192));
         QCOMPARE(board_->tnom, QStringLiteral("60"));
         QCOMPARE(board_->t->text(), QStringLiteral("60"));
@@ -270,9 +266,6 @@ private:
         fake_->files.answers.push_back(fixture(name));
         board_->openGame();
     }
-
-    std::unique_ptr<fakes::Services> fake_;
-    std::unique_ptr<launcher::Form1> board_;
 };
 
 QTEST_MAIN(TestLauncherLoad)

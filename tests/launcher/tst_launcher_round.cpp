@@ -1,8 +1,7 @@
 // A round driven tick by tick with a fixed random source: moles, hits and
 // their sound, the countdown and the end of the round with its message.
-#include "launcher/form1.h"
 #include "settings/textnum.h"
-#include "support/fakes.h"
+#include "support/board.h"
 #include "ui/platform.h"
 
 #include <QApplication>
@@ -18,14 +17,13 @@ ui::Picture filled(QColor colour) {
 }
 } // namespace
 
-class TestLauncherRound : public QObject {
+class TestLauncherRound : public QObject, private support::BoardFixture {
     Q_OBJECT
 
 private slots:
     void initTestCase() { ui::prepareApplication(*qApp); }
     void init() {
-        fake_ = std::make_unique<fakes::Services>();
-        board_ = std::make_unique<launcher::Form1>(fake_->services());
+        makeBoard();
         // What a load leaves: pictures, a title and START enabled.
         board_->m = filled(Qt::red);
         board_->a = filled(Qt::black);
@@ -33,7 +31,7 @@ private slots:
         board_->Command4->setEnabled(true);
     }
     void cleanup() {
-        board_.reset();
+        dropBoard();
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
@@ -265,9 +263,6 @@ private:
         fake_->random.values = {(hole + 0.5) / 5};
         board_->moleTick();
     }
-
-    std::unique_ptr<fakes::Services> fake_;
-    std::unique_ptr<launcher::Form1> board_;
 };
 
 QTEST_MAIN(TestLauncherRound)

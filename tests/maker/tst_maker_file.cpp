@@ -6,6 +6,9 @@
 #include "settings/profilefile.h"
 #include "support/drag.h"
 #include "support/fakes.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/skip.h"
 #include "ui/platform.h"
 
 #include <QApplication>
@@ -18,21 +21,13 @@
 #include <QTest>
 #include <cerrno>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using support::readBytes;
+using support::writeBytes;
 
-QByteArray fixture(const char* name) { return readAll(QStringLiteral(MOGU_TEST_DATA "/maker/") + name); }
-
-bool writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+QByteArray fixture(const char* name) { return readBytes(QStringLiteral(MOGU_TEST_DATA "/maker/") + name); }
 
 const QString kCreated = QStringLiteral("\"pokorin.mogu\"で作成しました。");
 
@@ -66,7 +61,7 @@ private slots:
         // The detail pages were never shown, and their defaults are written all the same.
         for (const char* page : {"Form11", "Form12", "Form13"})
             QVERIFY(!wizard_->builtPage(page));
-        QCOMPARE(readAll(outputPath()), readAll(QStringLiteral(MOGU_KIT_DIR "/sample.mogu")));
+        QCOMPARE(readBytes(outputPath()), readBytes(QStringLiteral(MOGU_KIT_DIR "/sample.mogu")));
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
         QCOMPARE(fake_->messages.shown[0].text, kCreated);
         QCOMPARE(fake_->messages.shown[0].title, QStringLiteral("ポコリン"));
@@ -91,7 +86,7 @@ private slots:
         create();
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
         QCOMPARE(fake_->messages.shown[0].text, kCreated);
-        QVERIFY(readAll(outputPath()).contains("\r\ntitle=" + stored + "\r\n"));
+        QVERIFY(readBytes(outputPath()).contains("\r\ntitle=" + stored + "\r\n"));
         QCOMPARE(QString::fromStdString(mogu::readProfileString(outputPath().toStdString(), "data", "title", "")), title);
     }
 
@@ -104,7 +99,7 @@ private slots:
         field("Form7", "title")->setText(QStringLiteral("title"));
         field("Form7", "hp")->setText(QStringLiteral("none"));
         create();
-        const QByteArray old = readAll(outputPath());
+        const QByteArray old = readBytes(outputPath());
         field("Form7", "title")->setText(QStringLiteral("痼ｱ"));
         create();
         QCOMPARE(fake_->messages.shown.size(), std::size_t(2));
@@ -114,7 +109,7 @@ private slots:
             QVERIFY2(message.text.contains(part), qPrintable(message.text));
         for (const QString& diskWord : {QStringLiteral("ディスク"), QStringLiteral("書き込"), QStringLiteral("詳細")})
             QVERIFY2(!message.text.contains(diskWord), qPrintable(message.text));
-        QCOMPARE(readAll(outputPath()), old);
+        QCOMPARE(readBytes(outputPath()), old);
     }
 
     // A file far beyond what a settings file can be is not read, and not
@@ -122,7 +117,7 @@ private slots:
     void tooLargeFileIsKept() {
         makeWizard();
         const qint64 size = qint64(200) * 1024 * 1024;
-        QVERIFY(writeAll(outputPath(), "[data]\r\n"));
+        QVERIFY(writeBytes(outputPath(), "[data]\r\n"));
         QVERIFY(QFile::resize(outputPath(), size));
         field("Form7", "title")->setText(QStringLiteral("大きな"));
         create();
@@ -139,18 +134,18 @@ private slots:
     // Other sections, comments, blank lines and keys stay byte for byte; the 23 keys change in place.
     void existingFileKept() {
         makeWizard();
-        QVERIFY(writeAll(outputPath(), fixture("existing.mogu")));
+        QVERIFY(writeBytes(outputPath(), fixture("existing.mogu")));
         create();
-        QCOMPARE(readAll(outputPath()), fixture("existing-made.mogu"));
+        QCOMPARE(readBytes(outputPath()), fixture("existing-made.mogu"));
     }
 
     void secondCreateChangesOnlyTheTitle() {
         makeWizard();
         create();
-        const QList<QByteArray> before = readAll(outputPath()).split('\n');
+        const QList<QByteArray> before = readBytes(outputPath()).split('\n');
         field("Form7", "title")->setText(QStringLiteral("New"));
         create();
-        const QList<QByteArray> after = readAll(outputPath()).split('\n');
+        const QList<QByteArray> after = readBytes(outputPath()).split('\n');
         QCOMPARE(after.size(), before.size());
         for (qsizetype i = 0; i < before.size(); ++i) {
             if (before[i].startsWith("title="))
@@ -179,7 +174,7 @@ private slots:
                  {"Form13", "Command2"}, {"Form8", "Command1"}})
             QTest::mouseClick(wizard_->page(page)->button(button), Qt::LeftButton);
 
-        QVERIFY(readAll(outputPath()).contains("\r\nx3=128\r\ny3=16\r\nx4=60\r\ny4=54\r\nx5=96\r\n"));
+        QVERIFY(readBytes(outputPath()).contains("\r\nx3=128\r\ny3=16\r\nx4=60\r\ny4=54\r\nx5=96\r\n"));
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
         QCOMPARE(fake_->messages.shown[0].text, kCreated);
     }
@@ -188,7 +183,7 @@ private slots:
         makeWizard();
         field("Form7", "hp")->clear();
         create();
-        QVERIFY(readAll(outputPath()).contains("\r\nhp=\r\n"));
+        QVERIFY(readBytes(outputPath()).contains("\r\nhp=\r\n"));
         QCOMPARE(mogu::readProfileString(outputPath().toStdString(), "data", "hp", "missing"), std::string());
     }
 
@@ -222,23 +217,45 @@ private slots:
         const QByteArray old = fixture("existing.mogu");
         QString folder = dir_.path();
         if (programFolder == "blocker") {
-            QVERIFY(writeAll(dir_.filePath(programFolder), "a file, not a folder"));
+            QVERIFY(writeBytes(dir_.filePath(programFolder), "a file, not a folder"));
             folder = dir_.filePath(programFolder);
         } else if (programFolder == "readonly") {
             // The folder takes new files: the author's read-only file is kept, not moved aside.
-            if (geteuid() == 0)
-                QSKIP("the super-user writes over read-only files");
             folder = dir_.filePath(programFolder);
             QVERIFY(QDir().mkpath(folder));
-            QVERIFY(writeAll(folder + "/pokorin.mogu", old));
-            QVERIFY(QFile::setPermissions(folder + "/pokorin.mogu", QFile::ReadOwner));
+            QVERIFY(writeBytes(folder + "/pokorin.mogu", old));
+            QVERIFY(support::setMode(folder + "/pokorin.mogu", 0444));
+            QVERIFY(support::setMode(folder, 0777) && support::setMode(dir_.path(), 0755));
         } else {
-            QVERIFY(writeAll(dir_.filePath("pokorin.mogu"), old));
+            QVERIFY(writeBytes(dir_.filePath("pokorin.mogu"), old));
         }
         makeWizard(folder + "/pokorin");
         if (!page.isEmpty())
             this->field(page, field)->setText(text);
-        create();
+        if (programFolder == "readonly") {
+            // The super-user writes over read-only files: the maker creates the
+            // file as a user the permissions stop, and its messages come back here.
+            const support::UnprivilegedRun run = support::runUnprivileged([&] {
+                create();
+                QByteArray report;
+                QDataStream out(&report, QIODevice::WriteOnly);
+                for (const fakes::Message& shown : fake_->messages.shown)
+                    out << shown.text << shown.title << int(shown.icon);
+                return report;
+            });
+            QVERIFY(run.exited);
+            if (!run.refused.isEmpty())
+                MOGU_SKIP_WITHOUT_PRIVILEGE(qPrintable(run.refused));
+            for (QDataStream in(run.output); !in.atEnd();) {
+                fakes::Message shown;
+                int icon = -1;
+                in >> shown.text >> shown.title >> icon;
+                shown.icon = ui::MessageIcon(icon);
+                fake_->messages.shown.push_back(shown);
+            }
+        } else {
+            create();
+        }
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
@@ -256,9 +273,9 @@ private slots:
         QVERIFY2(fakes::latinLetters(withoutCodes, QStringList{outputPath()} + mentioned).isEmpty(),
                  qPrintable(message.text));
         if (programFolder == "blocker")
-            QCOMPARE(readAll(folder), QByteArray("a file, not a folder"));
+            QCOMPARE(readBytes(folder), QByteArray("a file, not a folder"));
         else
-            QCOMPARE(readAll(outputPath()), old);
+            QCOMPARE(readBytes(outputPath()), old);
     }
 
     // The file is named after the maker program, and so is the message.

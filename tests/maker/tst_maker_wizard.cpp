@@ -1,11 +1,15 @@
 // The maker's wizard: walking its pages by clicks, values and places kept on
 // hidden pages, first focus, ending, the picture pages, the colour samples, the
 // position preview and the about window.
+#include "maker/form9.h"
 #include "maker/wizard.h"
 #include "settings/colours.h"
 #include "settings/keys.h"
+#include "support/closebox.h"
 #include "support/drag.h"
 #include "support/fakes.h"
+#include "support/modal.h"
+#include "support/files.h"
 #include "ui/platform.h"
 
 #include <QApplication>
@@ -61,7 +65,7 @@ private slots:
             return names;
         };
         QCOMPARE(windows(), QStringList{"Form1"});
-        walk({"Form1.Command1>Form2"});
+        QCOMPARE(walk({"Form1.Command1>Form2"}), QString());
         QCOMPARE(windows(), (QStringList{"Form1", "Form2"}));
         QVERIFY(!wizard_->builtPage("Form3"));
     }
@@ -81,39 +85,40 @@ private slots:
     void walkByClicks() {
         QFETCH(QStringList, route);
         QCOMPARE(visiblePages(), QStringList{"Form1"});
-        walk(route);
+        QCOMPARE(walk(route), QString());
     }
 
     // Hidden pages keep what was typed and where they were left; a first show uses the common place.
     void valuesAndPlacesSurvive() {
-        walk(kToForm7);
+        QCOMPARE(walk(kToForm7), QString());
         maker::Page* form7 = wizard_->page("Form7");
         form7->field("title")->clear();
         QTest::keyClicks(form7->field("title"), QStringLiteral("My game"));
-        walk({"Form7.Command2>Form6", "Form6.Command2>Form5", "Form5.Command2>Form4", "Form4.Command2>Form3",
-              "Form3.Command2>Form2"});
+        QCOMPARE(walk({"Form7.Command2>Form6", "Form6.Command2>Form5", "Form5.Command2>Form4", "Form4.Command2>Form3",
+                       "Form3.Command2>Form2"}),
+                 QString());
 
         maker::Page* form2 = wizard_->page("Form2");
         ui::placeClientArea(form2, 400, 300); // as if dragged
-        walk({"Form2.Command3>Form3"});
+        QCOMPARE(walk({"Form2.Command3>Form3"}), QString());
         QCOMPARE(wizard_->page("Form3")->geometry().topLeft(), QPoint(223, 216));
-        walk({"Form3.Command2>Form2"});
+        QCOMPARE(walk({"Form3.Command2>Form2"}), QString());
         QCOMPARE(form2->geometry().topLeft(), QPoint(400, 300));
 
-        walk(kToForm7.mid(1));
+        QCOMPARE(walk(kToForm7.mid(1)), QString());
         QCOMPARE(form7->field("title")->text(), QStringLiteral("My game"));
         QCOMPARE(form7->field("sakusya")->text(), QStringLiteral("ZUKU"));
     }
 
     // Enter on a page just shown acts on the first control of its focus order.
     void enterOnFirstShow() {
-        walk({"Form1.Command1>Form2"});
+        QCOMPARE(walk({"Form1.Command1>Form2"}), QString());
         QWidget* focused = wizard_->page("Form2")->focusWidget();
         QCOMPARE(focused->objectName(), QStringLiteral("Command1"));
         QTest::keyClick(focused, Qt::Key_Return);
         QCOMPARE(fake_->files.filters.size(), std::size_t(1));
 
-        walk(kToForm7.mid(1, 3));
+        QCOMPARE(walk(kToForm7.mid(1, 3)), QString());
         focused = wizard_->page("Form5")->focusWidget();
         QCOMPARE(focused->objectName(), QStringLiteral("Command2"));
         QTest::keyClick(focused, Qt::Key_Return);
@@ -122,7 +127,7 @@ private slots:
 
     // Enter in a text field clicks the page's default button.
     void enterInFieldClicksDefault() {
-        walk(kToForm7.mid(0, 5));
+        QCOMPARE(walk(kToForm7.mid(0, 5)), QString());
         QTest::keyClick(wizard_->page("Form6")->field("p"), Qt::Key_Return);
         QCOMPARE(visiblePages(), QStringList{"Form7"});
     }
@@ -179,12 +184,9 @@ private slots:
         QPainter(&bitmap).fillRect(50, 50, 50, 50, Qt::blue);
         QVERIFY(bitmap.save(chosen, "BMP"));
         const QString junk = dir_.filePath(QStringLiteral("junk.bmp"));
-        QFile junkFile(junk);
-        QVERIFY(junkFile.open(QIODevice::WriteOnly));
-        junkFile.write("not a picture");
-        junkFile.close();
+        QVERIFY(support::writeBytes(junk, "not a picture"));
 
-        walk({"Form1.Command1>Form2"});
+        QCOMPARE(walk({"Form1.Command1>Form2"}), QString());
         maker::Page* form2 = wizard_->page("Form2");
         QPushButton* open = form2->button("Command1");
         QVERIFY(form2->Image2->isHidden());
@@ -215,7 +217,7 @@ private slots:
         QCOMPARE(fake_->files.lastNames, (QStringList{"", "", chosen, chosen}));
 
         // Form3 has its own default picture and its own dialog memory.
-        walk({"Form2.Command3>Form3"});
+        QCOMPARE(walk({"Form2.Command3>Form3"}), QString());
         maker::Page* form3 = wizard_->page("Form3");
         QVERIFY(form3->Image2->picture() != form2->Image2->picture());
         QTest::mouseClick(form3->button("Command1"), Qt::LeftButton);
@@ -225,7 +227,7 @@ private slots:
 
     // One modeless card of the 14 codes, brought forward while open, fresh after closing.
     void colourSamples() {
-        walk(kToForm7.mid(0, 3));
+        QCOMPARE(walk(kToForm7.mid(0, 3)), QString());
         QTest::mouseClick(wizard_->page("Form4")->button("Command1"), Qt::LeftButton);
         QPointer<maker::SampleC> card = wizard_->colourSamples();
         QVERIFY(card && card->isVisible());
@@ -255,7 +257,7 @@ private slots:
         }
 
         card->findChild<QLineEdit*>("c1")->setText(QStringLiteral("typed"));
-        walk({"Form4.Command3>Form5"});
+        QCOMPARE(walk({"Form4.Command3>Form5"}), QString());
         QVERIFY(card->isVisible());
         QTest::mouseClick(wizard_->page("Form5")->button("Command1"), Qt::LeftButton);
         QCOMPARE(wizard_->colourSamples(), card.data());
@@ -274,7 +276,9 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<QPoint>>("places");
-        const QList<QPoint> design = {{16, 16}, {72, 16}, {128, 16}, {40, 64}, {96, 64}};
+        QList<QPoint> design;
+        for (const mogu::HolePlace place : mogu::kHolePlaces)
+            design << QPoint(place.x, place.y);
         auto with = [&](int mole, QPoint at) {
             QList<QPoint> places = design;
             places[mole] = at;
@@ -371,26 +375,55 @@ private slots:
         }
     }
 
-    // The about window is modal over the welcome page and OK closes only it.
+    // The about window is modal over the welcome page, and OK, Enter and Esc close only it.
+    void about_data() {
+        QTest::addColumn<QString>("closedBy");
+        for (const char* way : {"OK", "Enter", "Esc"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
     void about() {
-        QTest::mouseClick(wizard_->page("Form1")->button("Command2"), Qt::LeftButton);
-        QPointer<maker::Form9> about = wizard_->about();
-        QVERIFY(about && about->isVisible());
-        QCOMPARE(about->windowModality(), Qt::ApplicationModal);
-        QCOMPARE(about->windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
-        QCOMPARE(about->geometry(), QRect(156, 129, 277, 115));
-        QVERIFY(!(about->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QCOMPARE(about->lblTitle->text(), QStringLiteral("ポコリン"));
-        QCOMPARE(about->lblVersion->text(), QStringLiteral("Ver0.95"));
-        QVERIFY(about->Label1->text().contains(QStringLiteral("example.invalid")));
-        QVERIFY(about->Label2->text().startsWith(QStringLiteral("Mail:")));
-        QVERIFY(about->cmdOK->isDefault());
-
-        QTest::mouseClick(about->cmdOK, Qt::LeftButton);
-        processDeferredDeletes();
-        QVERIFY(!about);
+        QFETCH(QString, closedBy);
+        maker::Page* welcome = wizard_->page("Form1");
+        bool closed = false;
+        modal::lookThenClose<maker::Form9>(welcome, [&](maker::Form9& about) {
+            QCOMPARE(about.parentWidget(), welcome);
+            QVERIFY(!welcome->isEnabled());
+            QCOMPARE(about.windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+            QCOMPARE(about.geometry(), QRect(156, 129, 277, 115));
+            QVERIFY(!(about.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+            QCOMPARE(about.lblTitle->text(), QStringLiteral("ポコリン"));
+            QCOMPARE(about.lblVersion->text(), QStringLiteral("Ver0.95"));
+            QVERIFY(about.Label1->text().contains(QStringLiteral("example.invalid")));
+            QVERIFY(about.Label2->text().startsWith(QStringLiteral("Mail:")));
+            QVERIFY(about.cmdOK->isDefault());
+            if (closedBy == "OK")
+                QTest::mouseClick(about.cmdOK, Qt::LeftButton);
+            else
+                QTest::keyClick(&about, closedBy == "Enter" ? Qt::Key_Return : Qt::Key_Escape);
+            closed = !about.isVisible();
+        });
+        QTest::mouseClick(welcome->button("Command2"), Qt::LeftButton);
+        QVERIFY(closed);
+        QVERIFY(welcome->isEnabled());
         QCOMPARE(visiblePages(), QStringList{"Form1"});
         QCOMPARE(fake_->end.count, 0);
+    }
+
+    // The welcome page's close box ends the maker also while the about window
+    // is open in front of it, which still keeps every other input from the page.
+    void closeBoxWhileAbout() {
+        maker::Page* welcome = wizard_->page("Form1");
+        int endsOnCloseBox = -1;
+        bool wentOn = true;
+        modal::lookThenClose<maker::Form9>(welcome, [&](maker::Form9&) {
+            QTest::mouseClick(welcome->button("Command1"), Qt::LeftButton);
+            wentOn = wizard_->builtPage("Form2") != nullptr;
+            closebox::press(*welcome);
+            endsOnCloseBox = fake_->end.count;
+        });
+        QTest::mouseClick(welcome->button("Command2"), Qt::LeftButton);
+        QVERIFY(!wentOn);
+        QCOMPARE(endsOnCloseBox, 1);
     }
 
 private:
@@ -405,13 +438,19 @@ private:
         return shown;
     }
 
-    void walk(const QStringList& route) {
+    // Clicks the route's "page.button>next" steps in turn. Empty when each
+    // step started from its page alone on screen and showed its next page
+    // alone; else the step that did not, with the pages then on screen.
+    QString walk(const QStringList& route) {
         for (const QString& step : route) {
             const QStringList parts = step.split(QRegularExpression("[.>]"));
-            QCOMPARE(visiblePages(), QStringList{parts[0]});
+            if (visiblePages() != QStringList{parts[0]})
+                return step + QStringLiteral(" started from: ") + visiblePages().join(' ');
             QTest::mouseClick(wizard_->page(parts[0])->button(parts[1]), Qt::LeftButton);
-            QVERIFY2(visiblePages() == QStringList{parts[2]}, qPrintable(step + ": " + visiblePages().join(' ')));
+            if (visiblePages() != QStringList{parts[2]})
+                return step + QStringLiteral(" showed: ") + visiblePages().join(' ');
         }
+        return {};
     }
 
     QTemporaryDir dir_;

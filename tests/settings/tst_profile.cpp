@@ -5,6 +5,10 @@
 #include "settings/codepage.h"
 #include "settings/keys.h"
 #include "settings/profilefile.h"
+#include "support/files.h"
+#include "support/game.h"
+#include "support/process.h"
+#include "support/skip.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,15 +30,10 @@ const QByteArray kHyoCp932 = "\x95\x5C"; // 表: its trail byte is a backslash
 const QByteArray kSoCp932 = "\x83\x5C";  // ソ
 const QByteArray kZoCp932 = "\x83\x5D";  // ゾ: its trail byte is a "]"
 
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using support::cp932;
+using support::entries;
+using support::readBytes;
+using support::writeBytes;
 
 std::string str(const QString& text) { return text.toStdString(); }
 
@@ -58,8 +57,6 @@ QByteArray raw(const char (&text)[N]) {
     return QByteArray(text, N - 1);
 }
 
-QByteArray cp932(const QString& text) { return QByteArray::fromStdString(*mogu::utf8ToCp932(text.toStdString())); }
-
 QString readEntry(const QString& path, const QString& section, const QString& key, const QString& fallback,
              std::size_t maxBytes = 127) {
     return QString::fromStdString(
@@ -68,11 +65,6 @@ QString readEntry(const QString& path, const QString& section, const QString& ke
 
 mogu::WriteResult writeEntry(const QString& path, const QString& section, const QString& key, const QString& value) {
     return mogu::writeProfileString(str(path), str(section), str(key), str(value));
-}
-
-// The folder's entries, so a test can see that no temporary file was left behind.
-QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 mode_t currentMask() {
@@ -226,11 +218,20 @@ private slots:
         QFETCH(QString, path);
         QVERIFY(mkfifo(str(file("fifo")).c_str(), 0600) == 0);
         QVERIFY(writeBytes(file("locked.mogu"), "[data]\r\nk=v\r\n"));
-        QFile::setPermissions(file("locked.mogu"), {});
-        if (path == "locked.mogu" && QFileInfo(file(path)).isReadable())
-            QSKIP("running as root: permissions do not stop reading");
+        QVERIFY(support::setMode(file("locked.mogu"), 0));
         const QString full = path.startsWith('/') ? path : file(path);
-        QCOMPARE(readEntry(full, "data", "k", "dflt"), QStringLiteral("dflt"));
+        if (path != "locked.mogu") {
+            QCOMPARE(readEntry(full, "data", "k", "dflt"), QStringLiteral("dflt"));
+            return;
+        }
+        // The super-user reads any file: the read is made as a user the permissions stop.
+        QVERIFY(support::setMode(dir_->path(), 0755));
+        const support::UnprivilegedRun run =
+            support::runUnprivileged([&] { return readEntry(full, "data", "k", "dflt").toUtf8(); });
+        QVERIFY(run.exited);
+        if (!run.refused.isEmpty())
+            MOGU_SKIP_WITHOUT_PRIVILEGE(qPrintable(run.refused));
+        QCOMPARE(QString::fromUtf8(run.output), QStringLiteral("dflt"));
     }
 
     void readsHandEditedFile() {
@@ -389,13 +390,26 @@ private slots:
         QVERIFY(writeBytes(file(), before));
         mogu::WriteResult result;
         if (readOnlyFolder) {
-            QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::ExeOwner));
-            const bool stillWritable = QFileInfo(dir_->path()).isWritable();
-            if (!stillWritable)
-                result = writeEntry(file(), "data", "k", value);
-            QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            if (stillWritable)
-                QSKIP("running as root: permissions do not stop writing");
+            // The super-user writes anywhere: the write is made as a user the
+            // permissions stop, who may read the file but not change the folder.
+            QVERIFY(support::setMode(file(), 0644));
+            QVERIFY(support::setMode(dir_->path(), 0555));
+            const support::UnprivilegedRun run = support::runUnprivileged([&] {
+                const mogu::WriteResult written = writeEntry(file(), "data", "k", value);
+                QByteArray report;
+                QDataStream(&report, QIODevice::WriteOnly)
+                    << int(written.status) << QByteArray::fromStdString(written.message);
+                return report;
+            });
+            QVERIFY(support::setMode(dir_->path(), 0700));
+            QVERIFY(run.exited);
+            if (!run.refused.isEmpty())
+                MOGU_SKIP_WITHOUT_PRIVILEGE(qPrintable(run.refused));
+            int status = -1;
+            QByteArray message;
+            QDataStream(run.output) >> status >> message;
+            result.status = mogu::WriteStatus(status);
+            result.message = message.toStdString();
         } else {
             // A file size limit fails the write part-way, as a full disk does.
             rlimit old{};
@@ -443,7 +457,7 @@ private slots:
 
     void writeKeepsPermissions() {
         QVERIFY(writeBytes(file("old.mogu"), "[data]\r\n"));
-        QVERIFY(chmod(str(file("old.mogu")).c_str(), 0640) == 0);
+        QVERIFY(support::setMode(file("old.mogu"), 0640));
         const mode_t oldMask = umask(077);
         const bool wroteOld = bool(writeEntry(file("old.mogu"), "data", "k", "v"));
         const bool wroteNew = bool(writeEntry(file("new.mogu"), "data", "k", "v"));
@@ -468,7 +482,7 @@ private slots:
         const QByteArray before = "; kept\r\n[data]\r\nk=old\r\n";
         if (fileExists) {
             QVERIFY(writeBytes(file(), before));
-            QVERIFY(chmod(str(file()).c_str(), 0640) == 0);
+            QVERIFY(support::setMode(file(), 0640));
         }
         const QStringList folderBefore = entries(dir_->path());
         {

@@ -1,12 +1,12 @@
 // The hit sound: which wave file plays, what counts as a playable wave, the
 // stream that is closed once the sound is over, and the beep when nothing plays.
 #include "support/fakes.h"
+#include "support/files.h"
 #include "ui/sound.h"
 #include "ui/soundoutput.h"
 #include "ui/wave.h"
 
 #include <QDir>
-#include <QFile>
 #include <QPluginLoader>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,11 +53,6 @@ QByteArray riff(const QByteArray& chunks) {
 // A 16-bit mono wave of `frames` silent frames at `rate`.
 QByteArray wave16(quint32 rate, int frames) {
     return riff(formatChunk(1, 1, rate, 16) + chunk("data", QByteArray(frames * 2, '\0')));
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -161,7 +156,7 @@ private slots:
     // The stream is open for the sound's length plus the margin and closed
     // after it; a hit while it plays starts the sound again from the top.
     void streamClosesAfterTheSound() {
-        QVERIFY(writeFile(QStringLiteral("!!.wav"), wave16(1000, 150)));
+        QVERIFY(support::writeBytes(QStringLiteral("!!.wav"), wave16(1000, 150)));
         sound_->prepare();
         QCOMPARE(modules_, 1);
         QVERIFY(output_ && output_->started.empty());
@@ -201,7 +196,7 @@ private slots:
         QFETCH(QByteArray, file);
         withModule_ = module;
         if (!file.isEmpty())
-            QVERIFY(writeFile(QStringLiteral("!!.wav"), file));
+            QVERIFY(support::writeBytes(QStringLiteral("!!.wav"), file));
         sound_->prepare();
         if (output_)
             output_->succeed = device;
@@ -231,11 +226,11 @@ private slots:
         QFETCH(int, playedRate);
         const QString name = QStringLiteral("!!.wav");
         if (kitSound)
-            QVERIFY(writeFile(QDir(kit_->path()).filePath(name), wave16(1000, 10)));
+            QVERIFY(support::writeBytes(QDir(kit_->path()).filePath(name), wave16(1000, 10)));
         if (game == "wave")
-            QVERIFY(writeFile(name, wave16(2000, 10)));
+            QVERIFY(support::writeBytes(name, wave16(2000, 10)));
         else if (game == "broken")
-            QVERIFY(writeFile(name, "RIFF\x04\0\0\0WAVE"));
+            QVERIFY(support::writeBytes(name, "RIFF\x04\0\0\0WAVE"));
         else if (game == "fifo")
             QCOMPARE(::mkfifo(name.toLocal8Bit().constData(), 0600), 0);
         else if (game == "folder")

@@ -1,6 +1,7 @@
 // The UI layer: fonts, translation, filters, file names, pictures, the open
 // dialog's folder move and places, and the dialog-like keys of a window.
 #include "support/fakes.h"
+#include "support/files.h"
 #include "ui/picture.h"
 #include "ui/platform.h"
 #include "ui/qtservices.h"
@@ -9,7 +10,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -24,12 +25,6 @@
 namespace {
 // A 1x1 GIF (Qt writes no GIFs).
 const QByteArray kTinyGif = QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 } // namespace
 
 class TestUi : public QObject {
@@ -105,7 +100,7 @@ private slots:
     void windowsFileNamesResolve() {
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Pics")));
-        writeFile(dir.filePath(QStringLiteral("Pics/Mogu.ico")), "x");
+        QVERIFY(support::writeBytes(dir.filePath(QStringLiteral("Pics/Mogu.ico")), "x"));
         QDir::setCurrent(dir.path());
         QCOMPARE(QFileInfo(ui::resolveFileName(QStringLiteral("pics\\MOGU.ICO"))).canonicalFilePath(),
                  QFileInfo(dir.filePath(QStringLiteral("Pics/Mogu.ico"))).canonicalFilePath());
@@ -124,7 +119,7 @@ private slots:
         QTemporaryDir dir;
         QDir::setCurrent(dir.path());
         if (name.endsWith(QLatin1String(".gif"))) {
-            writeFile(name, kTinyGif);
+            QVERIFY(support::writeBytes(name, kTinyGif));
         } else {
             QImage image(16, 16, QImage::Format_ARGB32);
             image.fill(Qt::red);
@@ -175,7 +170,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("bad.bmp"));
-        writeFile(path, bytes);
+        QVERIFY(support::writeBytes(path, bytes));
         QVERIFY(!ui::Picture::load(path));
     }
 
