@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the launcher (or the maker: ./run.sh pokorin).
+# Installs what is missing, builds the launcher (or the maker: ./run.sh pokorin)
+# with the files beside it, and starts it; tests and benchmarks are not built.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-source "$root/scripts/setup.sh"
-install_packages
-build
 program=${1:-pyokora}
 case "$program" in
     pyokora|pokorin) ;;
-    *) echo "usage: $0 [pyokora|pokorin]" >&2; exit 2 ;;
+    *) echo "usage: $0 [pyokora|pokorin] [ARGUMENT...]" >&2; exit 2 ;;
 esac
 shift || true
+source "$root/scripts/setup.sh"
+install_packages
+build "$program"
 exec "$root/build/kit/$program" "$@"

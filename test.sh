@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless; then the
+# Installs what is missing, builds everything, and runs every test headless; then the
 # tests once more under the sanitizers, the settings fuzzer for a minute,
 # the board fuzzer for half a minute, and the Debian package is built,
 # checked and installed into a scratch root.
@@ -7,7 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 source "$root/scripts/setup.sh"
 install_packages
-build
+# Everything, the benchmarks too, so a change that breaks one fails here (they are not run).
+build -DMOGU_BUILD_BENCH=ON
 export QT_QPA_PLATFORM=offscreen
 cd "$root/build"
 failed=()

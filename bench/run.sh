@@ -14,23 +14,31 @@ for argument in "$@"; do
     esac
 done
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMOGU_BUILD_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMOGU_BUILD_TESTS=OFF -DMOGU_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)" >"$build/build.log" 2>&1 || { cat "$build/build.log"; exit 1; }
 cd "$build/bench"
 
-echo "== settings: on disk ($(df -P "${TMPDIR:-/tmp}" | awk 'NR==2 {print $1}'))"
-./bench_profile "${TMPDIR:-/tmp}"
-if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+# The benchmarks write their game files into folders of this run's own, so
+# runs side by side do not overwrite each other's files.
+disk=$(mktemp -d "${TMPDIR:-/tmp}/mogu-bench.XXXXXX")
+memory=
+cleanup() { rm -rf "$disk" ${memory:+"$memory"}; }
+trap cleanup EXIT
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then memory=$(mktemp -d /dev/shm/mogu-bench.XXXXXX); fi
+
+echo "== settings: on disk ($(df -P "$disk" | awk 'NR==2 {print $1}'))"
+./bench_profile "$disk"
+if [ -n "$memory" ]; then
     echo
     echo "== settings: in memory (/dev/shm, so without the cost of flushing to disk)"
-    ./bench_profile /dev/shm
+    ./bench_profile "$memory"
 fi
 echo
 echo "== loading a big or broken file"
-QT_QPA_PLATFORM=offscreen ./bench_load "${TMPDIR:-/tmp}" 2>/dev/null
+QT_QPA_PLATFORM=offscreen ./bench_load "$disk" 2>/dev/null
 echo
 echo "== mole speed (about 15 s)"
-QT_QPA_PLATFORM=offscreen ./bench_moles "${TMPDIR:-/tmp}" 2>/dev/null
+QT_QPA_PLATFORM=offscreen ./bench_moles "$disk" 2>/dev/null
 echo
 echo "== start-up against the floor programs"
 QT_QPA_PLATFORM=offscreen ./bench_startup 21

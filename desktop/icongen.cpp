@@ -1,5 +1,6 @@
 // Writes the desktop's hicolor icons from the built-in pictures:
 // icongen OUTDIR -> OUTDIR/hicolor/<n>x<n>/{apps,mimetypes}/<name>.png
+// (desktop/CMakeLists.txt names each of these files as an output of the build).
 #include "assets/builtin.h"
 
 #include <QCoreApplication>

@@ -28,8 +28,17 @@ install_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
 }
 
+# build [-DNAME=VALUE...] [TARGET...]: configures build/ and builds the targets
+# named with what they need, or everything when none is named. An option given
+# here stays in build/'s cache, so a later build without it keeps it.
 build() {
-    local dir="$root/build"
-    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$dir" --parallel "$(nproc)"
+    local dir="$root/build" options=() targets=() argument
+    for argument in "$@"; do
+        case "$argument" in
+        -D*) options+=("$argument") ;;
+        *) targets+=(--target "$argument") ;;
+        esac
+    done
+    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+    cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
 }
