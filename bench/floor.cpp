@@ -16,7 +16,7 @@
 
 namespace {
 
-// The Japanese font the design's "ＭＳ Ｐゴシック" lands on here.
+// The Japanese font "ＭＳ Ｐゴシック" lands on here.
 QFont font(int pixels, bool bold = false) {
     static const QString family =
         QFontDatabase::hasFamily(QStringLiteral("Monapo")) ? QStringLiteral("Monapo") : QStringLiteral("IPAPGothic");

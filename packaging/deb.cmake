@@ -21,10 +21,10 @@ set(CPACK_PACKAGE_VENDOR "The mogukit developers")
 set(CPACK_PACKAGE_CONTACT "mogukit developers <packages@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "make and play whack-a-mole games")
 set(CPACK_PACKAGE_DESCRIPTION "A small kit for whack-a-mole games with a Japanese user interface.
-Pyokora plays a game file: a mole pops up in one of five holes every half
-second, and each hit scores. Pokorin, a wizard of small pages, makes such game
-files with your own pictures, colours, points, round length, title and hole
-positions.")
+Pyokora plays a game file: a mole pops up in one of five holes at the game's
+speed, and each hit scores. Pokorin, a wizard of small pages, makes such game
+files with your own pictures, colours, points, round length, title, mole speed
+and hole positions, which can be dragged into place in its preview.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

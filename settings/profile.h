@@ -89,7 +89,8 @@ private:
         bool found = false;
         std::size_t begin = 0, end = 0; // the section's lines in text_
         // Hashes of the folded key names with their lines, sorted; not kept
-        // (complete false) when a section holds more keys than its bytes / 16.
+        // (complete false) when a section holds more keys than the file's
+        // bytes / 16 + 64.
         std::vector<std::pair<std::size_t, std::size_t>> keys;
         bool complete = false;
     };

@@ -23,10 +23,10 @@ void applyScalingPolicy() {
 }
 
 void installFontSubstitutes() {
-    // Monapo has the design font's advance widths (narrow halfwidth glyphs,
-    // proportional kana) on IPA's glyphs: at 12 pixels every caption fits the
-    // box the layouts give it. The others are wider and only stand in when it
-    // is missing.
+    // Monapo has the advance widths of the font the windows are laid out in
+    // (narrow halfwidth glyphs, proportional kana) on IPA's glyphs: at 12
+    // pixels every caption fits the box the layouts give it. The others are
+    // wider and only stand in when it is missing.
     const QStringList japanese = {
         QStringLiteral("Monapo"),           QStringLiteral("IPAPGothic"),  QStringLiteral("IPA Pゴシック"),
         QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic"),  QStringLiteral("TakaoPGothic"),

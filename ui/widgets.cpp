@@ -28,8 +28,8 @@ QColor colourFromValue(std::uint32_t value) {
 }
 
 namespace {
-// The installed font that stands in for the design's family. Asked for by the
-// design's name, which no font here has, Qt first searches all fonts for a
+// The installed font that stands in for the layouts' family. Asked for by the
+// layouts' own name, which no font here has, Qt first searches all fonts for a
 // fallback (a few milliseconds at start); asked for by the stand-in's name, it
 // does not.
 const QString& standInFamily() {

@@ -14,7 +14,7 @@ mkdir -p "$E2E_ARTEFACTS"
 # not stand in for one the maker writes.
 KIT="$X11_WORK/kit"
 mkdir "$KIT"
-for file in pokorin pyokora mogu.ico kihon.ico '!!.wav'; do
+for file in pokorin pyokora mogu_sound.so mogu.ico kihon.ico '!!.wav'; do
     cp "$1/$file" "$KIT/"
 done
 

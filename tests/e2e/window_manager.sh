@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Both programs under a real window manager: every window asks for exactly the
-# buttons of its design and keeps its fixed size; the modal about window,
+# buttons it is drawn with and keeps its fixed size; the modal about window,
 # minimized anyway, comes back at once with the board it belongs to; the open
 # dialog opens at its readable size, centred on the board.
 # usage: window_manager.sh KIT_DIR ARTEFACT_DIR

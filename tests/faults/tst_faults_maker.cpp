@@ -59,7 +59,7 @@ private slots:
     void fullDiskKeepsOldFile_data() {
         QTest::addColumn<int>("room");      // bytes the disk takes beyond the old file's size
         QTest::addColumn<QString>("title"); // typed before the second "ファイルを作成"
-        QTest::newRow("no room for the staged copy") << -1 << QStringLiteral("もぐらたたき");
+        QTest::newRow("no room for the new copy") << -1 << QStringLiteral("もぐらたたき");
         QTest::newRow("no room once the title grows") << 16 << QString(100, u'あ');
     }
 

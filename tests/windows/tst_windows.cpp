@@ -1,7 +1,7 @@
 // Every window of both programs as a user sees it: captions that fit their
-// places in the design's narrow 12-pixel font, text boxes that show the start
-// of what they hold, the design's window buttons at a fixed size, and an open
-// dialog whose columns read, centred on its owner.
+// places in the narrow 12-pixel font they are laid out in, text boxes that
+// show the start of what they hold, the window buttons each is drawn with at a
+// fixed size, and an open dialog whose columns read, centred on its owner.
 #include "launcher/form1.h"
 #include "launcher/form2.h"
 #include "maker/form14.h"
@@ -24,6 +24,9 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+
+#include <algorithm>
+#include <functional>
 #include <QTreeView>
 #include <array>
 #include <memory>
@@ -116,24 +119,29 @@ private slots:
     }
     void cleanupTestCase() { windows_.clear(); }
 
-    // The design font maps to the family whose widths match it, at 12 pixels.
+    // The layouts' font maps to the family whose widths match it, at 12 pixels.
     void designFontIsTheNarrowOne() {
         const QFont font = ui::designFont(9);
         QCOMPARE(font.pixelSize(), 12);
         QCOMPARE(QFontInfo(font).family(), QStringLiteral("Monapo"));
     }
 
-    void captionsFit_data() { windowRows(); }
+    void captionsFit_data() {
+        windowRows([](QWidget* window) {
+            const QList<QWidget*> controls = window->findChildren<QWidget*>();
+            return std::any_of(controls.begin(), controls.end(), [window](QWidget* control) {
+                return captionOf(control) && control->isVisibleTo(window);
+            });
+        });
+    }
     // No caption runs past its own box, under another control or past the window's edge.
     void captionsFit() {
         QFETCH(QString, window);
         QWidget* shown = find(window);
-        int checked = 0;
         for (QWidget* control : shown->findChildren<QWidget*>()) {
             const std::optional<Caption> caption = captionOf(control);
             if (!caption || !control->isVisibleTo(shown))
                 continue;
-            ++checked;
             const QString what = describe(control);
             QVERIFY2(caption->area.contains(caption->text),
                      qPrintable(QStringLiteral("%1 needs %2x%3 in %4x%5")
@@ -151,19 +159,17 @@ private slots:
                              qPrintable(QStringLiteral("%1 runs into %2").arg(what, other->objectName())));
             }
         }
-        if (checked == 0)
-            QSKIP("no captions");
     }
 
-    void textBoxesShowTheirStart_data() { windowRows(); }
+    void textBoxesShowTheirStart_data() {
+        windowRows([](QWidget* window) { return !window->findChildren<QLineEdit*>().isEmpty(); });
+    }
     // A text box that holds more than it shows displays its first characters
     // until the user moves the cursor.
     void textBoxesShowTheirStart() {
         QFETCH(QString, window);
         QWidget* shown = find(window);
         const QList<QLineEdit*> boxes = shown->findChildren<QLineEdit*>();
-        if (boxes.isEmpty())
-            QSKIP("no text boxes");
         const auto hide = qScopeGuard([shown] { shown->hide(); });
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
@@ -202,7 +208,7 @@ private slots:
             QTest::newRow(window) << QStringLiteral("pokorin %1").arg(window) << false << true;
         QTest::newRow("pokorin Form9") << "pokorin Form9" << false << false;
     }
-    // Each window asks for exactly its design's buttons and keeps its size.
+    // Each window asks for exactly the buttons it is drawn with and keeps its size.
     void windowButtons() {
         QFETCH(QString, window);
         QFETCH(bool, minimizeBox);
@@ -230,7 +236,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         board.setWindowState(Qt::WindowMinimized);
         about.setWindowState(Qt::WindowMinimized);
-        QTRY_VERIFY(!about.isMinimized() && !board.isMinimized());
+        QCoreApplication::processEvents();
+        QVERIFY(!about.isMinimized() && !board.isMinimized());
     }
 
     // The open dialog shows the name, size, type and date columns whole, side
@@ -261,10 +268,13 @@ private slots:
     }
 
 private:
-    void windowRows() {
+    // A row for each window that holds what the test looks at.
+    void windowRows(const std::function<bool(QWidget*)>& holds) {
         QTest::addColumn<QString>("window");
-        for (const Built& built : windows_)
-            QTest::newRow(qPrintable(built.name)) << built.name;
+        for (const Built& built : windows_) {
+            if (holds(built.window.get()))
+                QTest::newRow(qPrintable(built.name)) << built.name;
+        }
     }
     QWidget* find(const QString& name) const {
         for (const Built& built : windows_) {
