@@ -55,38 +55,38 @@ Converter& toCp932() {
     return converter;
 }
 
+// A UTF-8 lead byte: how long its character is (0 when the byte starts none)
+// and the range of the second byte, which excludes overlong forms, surrogates
+// and code points past U+10FFFF.
+struct Lead {
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+};
+
+Lead leadOf(unsigned char first) {
+    if (first >= 0xC2 && first <= 0xDF)
+        return {2};
+    if (first >= 0xE0 && first <= 0xEF)
+        return {3, static_cast<unsigned char>(first == 0xE0 ? 0xA0 : 0x80),
+                static_cast<unsigned char>(first == 0xED ? 0x9F : 0xBF)};
+    if (first >= 0xF0 && first <= 0xF4)
+        return {4, static_cast<unsigned char>(first == 0xF0 ? 0x90 : 0x80),
+                static_cast<unsigned char>(first == 0xF4 ? 0x8F : 0xBF)};
+    return {};
+}
+
 // Raw pointers keep this loop fast even in unoptimised builds: whole files pass through it.
 std::size_t utf8LengthAt(const unsigned char* p, const unsigned char* end) {
-    const unsigned char first = *p;
-    if (first < 0x80)
+    if (*p < 0x80)
         return 1;
-    std::size_t length = 0;
-    // The second byte's range excludes overlong forms, surrogates and code points past U+10FFFF.
-    unsigned char low = 0x80, high = 0xBF;
-    if (first >= 0xC2 && first <= 0xDF) {
-        length = 2;
-    } else if (first >= 0xE0 && first <= 0xEF) {
-        length = 3;
-        if (first == 0xE0)
-            low = 0xA0;
-        if (first == 0xED)
-            high = 0x9F;
-    } else if (first >= 0xF0 && first <= 0xF4) {
-        length = 4;
-        if (first == 0xF0)
-            low = 0x90;
-        if (first == 0xF4)
-            high = 0x8F;
-    } else {
+    const Lead lead = leadOf(*p);
+    if (lead.length == 0 || static_cast<std::size_t>(end - p) < lead.length || p[1] < lead.low || p[1] > lead.high)
         return 0;
-    }
-    if (static_cast<std::size_t>(end - p) < length || p[1] < low || p[1] > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i) {
+    for (std::size_t i = 2; i < lead.length; ++i) {
         if ((p[i] & 0xC0) != 0x80)
             return 0;
     }
-    return length;
+    return lead.length;
 }
 
 const unsigned char* bytesOf(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
@@ -94,26 +94,13 @@ const unsigned char* bytesOf(std::string_view text) { return reinterpret_cast<co
 // How many bytes from `p` start a well-formed character without finishing
 // it; at least 1, so that a byte that starts nothing counts on its own.
 std::size_t illFormedLength(const unsigned char* p, const unsigned char* end) {
-    const unsigned char first = *p;
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (first >= 0xC2 && first <= 0xDF) {
-        length = 2;
-    } else if (first >= 0xE0 && first <= 0xEF) {
-        length = 3;
-        low = first == 0xE0 ? 0xA0 : 0x80;
-        high = first == 0xED ? 0x9F : 0xBF;
-    } else if (first >= 0xF0 && first <= 0xF4) {
-        length = 4;
-        low = first == 0xF0 ? 0x90 : 0x80;
-        high = first == 0xF4 ? 0x8F : 0xBF;
-    } else {
+    const Lead lead = leadOf(*p);
+    if (lead.length == 0)
         return 1;
-    }
     std::size_t used = 1;
-    while (used < length && p + used < end) {
+    while (used < lead.length && p + used < end) {
         const unsigned char next = p[used];
-        if (next < (used == 1 ? low : 0x80) || next > (used == 1 ? high : 0xBF))
+        if (next < (used == 1 ? lead.low : 0x80) || next > (used == 1 ? lead.high : 0xBF))
             break;
         ++used;
     }
