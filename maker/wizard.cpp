@@ -225,9 +225,10 @@ void Wizard::createFile() {
     // The 23 entries land together or not at all: they are made in memory and
     // the file is replaced once, so a refused value, a full disk or a lost
     // folder leaves the old file exactly as it was.
-    const auto ioFailure = [&](const mogu::WriteResult& result) {
+    // `key`: the entry being written, when the refusal is about its value.
+    const auto failure = [&](const mogu::WriteResult& result, const mogu::KeySpec* key) {
         if (result.status != mogu::WriteStatus::IoError) {
-            fail(refusalReason(result, nullptr));
+            fail(refusalReason(result, key));
             return;
         }
         int error = result.systemError;
@@ -237,22 +238,19 @@ void Wizard::createFile() {
         fail(describeSystemError(error) + QStringLiteral("。\nファイルは変更されていません。"));
     };
     if (const mogu::WriteResult begun = module1_.beginFile(output); !begun) {
-        ioFailure(begun);
+        failure(begun, nullptr);
         return;
     }
     for (std::size_t i = 0; i < values.size(); ++i) {
         const mogu::WriteResult result = module1_.sPut_ini(qs(mogu::kSection), qs(mogu::kKeys[i].key), values[i]);
         if (!result) {
             module1_.abandonFile();
-            if (result.status == mogu::WriteStatus::IoError)
-                ioFailure(result);
-            else
-                fail(refusalReason(result, &mogu::kKeys[i]));
+            failure(result, &mogu::kKeys[i]);
             return;
         }
     }
     if (const mogu::WriteResult finished = module1_.finishFile(); !finished) {
-        ioFailure(finished);
+        failure(finished, nullptr);
         return;
     }
     // Beside the maker the file goes by its name alone; elsewhere the author
