@@ -5,8 +5,6 @@
 #include <QFile>
 #include <QImageReader>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ui {
@@ -29,24 +27,13 @@ const QImage& Picture::image() const {
 std::optional<Picture> Picture::load(const QString& fileName, const OpenCall& openFile) {
     if (fileName.isEmpty())
         return Picture();
-    const QByteArray path = QFile::encodeName(resolveFileName(fileName));
-
-    // Without blocking: a FIFO opens at once instead of waiting for a writer,
-    // and reads of a file like /proc/kmsg fail instead of waiting for data.
-    // The opened file alone is then looked at and read, so a name swapped for
-    // something else in between changes nothing.
-    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    const int fd = openFile ? openFile(path.constData(), kFlags) : ::open(path.constData(), kFlags);
-    if (fd < 0)
+    // The opened file alone is looked at and read.
+    const OpenedFile opened = openRegularFile(resolveFileName(fileName), openFile);
+    if (!opened)
         return std::nullopt;
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(opened.fd);
         return std::nullopt;
     }
 

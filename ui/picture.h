@@ -1,9 +1,10 @@
 #pragma once
 // Pictures with identity: assigning a picture to several image boxes shares
 // the one picture, and the empty picture's identity is 0.
+#include "ui/platform.h"
+
 #include <QImage>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,9 +15,8 @@ public:
     Picture() = default; // the empty picture
     explicit Picture(QImage image);
 
-    // How a load opens its file: open(2) with its flags. Tests replace it to
-    // change the file at that very moment.
-    using OpenCall = std::function<int(const char* path, int flags)>;
+    // How a load opens its file (open(2) unless a test says otherwise).
+    using OpenCall = ui::OpenCall;
 
     // A new picture from a BMP, ICO, JPEG or GIF file, found relative to the
     // working folder; an empty name gives the empty picture. Nothing when the

@@ -11,10 +11,8 @@
 #include <QPluginLoader>
 #include <QStringList>
 #include <cerrno>
-#include <fcntl.h>
 #include <limits>
 #include <optional>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ui {
@@ -25,16 +23,15 @@ namespace {
 // without blocking and judged on what was opened, so a FIFO, a device or a
 // name swapped in between is refused instead of hanging the program.
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
+    const OpenedFile opened = openRegularFile(path);
+    if (!opened)
         return std::nullopt;
+    const int fd = opened.fd;
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > limit)
+    if (opened.size > limit)
         return std::nullopt;
     // Read to the end, not to st_size: files under /proc report size 0.
     QByteArray bytes;
