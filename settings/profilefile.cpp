@@ -178,62 +178,10 @@ WriteResult outOfMemory(const std::string& path) { return ioError("no memory for
 
 } // namespace
 
-ProfileFile readProfileFile(const std::string& path, std::size_t limit) {
-    ProfileFile file;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        file.error = errno;
-        file.state = errno == ENOENT ? ProfileFile::State::Missing : ProfileFile::State::Failed;
-        return file;
-    }
-    struct stat status {};
-    if (fstat(fd, &status) != 0) {
-        file.error = errno;
-        file.state = ProfileFile::State::Failed;
-    } else if (!S_ISREG(status.st_mode)) {
-        file.state = ProfileFile::State::NotAFile;
-    } else if (static_cast<std::uint64_t>(status.st_size) > limit) {
-        file.state = ProfileFile::State::TooLarge;
-        file.size = static_cast<std::uint64_t>(status.st_size);
-    } else {
-        file.state = ProfileFile::State::Read;
-        try {
-            file.bytes.reserve(static_cast<std::size_t>(status.st_size));
-            char buffer[65536];
-            // One byte past the limit tells a file that grew while it was read.
-            while (file.state == ProfileFile::State::Read) {
-                const std::size_t room = std::min(sizeof buffer, limit + 1 - file.bytes.size());
-                const ssize_t got = read(fd, buffer, room);
-                if (got > 0) {
-                    file.bytes.append(buffer, static_cast<std::size_t>(got));
-                    if (file.bytes.size() > limit) {
-                        file.state = ProfileFile::State::TooLarge;
-                        file.size = std::max<std::uint64_t>(file.bytes.size(), std::uint64_t(status.st_size));
-                    }
-                } else if (got == 0) {
-                    break;
-                } else if (errno != EINTR) {
-                    file.error = errno;
-                    file.state = ProfileFile::State::Failed;
-                }
-            }
-        } catch (const std::bad_alloc&) {
-            file.error = ENOMEM;
-            file.state = ProfileFile::State::Failed;
-        }
-        if (file.state != ProfileFile::State::Read)
-            std::string().swap(file.bytes);
-    }
-    if (file.state == ProfileFile::State::Read)
-        file.size = file.bytes.size();
-    close(fd);
-    return file;
-}
-
 Profile readProfile(const std::string& path) {
     try {
-        ProfileFile file = readProfileFile(path);
-        if (file.state == ProfileFile::State::Read)
+        RegularFile file = readRegularFile(path, kMaxProfileBytes);
+        if (file.state == RegularFile::State::Read)
             return Profile(std::move(file.bytes));
     } catch (const std::bad_alloc&) {
     }
@@ -243,8 +191,8 @@ Profile readProfile(const std::string& path) {
 std::string readProfileString(const std::string& path, std::string_view section, std::string_view key,
                               std::string_view fallback, std::size_t maxBytes) {
     try {
-        const ProfileFile file = readProfileFile(path);
-        if (file.state == ProfileFile::State::Read)
+        const RegularFile file = readRegularFile(path, kMaxProfileBytes);
+        if (file.state == RegularFile::State::Read)
             return readProfileBytes(file.bytes, section, key, fallback, maxBytes);
     } catch (const std::bad_alloc&) {
     }
@@ -257,23 +205,23 @@ WriteResult ProfileBatch::begin() {
     profile_.reset();
     std::string().swap(original_);
     target_ = resolveLinks(path_);
-    ProfileFile file = readProfileFile(target_);
+    RegularFile file = readRegularFile(target_, kMaxProfileBytes);
     switch (file.state) {
-    case ProfileFile::State::Missing:
+    case RegularFile::State::Missing:
         profile_.emplace();
         return {};
-    case ProfileFile::State::NotAFile:
+    case RegularFile::State::NotAFile:
         return failure(WriteStatus::IoError, target_ + " is not a regular file");
-    case ProfileFile::State::TooLarge: {
+    case RegularFile::State::TooLarge: {
         WriteResult result = failure(WriteStatus::TooLarge, target_ + " holds " + std::to_string(file.size)
                                                                 + " bytes, more than a settings file may ("
                                                                 + std::to_string(kMaxProfileBytes) + ")");
         result.fileSize = file.size;
         return result;
     }
-    case ProfileFile::State::Failed:
+    case RegularFile::State::Failed:
         return ioError("cannot read " + target_, file.error);
-    case ProfileFile::State::Read:
+    case RegularFile::State::Read:
         break;
     }
     try {

@@ -3,6 +3,7 @@
 // replacing one safely; the rules of reading and writing entries are the
 // pure Profile's (settings/profile.h).
 #include "settings/profile.h"
+#include "settings/regularfile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,23 +17,6 @@ namespace mogu {
 // kilobyte; anything larger is no game file, and reading it would only cost
 // time and memory.
 inline constexpr std::size_t kMaxProfileBytes = 64 * 1024 * 1024;
-
-struct ProfileFile {
-    enum class State {
-        Read,
-        Missing,  // no such file
-        NotAFile, // a directory, device, pipe or socket
-        TooLarge, // more than the limit, found before reading or while reading
-        Failed,   // the file could not be opened or read (see error)
-    } state = State::Missing;
-    int error = 0;         // errno for Failed (ENOMEM when the bytes found no memory)
-    std::uint64_t size = 0; // the size found, for TooLarge too
-    std::string bytes;
-};
-
-// The bytes of the file at `path`, opened without blocking (a FIFO or a
-// device is no file) and read up to `limit` bytes.
-ProfileFile readProfileFile(const std::string& path, std::size_t limit = kMaxProfileBytes);
 
 // The file at `path` parsed once, for a run of reads that all see the same
 // file; one that cannot be read, or is too large, reads as a missing one.

@@ -2,10 +2,9 @@
 
 #include "ui/platform.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-
-#include <unistd.h>
 
 namespace ui {
 
@@ -27,17 +26,15 @@ const QImage& Picture::image() const {
 std::optional<Picture> Picture::load(const QString& fileName, const OpenCall& openFile) {
     if (fileName.isEmpty())
         return Picture();
-    // The opened file alone is looked at and read.
-    const OpenedFile opened = openRegularFile(resolveFileName(fileName), openFile);
-    if (!opened)
+    const mogu::RegularFile file =
+        mogu::readRegularFile(QFile::encodeName(resolveFileName(fileName)).toStdString(), kMaxPictureFileBytes, openFile);
+    if (file.state != mogu::RegularFile::State::Read)
         return std::nullopt;
-    QFile file;
-    if (!file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(opened.fd);
-        return std::nullopt;
-    }
+    QByteArray bytes = QByteArray::fromRawData(file.bytes.data(), qsizetype(file.bytes.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
 
-    QImageReader reader(&file);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     if (!reader.canRead())
         return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 // Pictures with identity: assigning a picture to several image boxes shares
 // the one picture, and the empty picture's identity is 0.
-#include "ui/platform.h"
+#include "settings/regularfile.h"
 
 #include <QImage>
 #include <QString>
@@ -16,7 +16,7 @@ public:
     explicit Picture(QImage image);
 
     // How a load opens its file (open(2) unless a test says otherwise).
-    using OpenCall = ui::OpenCall;
+    using OpenCall = mogu::OpenCall;
 
     // A new picture from a BMP, ICO, JPEG or GIF file, found relative to the
     // working folder; an empty name gives the empty picture. Nothing when the
@@ -38,8 +38,9 @@ private:
     std::shared_ptr<const QImage> image_;
 };
 
-// Largest picture side and area a load accepts; a header that claims more is
-// refused before any pixels are decoded.
+// Largest picture file, side and area a load accepts; a file or a header that
+// claims more is refused before any pixels are decoded.
+inline constexpr std::size_t kMaxPictureFileBytes = 8 * 1024 * 1024;
 inline constexpr int kMaxPictureSide = 8192;
 inline constexpr qint64 kMaxPicturePixels = 32LL * 1024 * 1024;
 

@@ -16,9 +16,6 @@
 #include <QStandardPaths>
 #include <QTranslator>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ui {
 
@@ -66,20 +63,6 @@ QString programFile() { return QCoreApplication::applicationFilePath(); }
 
 QString userGamesFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/" MOGU_KIT_NAME);
-}
-
-OpenedFile openRegularFile(const QString& path, const OpenCall& openFile) {
-    const QByteArray name = QFile::encodeName(path);
-    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    const int fd = openFile ? openFile(name.constData(), kFlags) : ::open(name.constData(), kFlags);
-    if (fd < 0)
-        return {};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return {};
-    }
-    return {fd, qint64(info.st_size)};
 }
 
 bool setWorkingFolder(const QString& folder) { return QDir::setCurrent(folder); }

@@ -2,7 +2,6 @@
 // Process and desktop facts both programs rely on.
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 class QApplication;
@@ -44,24 +43,6 @@ bool setWorkingFolder(const QString& folder);
 // matched without regard to letter case. Returns the name to open (the input
 // itself when nothing better exists).
 QString resolveFileName(const QString& name);
-
-// How a file is opened: open(2) with its flags. Tests replace it to change the
-// file at that very moment.
-using OpenCall = std::function<int(const char* path, int flags)>;
-
-// A regular file opened for reading, or fd -1. The caller closes fd.
-struct OpenedFile {
-    int fd = -1;
-    qint64 size = 0;
-    explicit operator bool() const { return fd >= 0; }
-};
-
-// Opens `path` without ever waiting and judges the file that was opened: a
-// FIFO opens at once instead of waiting for a writer, reads of a file like
-// /proc/kmsg fail instead of waiting for data, and anything but a regular file
-// (a FIFO, a device, a folder) is refused, so a name swapped for something
-// else in between changes nothing.
-OpenedFile openRegularFile(const QString& path, const OpenCall& openFile = {});
 
 // "description|pattern|description|pattern|" -> Qt name filters
 // ("description (pattern pattern)"), patterns split at ";".

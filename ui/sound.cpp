@@ -3,6 +3,7 @@
 #include "ui/platform.h"
 #include "ui/soundoutput.h"
 #include "ui/wave.h"
+#include "settings/regularfile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,46 +11,12 @@
 #include <QFileInfo>
 #include <QPluginLoader>
 #include <QStringList>
-#include <cerrno>
 #include <limits>
 #include <optional>
-#include <unistd.h>
 
 namespace ui {
 
 namespace {
-
-// The bytes of a regular file of at most `limit` bytes. The file is opened
-// without blocking and judged on what was opened, so a FIFO, a device or a
-// name swapped in between is refused instead of hanging the program.
-std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit) {
-    const OpenedFile opened = openRegularFile(path);
-    if (!opened)
-        return std::nullopt;
-    const int fd = opened.fd;
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    if (opened.size > limit)
-        return std::nullopt;
-    // Read to the end, not to st_size: files under /proc report size 0.
-    QByteArray bytes;
-    char chunk[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got == 0)
-            return bytes;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::nullopt; // EAGAIN included: nothing waits for data
-        }
-        if (bytes.size() + got > limit)
-            return std::nullopt;
-        bytes.append(chunk, qsizetype(got));
-    }
-}
 
 std::unique_ptr<SoundOutput> loadSoundModule(const QString& folder) {
     QPluginLoader loader(QDir(folder).filePath(QStringLiteral(MOGU_SOUND_MODULE)));
@@ -86,8 +53,10 @@ bool QtSoundService::playAsync(const QString& fileName) {
     candidates.removeDuplicates();
     std::optional<Wave> wave;
     for (const QString& path : candidates) {
-        if (const std::optional<QByteArray> bytes = readRegularFile(path, kMaxSoundFileBytes)) {
-            wave = parseWave(*bytes);
+        const mogu::RegularFile file =
+            mogu::readRegularFile(QFile::encodeName(path).toStdString(), std::size_t(kMaxSoundFileBytes));
+        if (file.state == mogu::RegularFile::State::Read) {
+            wave = parseWave(QByteArray::fromRawData(file.bytes.data(), qsizetype(file.bytes.size())));
             if (wave)
                 break;
         }

@@ -518,20 +518,20 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("limit");
         QTest::addColumn<int>("state");
-        QTest::newRow("at the limit") << "game.mogu" << 16 << int(mogu::ProfileFile::State::Read);
-        QTest::newRow("past the limit") << "game.mogu" << 15 << int(mogu::ProfileFile::State::TooLarge);
+        QTest::newRow("at the limit") << "game.mogu" << 16 << int(mogu::RegularFile::State::Read);
+        QTest::newRow("past the limit") << "game.mogu" << 15 << int(mogu::RegularFile::State::TooLarge);
         // The kernel gives this file a size of 0 and then more bytes.
-        QTest::newRow("grows while read") << "/proc/self/status" << 64 << int(mogu::ProfileFile::State::TooLarge);
+        QTest::newRow("grows while read") << "/proc/self/status" << 64 << int(mogu::RegularFile::State::TooLarge);
     }
     void sizeBound() {
         QFETCH(QString, path);
         QFETCH(int, limit);
         QVERIFY(writeBytes(file(), "[data]\r\nmogu=1\r\n"));
-        const mogu::ProfileFile read = mogu::readProfileFile(str(path.startsWith('/') ? path : file(path)),
+        const mogu::RegularFile read = mogu::readRegularFile(str(path.startsWith('/') ? path : file(path)),
                                                              std::size_t(limit));
         QTEST(int(read.state), "state");
-        QVERIFY(read.state == mogu::ProfileFile::State::Read ? read.bytes.size() == 16 : read.bytes.empty());
-        QVERIFY(read.size >= std::uint64_t(read.state == mogu::ProfileFile::State::Read ? 16 : limit + 1));
+        QVERIFY(read.state == mogu::RegularFile::State::Read ? read.bytes.size() == 16 : read.bytes.empty());
+        QVERIFY(read.size >= std::uint64_t(read.state == mogu::RegularFile::State::Read ? 16 : limit + 1));
     }
 
     // A sparse file takes no room on disk, whatever size it claims.
