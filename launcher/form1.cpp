@@ -7,6 +7,7 @@
 #include "settings/keys.h"
 #include "settings/profilefile.h"
 #include "settings/textnum.h"
+#include "ui/outsidefiles.h"
 #include "ui/platform.h"
 
 #include <QCloseEvent>
@@ -77,6 +78,7 @@ double addPoints(double score, double points) { return std::clamp(score + points
 } // namespace
 
 const QString Form1::kOpenFilter = QStringLiteral("moguファイル(*.mogu)|*.mogu|旧ポコリンファイル(*.ini)|*.ini|");
+const QString Form1::kHitSound = QStringLiteral("!!.wav");
 
 Form1::Form1(ui::Services services, QWidget* parent) : ui::Window(parent), services_(services) {
     setObjectName(QStringLiteral("Form1"));
@@ -174,12 +176,15 @@ bool Form1::loadGameFile(const QString& path) {
         return false;
     }
 
-    if (std::optional<ui::Picture> picture = ui::Picture::load(readEntry("mname")))
+    // The pictures and the hit sound pass one door, so this load lists each
+    // folder they are looked up in at most once.
+    ui::OutsideFiles files;
+    if (std::optional<ui::Picture> picture = ui::Picture::load(readEntry("mname"), files))
         m = *picture;
 
     // One decode; a and each hole get a picture of their own that shares the
     // pixels, so no hole shares a's or m's identity.
-    if (std::optional<ui::Picture> picture = ui::Picture::load(readEntry("aname"))) {
+    if (std::optional<ui::Picture> picture = ui::Picture::load(readEntry("aname"), files)) {
         a = picture->duplicate();
         for (ui::ImageBox* hole : mogu)
             hole->setPicture(picture->duplicate());
@@ -217,6 +222,7 @@ bool Form1::loadGameFile(const QString& path) {
 
     Command4->setEnabled(true);
     services_.sound.prepare();
+    services_.sound.load(kHitSound, files);
     return true;
 }
 
@@ -263,7 +269,7 @@ void Form1::holeClicked(int hole) {
     ui::ImageBox* box = mogu[hole];
     p->setText(QString::fromStdString(
         mogu::numberToText(addPoints(mogu::lenientNumber(utf8(p->text())), mogu::lenientNumber(utf8(pnom))))));
-    Module1::sPlay_wav(services_.sound, QStringLiteral("!!.wav"));
+    Module1::sPlay_wav(services_.sound, kHitSound);
     box->setPicture(a);
 }
 
@@ -285,6 +291,7 @@ void Form1::endRound() {
     // countdown tick under it would end the round a second time.
     Timer1.stop();
     Timer2.stop();
+    services_.sound.stop();
     services_.messages.show(this, QStringLiteral("得点は") + p->text() + QStringLiteral("点でした。"),
                             ui::caption(this), ui::MessageIcon::Information);
     for (ui::ImageBox* hole : mogu)

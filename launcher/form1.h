@@ -43,6 +43,8 @@ public:
 
     // The open dialog's filter.
     static const QString kOpenFilter;
+    // The wave file a hit plays, looked up when a game is loaded.
+    static const QString kHitSound;
     // The longest round in seconds, a day: a longer time in a game file counts
     // as this, so every round ends and its count fits the time display.
     static constexpr double kLongestRound = 86400;

@@ -7,7 +7,6 @@ namespace ui {
 namespace {
 
 constexpr int kMaxChannels = 8;
-constexpr quint32 kMaxSampleRate = 384000;
 constexpr quint16 kPcm = 1;
 constexpr quint16 kFloat = 3;
 constexpr quint16 kExtensible = 0xFFFE;
@@ -42,7 +41,7 @@ bool readFormat(const char* chunk, qint64 size, Wave& wave) {
     const quint32 rate = get32(chunk + 4);
     const quint16 blockAlign = get16(chunk + 12);
     const std::optional<SampleFormat> format = sampleFormat(tag, get16(chunk + 14));
-    if (!format || channels < 1 || channels > kMaxChannels || rate < 1 || rate > kMaxSampleRate)
+    if (!format || channels < 1 || channels > kMaxChannels || rate < quint32(kMinSampleRate) || rate > quint32(kMaxSampleRate))
         return false;
     wave.channels = channels;
     wave.sampleRate = int(rate);
