@@ -268,16 +268,22 @@ CheckedPicture checkJpeg(std::string_view file) {
     return accepted(PictureFormat::Jpeg, width, height, std::move(kept));
 }
 
-// The end of the data sub-blocks that start at `at`, past their terminator;
-// npos when the file ends first.
-std::size_t subBlocksEnd(std::string_view file, std::size_t at) {
+// Where the data sub-blocks that start at `at` end: past their terminator,
+// or, when the file ends first, after the last whole sub-block.
+struct SubBlocks {
+    std::size_t end;
+    bool closed;
+};
+SubBlocks subBlocks(std::string_view file, std::size_t at) {
     while (at < file.size()) {
         const std::size_t size = byte(file, at);
         if (size == 0)
-            return at + 1;
+            return {at + 1, true};
+        if (file.size() - at - 1 < size)
+            break;
         at += 1 + size;
     }
-    return std::string_view::npos;
+    return {at, false};
 }
 
 // The header, the global colour table, the graphic control of the first
@@ -299,12 +305,12 @@ CheckedPicture checkGif(std::string_view file) {
             return refused(Verdict::TooCostly, PictureFormat::Gif);
         const std::uint32_t introducer = byte(file, at);
         if (introducer == 0x21 && at + 1 < file.size()) {
-            const std::size_t end = subBlocksEnd(file, at + 2);
-            if (end == std::string_view::npos)
+            const SubBlocks blocks = subBlocks(file, at + 2);
+            if (!blocks.closed)
                 break;
             if (byte(file, at + 1) == 0xF9)
-                control = file.substr(at, end - at);
-            at = end;
+                control = file.substr(at, blocks.end - at);
+            at = blocks.end;
             continue;
         }
         if (introducer != 0x2C || file.size() - at < 11)
@@ -320,14 +326,11 @@ CheckedPicture checkGif(std::string_view file) {
         const std::int64_t height = std::max(screenHeight, top + frameHeight);
         if (!withinLimits(width, height))
             return refused(Verdict::TooLarge, PictureFormat::Gif);
-        const std::size_t end = subBlocksEnd(file, data + 1);
+        const SubBlocks blocks = subBlocks(file, data + 1);
         kept += control;
-        if (end == std::string_view::npos) {
-            kept += file.substr(at); // a last image cut short: what there is, closed
-            kept += '\0';
-        } else {
-            kept += file.substr(at, end - at);
-        }
+        kept += file.substr(at, blocks.end - at);
+        if (!blocks.closed)
+            kept += '\0'; // an image cut short: its whole sub-blocks, closed
         kept += ';';
         return accepted(PictureFormat::Gif, width, height, std::move(kept));
     }
