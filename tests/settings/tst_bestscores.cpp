@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <memory>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -135,6 +136,26 @@ private slots:
         QCOMPARE(games.back().game, name(played - 1));
         QVERIFY(std::any_of(games.begin(), games.end(), [&](const auto& entry) { return entry.game == name(0); }));
         QVERIFY(std::none_of(games.begin(), games.end(), [&](const auto& entry) { return entry.game == name(1); }));
+    }
+
+    // The reader takes exactly what the writer writes: any cut of a store is
+    // refused, and a changed byte is refused or reads back as itself.
+    void parseTakesOnlyWhatItWrites() {
+        mogu::BestScoreTable table;
+        table.record("/g/a.mogu", "15");
+        table.record("/g/%\n\x7F\xFF b", "-2.5");
+        table.record("/g/c", "1e+20");
+        const std::string whole = table.bytes();
+        QVERIFY(mogu::BestScoreTable::parse(whole));
+        for (std::size_t size = 0; size < whole.size(); ++size)
+            QVERIFY2(!mogu::BestScoreTable::parse(whole.substr(0, size)), qPrintable(QString::number(size)));
+        std::mt19937 random(1);
+        for (int n = 0; n < 20000; ++n) {
+            std::string changed = whole;
+            changed[random() % changed.size()] = char(random());
+            if (const std::optional<mogu::BestScoreTable> read = mogu::BestScoreTable::parse(changed))
+                QCOMPARE(read->bytes(), changed);
+        }
     }
 
     // A store that is not what this program writes is renamed beside itself,
