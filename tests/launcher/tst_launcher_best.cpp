@@ -10,14 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-ui::Picture filled(QColor colour) {
-    QImage image(34, 34, QImage::Format_ARGB32);
-    image.fill(colour);
-    return ui::Picture(image);
-}
-} // namespace
-
 class TestLauncherBest : public QObject, private support::BoardFixture {
     Q_OBJECT
 
@@ -91,8 +83,8 @@ private slots:
             QVERIFY(load(game("a")));
         } else {
             // What a load would have set, but no game file.
-            board_->m = filled(Qt::red);
-            board_->a = filled(Qt::black);
+            board_->m = support::filledPicture(Qt::red);
+            board_->a = support::filledPicture(Qt::black);
             board_->tnom = QStringLiteral("1");
             board_->t->setText(board_->tnom);
         }
@@ -122,8 +114,8 @@ private:
         if (path.isEmpty() || !board_->loadGameFile(path))
             return false;
         // Pictures of their own, so that holes tell the mole from a hole.
-        board_->m = filled(Qt::red);
-        board_->a = filled(Qt::black);
+        board_->m = support::filledPicture(Qt::red);
+        board_->a = support::filledPicture(Qt::black);
         return true;
     }
 
