@@ -7,7 +7,9 @@
 #include <QFileInfo>
 
 namespace launcher {
+namespace {
 
+// With the folder's canonical path while the folder is there.
 QString bestScoreGame(const QString& iniPath) {
     if (iniPath.isEmpty())
         return {};
@@ -18,6 +20,8 @@ QString bestScoreGame(const QString& iniPath) {
         return QDir(folder).filePath(info.fileName());
     return QDir::cleanPath(info.absoluteFilePath());
 }
+
+} // namespace
 
 QString keepBestScore(const QString& folder, const QString& iniPath, const QString& score) {
     const QString game = bestScoreGame(iniPath);

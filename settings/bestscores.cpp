@@ -228,7 +228,8 @@ std::string BestScoreTable::bytes() const {
 
 BestScoreOutcome BestScoreTable::record(std::string_view game, std::string_view score) {
     BestScoreOutcome outcome{.best = std::string(score), .newBest = false};
-    const auto kept = std::find_if(games_.begin(), games_.end(), [&](const BestScore& entry) { return entry.game == game; });
+    const auto kept =
+        std::find_if(games_.begin(), games_.end(), [&](const BestScore& entry) { return entry.game == game; });
     if (kept != games_.end()) {
         if (lenientNumber(score) > lenientNumber(kept->score))
             outcome.newBest = true;

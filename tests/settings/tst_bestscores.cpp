@@ -71,7 +71,8 @@ private slots:
         QFETCH(QStringList, bests);
         QFETCH(QString, newBests);
         for (qsizetype round = 0; round < scores.size(); ++round) {
-            const std::optional<mogu::BestScoreOutcome> kept = mogu::BestScoreStore(str(folder_)).record(game(1), str(scores[round]));
+            const std::optional<mogu::BestScoreOutcome> kept =
+                mogu::BestScoreStore(str(folder_)).record(game(1), str(scores[round]));
             QVERIFY2(kept, qPrintable(scores[round]));
             QCOMPARE(QString::fromStdString(kept->best), bests[round]);
             QCOMPARE(kept->newBest, newBests[round] == 'y');
@@ -257,7 +258,8 @@ private slots:
         QVERIFY(support::setMode(store, mode_t(storeMode)));
         QVERIFY(support::setMode(folder_, mode_t(folderMode)) && support::setMode(dir_->path(), 0755));
         const support::UnprivilegedRun run = support::runUnprivileged([&] {
-            const std::optional<mogu::BestScoreOutcome> outcome = mogu::BestScoreStore(str(folder_)).record("/g/a.mogu", "7");
+            const std::optional<mogu::BestScoreOutcome> outcome =
+                mogu::BestScoreStore(str(folder_)).record("/g/a.mogu", "7");
             return outcome ? bytes(outcome->best) : QByteArray("nothing");
         });
         QVERIFY(support::setMode(folder_, 0700));
