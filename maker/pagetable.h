@@ -357,27 +357,23 @@ static_assert(
 
 static_assert(
     [] {
+        struct Control {
+            std::string_view name;
+            int tabIndex;
+        };
         for (const PageSpec& page : kPages) {
-            std::array<std::string_view, kMaxFields + kMaxButtons> names{};
-            std::array<bool, kMaxFields + kMaxButtons> tabTaken{};
-            std::size_t count = 0;
-            const auto take = [&](std::string_view name, int tabIndex) {
-                if (std::find(names.begin(), names.begin() + count, name) != names.begin() + count)
+            FixedList<Control, kMaxFields + kMaxButtons> controls;
+            for (const FieldSpec& field : page.fields)
+                controls.push_back({field.name, field.tabIndex});
+            for (const ButtonSpec& button : page.buttons)
+                controls.push_back({button.name, button.tabIndex});
+            for (auto one = controls.begin(); one != controls.end(); ++one) {
+                if (one->tabIndex < 0 || std::size_t(one->tabIndex) >= controls.size())
                     return false;
-                names[count++] = name;
-                const std::size_t tab = std::size_t(tabIndex);
-                if (tabIndex < 0 || tab >= page.fields.size() + page.buttons.size() || tabTaken[tab])
-                    return false;
-                tabTaken[tab] = true;
-                return true;
-            };
-            for (const FieldSpec& field : page.fields) {
-                if (!take(field.name, field.tabIndex))
-                    return false;
-            }
-            for (const ButtonSpec& button : page.buttons) {
-                if (!take(button.name, button.tabIndex))
-                    return false;
+                for (auto other = one + 1; other != controls.end(); ++other) {
+                    if (other->name == one->name || other->tabIndex == one->tabIndex)
+                        return false;
+                }
             }
         }
         return true;

@@ -5,8 +5,8 @@ if(TARGET mogu_settings)
     mogu_add_test(tst_faults_disk SOURCES faults/tst_faults_disk.cpp faults/support.h LIBS mogu_settings)
 endif()
 if(TARGET mogu_maker)
-    mogu_add_test(tst_faults_maker SOURCES faults/tst_faults_maker.cpp faults/support.h support/controls.h support/fakes.h
-                  LIBS mogu_maker)
+    mogu_add_test(tst_faults_maker SOURCES faults/tst_faults_maker.cpp faults/support.h support/controls.h
+                  support/fakes.h LIBS mogu_maker)
 endif()
 if(TARGET mogu_ui)
     mogu_add_test(tst_faults_pictures SOURCES faults/tst_faults_pictures.cpp faults/support.h LIBS mogu_ui)

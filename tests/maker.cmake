@@ -1,7 +1,7 @@
 if(TARGET mogu_maker)
     foreach(part IN ITEMS wizard file)
-        mogu_add_test(tst_maker_${part} SOURCES maker/tst_maker_${part}.cpp support/controls.h support/fakes.h support/drag.h
-                      LIBS mogu_maker)
+        mogu_add_test(tst_maker_${part} SOURCES maker/tst_maker_${part}.cpp support/controls.h support/fakes.h
+                      support/drag.h LIBS mogu_maker)
     endforeach()
     # Presses a page's close box as the window system does.
     target_link_libraries(tst_maker_wizard PRIVATE Qt6::GuiPrivate)
@@ -15,8 +15,10 @@ if(TARGET mogu_maker)
                          "-DMOGU_VERSION=\"${PROJECT_VERSION}\"" -DUNKNOWN_${macro}
                          ${CMAKE_CURRENT_SOURCE_DIR}/maker/unknown_page.cpp)
     endforeach()
-    set_tests_properties(unknown_target_does_not_compile PROPERTIES PASS_REGULAR_EXPRESSION
-                         "From2[^ ]* is not a member of [^ ]*maker::PageId|no member named [^ ]*From2[^ ]* in [^ ]*maker::PageId")
+    # The compiler's own words for a name the enumeration lacks, from GCC or Clang.
+    set(unknown_enumerator "From2[^ ]* is not a member of [^ ]*maker::PageId"
+                           "no member named [^ ]*From2[^ ]* in [^ ]*maker::PageId")
+    set_tests_properties(unknown_target_does_not_compile PROPERTIES PASS_REGULAR_EXPRESSION "${unknown_enumerator}")
     set_tests_properties(unknown_page_does_not_compile PROPERTIES PASS_REGULAR_EXPRESSION "no such page ")
     # The made file is compared with the kit's sample game.
     add_dependencies(tst_maker_file mogu_kit_files)

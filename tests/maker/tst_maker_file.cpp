@@ -192,15 +192,18 @@ private slots:
         QTest::addColumn<QStringList>("mentioned");
         QTest::newRow("emoji in the title") << "" << Form7 << "title" << "😀ゲーム"
                                             << QStringList{"タイトル", "😀", "U+1F600"};
-        QTest::newRow("line break in a field") << "" << Form11 << "speed" << "5\n00" << QStringList{"もぐらの出入りする速さ", "「U+000A」"};
+        QTest::newRow("line break in a field")
+            << "" << Form11 << "speed" << "5\n00" << QStringList{"もぐらの出入りする速さ", "「U+000A」"};
         // Shown raw, it would turn the rest of the line around.
         QTest::newRow("right-to-left override in the title")
             << "" << Form7 << "title" << "a\u202Eb" << QStringList{"タイトル", "「U+202E」"};
         QTest::newRow("character outside code page 932 in the last field")
             << "" << Form13 << "y5" << "6\u00e94" << QStringList{"No5のY", "é"};
         QTest::newRow("folder is a regular file")
-            << "blocker" << maker::PageId() << "" << "" << QStringList{"blocker/pokorin.mogu", maker::describeSystemError(ENOTDIR)};
-        QTest::newRow("read-only file") << "readonly" << maker::PageId() << "" << "" << QStringList{"readonly/pokorin.mogu"};
+            << "blocker" << maker::PageId() << "" << ""
+            << QStringList{"blocker/pokorin.mogu", maker::describeSystemError(ENOTDIR)};
+        QTest::newRow("read-only file")
+            << "readonly" << maker::PageId() << "" << "" << QStringList{"readonly/pokorin.mogu"};
     }
     void failureKeepsOldFile() {
         QFETCH(QString, programFolder);
@@ -313,7 +316,9 @@ private:
         wizard_ = std::make_unique<maker::Wizard>(fake_->services(), programFile_);
     }
     QString outputPath() const { return QFileInfo(programFile_).path() + QStringLiteral("/pokorin.mogu"); }
-    QLineEdit* field(maker::PageId page, const QString& name) const { return controls::field(wizard_->page(page), name); }
+    QLineEdit* field(maker::PageId page, const QString& name) const {
+        return controls::field(wizard_->page(page), name);
+    }
     // Clicks each page's button in turn.
     void click(std::initializer_list<std::pair<maker::PageId, const char*>> buttons) {
         for (const auto& [page, button] : buttons)
