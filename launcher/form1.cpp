@@ -1,6 +1,7 @@
 #include "launcher/form1.h"
 
 #include "assets/builtin.h"
+#include "launcher/bestscore.h"
 #include "launcher/form2.h"
 #include "launcher/module1.h"
 #include "settings/colours.h"
@@ -292,8 +293,10 @@ void Form1::endRound() {
     Timer1.stop();
     Timer2.stop();
     services_.sound.stop();
-    services_.messages.show(this, QStringLiteral("得点は") + p->text() + QStringLiteral("点でした。"),
-                            ui::caption(this), ui::MessageIcon::Information);
+    QString message = QStringLiteral("得点は") + p->text() + QStringLiteral("点でした。");
+    if (const QString best = keepBestScore(bestScoreFolder, sIniPath, p->text()); !best.isEmpty())
+        message += QLatin1Char('\n') + best;
+    services_.messages.show(this, message, ui::caption(this), ui::MessageIcon::Information);
     for (ui::ImageBox* hole : mogu)
         hole->setPicture(a);
     t->setText(tnom);

@@ -40,6 +40,8 @@ public:
     QString sakusya = QStringLiteral("?");
     QString http = QStringLiteral("なし");
     QString sIniPath;
+    // Where each game's best score is kept (the user's data folder); "" keeps none.
+    QString bestScoreFolder;
 
     // The open dialog's filter.
     static const QString kOpenFilter;

@@ -29,6 +29,7 @@ int main(int argc, char* argv[]) {
     // Games the maker saved in the documents folder are one click away.
     services.files.places << ui::userGamesFolder();
     launcher::Form1 board(services.services());
+    board.bestScoreFolder = ui::userDataFolder();
     board.show();
 
     // A game named by the desktop (%f) or the shell opens at once; the load

@@ -1,5 +1,5 @@
 if(TARGET mogu_launcher)
-    foreach(part IN ITEMS load round about hostile close)
+    foreach(part IN ITEMS load round best about hostile close)
         mogu_add_test(tst_launcher_${part} SOURCES launcher/tst_launcher_${part}.cpp support/fakes.h LIBS mogu_launcher)
     endforeach()
     # Presses the close box as the window system does.

@@ -9,14 +9,6 @@
 #include <QTest>
 #include <cmath>
 
-namespace {
-ui::Picture filled(QColor colour) {
-    QImage image(34, 34, QImage::Format_ARGB32);
-    image.fill(colour);
-    return ui::Picture(image);
-}
-} // namespace
-
 class TestLauncherRound : public QObject, private support::BoardFixture {
     Q_OBJECT
 
@@ -25,8 +17,8 @@ private slots:
     void init() {
         makeBoard();
         // What a load leaves: pictures, a title and START enabled.
-        board_->m = filled(Qt::red);
-        board_->a = filled(Qt::black);
+        board_->m = support::filledPicture(Qt::red);
+        board_->a = support::filledPicture(Qt::black);
         board_->setWindowTitle(QStringLiteral("テストゲーム"));
         board_->Command4->setEnabled(true);
     }
