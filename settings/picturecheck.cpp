@@ -58,7 +58,6 @@ CheckedPicture checkPng(std::string_view file) {
     std::size_t at = kPngSignature.size();
     std::int64_t width = 0, height = 0;
     bool header = false, data = false;
-    int parts = 0;
     while (file.size() - at >= 12) {
         const std::uint32_t length = be32(file, at);
         if (length > 0x7FFFFFFF || length > file.size() - at - 12)
@@ -85,8 +84,6 @@ CheckedPicture checkPng(std::string_view file) {
                 return refused(Verdict::Damaged, PictureFormat::Png);
             continue;
         }
-        if (++parts > kMaxContainerParts)
-            return refused(Verdict::TooCostly, PictureFormat::Png);
         data = data || type == "IDAT";
         kept += chunk;
     }
@@ -176,7 +173,7 @@ CheckedPicture checkJpeg(std::string_view file) {
     std::int64_t width = 0, height = 0;
     int maxH = 1, maxV = 1;
     bool progressive = false;
-    int scans = 0, parts = 0;
+    int scans = 0, segments = 0;
     std::int64_t coefficients = 0;
 
     std::string kept(file.substr(0, 2));
@@ -258,7 +255,7 @@ CheckedPicture checkJpeg(std::string_view file) {
         keepTail = !((code >= 0xE1 && code <= 0xEF && code != 0xEE) || code == 0xFE);
         if (!keepTail)
             continue;
-        if (++parts > kMaxContainerParts)
+        if (++segments > kMaxJpegSegments)
             return refused(Verdict::TooCostly, PictureFormat::Jpeg);
         kept += file.substr(marker, 2 + length);
     }
@@ -299,10 +296,7 @@ CheckedPicture checkGif(std::string_view file) {
         at += std::size_t(3) << ((byte(file, 10) & 7) + 1);
     std::string kept(file.substr(0, std::min(at, file.size())));
     std::string_view control;
-    int parts = 0;
     while (at < file.size()) {
-        if (++parts > kMaxContainerParts)
-            return refused(Verdict::TooCostly, PictureFormat::Gif);
         const std::uint32_t introducer = byte(file, at);
         if (introducer == 0x21 && at + 1 < file.size()) {
             const SubBlocks blocks = subBlocks(file, at + 2);

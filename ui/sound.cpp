@@ -53,14 +53,12 @@ void QtSoundService::load(const QString& fileName, OutsideFiles& files) {
         const mogu::RegularFile file = files.read(path, std::size_t(kMaxSoundFileBytes));
         if (file.state != mogu::RegularFile::State::Read)
             continue;
-        std::optional<Wave> wave = parseWave(QByteArray::fromRawData(file.bytes.data(), qsizetype(file.bytes.size())));
-        if (!wave)
-            continue;
-        const qsizetype kept = qsizetype(wave->sampleRate) * kMaxSoundMs / 1000 * wave->bytesPerFrame();
-        if (wave->frames.size() > kept)
-            wave->frames = wave->frames.first(kept);
-        loaded_->wave = std::move(wave);
-        return;
+        std::optional<Wave> wave =
+            parseWave(QByteArray::fromRawData(file.bytes.data(), qsizetype(file.bytes.size())), kMaxSoundMs);
+        if (wave) {
+            loaded_->wave = std::move(wave);
+            return;
+        }
     }
 }
 

@@ -51,7 +51,7 @@ bool readFormat(const char* chunk, qint64 size, Wave& wave) {
 
 } // namespace
 
-std::optional<Wave> parseWave(const QByteArray& bytes) {
+std::optional<Wave> parseWave(const QByteArray& bytes, qint64 maxMs) {
     if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
         return std::nullopt;
     Wave wave;
@@ -69,10 +69,13 @@ std::optional<Wave> parseWave(const QByteArray& bytes) {
         } else if (header[0] == 'd' && header[1] == 'a' && header[2] == 't' && header[3] == 'a') {
             if (!haveFormat)
                 return std::nullopt;
-            const qint64 whole = size - size % wave.bytesPerFrame();
-            if (whole == 0)
+            const qint64 frameBytes = wave.bytesPerFrame();
+            qint64 frames = size / frameBytes;
+            if (frames == 0)
                 return std::nullopt;
-            wave.frames = bytes.mid(at + 8, whole);
+            if (maxMs < frames * 1000 / wave.sampleRate)
+                frames = std::max<qint64>(maxMs * wave.sampleRate / 1000, 1);
+            wave.frames = bytes.mid(at + 8, frames * frameBytes);
             return wave;
         }
         at += 8 + declared + (declared & 1); // chunks are padded to an even size

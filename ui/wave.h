@@ -3,6 +3,7 @@
 // and the frames themselves.
 #include <QByteArray>
 #include <QtGlobal>
+#include <limits>
 #include <optional>
 
 namespace ui {
@@ -32,7 +33,8 @@ struct Wave {
 // The sound of a RIFF/WAVE file holding 8, 16 or 32-bit integer or 32-bit
 // float samples (plain or extensible format chunk) at 1 to 8 channels and a
 // rate from kMinSampleRate to kMaxSampleRate. Nothing for any other file, an
-// unknown format or rate, or a sound without one whole frame.
-std::optional<Wave> parseWave(const QByteArray& bytes);
+// unknown format or rate, or a sound without one whole frame. A longer sound
+// keeps the whole frames of its first `maxMs`.
+std::optional<Wave> parseWave(const QByteArray& bytes, qint64 maxMs = std::numeric_limits<qint64>::max());
 
 } // namespace ui

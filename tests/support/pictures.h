@@ -128,10 +128,10 @@ inline QByteArray pngChunk(const QByteArray& type, const QByteArray& data) {
     return chunk;
 }
 
-// A zTXt chunk whose text inflates to `size` bytes.
-inline QByteArray compressedText(qsizetype size) {
+// A zTXt chunk of `key` whose text inflates to `size` bytes.
+inline QByteArray compressedText(qsizetype size, const QByteArray& key = "Comment") {
     const QByteArray stream = qCompress(QByteArray(size, 'a'), 9).mid(4); // without Qt's length prefix
-    return pngChunk("zTXt", QByteArray("Comment\0\0", 9) + stream);
+    return pngChunk("zTXt", key + QByteArray("\0\0", 2) + stream);
 }
 
 // `png` with `chunks` put in straight after its header chunk.
