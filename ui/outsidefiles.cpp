@@ -96,6 +96,4 @@ mogu::RegularFile OutsideFiles::read(const QString& name, std::size_t limit) {
     return mogu::readRegularFile(QFile::encodeName(resolve(name)).toStdString(), limit, openFile_);
 }
 
-QString resolveFileName(const QString& name) { return OutsideFiles().resolve(name); }
-
 } // namespace ui

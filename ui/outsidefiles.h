@@ -53,7 +53,4 @@ private:
     qint64 entriesRead_ = 0;
 };
 
-// One name resolved by a door of its own.
-QString resolveFileName(const QString& name);
-
 } // namespace ui

@@ -97,20 +97,10 @@ private slots:
         QCOMPARE(ui::toQtNameFilters(filter), expected);
     }
 
-    // Game files made on Windows name pictures with backslashes and any letter case.
-    void windowsFileNamesResolve() {
-        QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Pics")));
-        QVERIFY(support::writeBytes(dir.filePath(QStringLiteral("Pics/Mogu.ico")), "x"));
-        QDir::setCurrent(dir.path());
-        QCOMPARE(QFileInfo(ui::resolveFileName(QStringLiteral("pics\\MOGU.ICO"))).canonicalFilePath(),
-                 QFileInfo(dir.filePath(QStringLiteral("Pics/Mogu.ico"))).canonicalFilePath());
-        QCOMPARE(ui::resolveFileName(QStringLiteral("missing.ico")), QStringLiteral("missing.ico"));
-    }
-
-    // A door looks a name up level by level, lists each folder at most once
-    // however many paths lead to it, and spends no more levels, listings and
-    // entries than its budget; a name it cannot afford stays as written.
+    // Game files made on Windows name pictures with backslashes and any letter
+    // case. A door looks a name up level by level, lists each folder at most
+    // once however many paths lead to it, and spends no more levels, listings
+    // and entries than its budget; a name it cannot afford stays as written.
     void namesLookUpWithinBudget_data() {
         QTest::addColumn<QStringList>("layout"); // "dir/", "file", "link -> target"
         QTest::addColumn<QStringList>("names");
