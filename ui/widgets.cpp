@@ -111,6 +111,11 @@ int runModal(QDialog& dialog) {
     QEventLoop loop;
     QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
     dialog.show();
+    // Window managers leave the focus where it was for a window they take for
+    // a utility one (an about window outside the taskbar); asked by its
+    // program, they hand it over, and Enter and the mnemonics work at once.
+    dialog.raise();
+    dialog.activateWindow();
     // Ending the program leaves this loop too.
     loop.exec(QEventLoop::DialogExec);
     if (ownerEnabled && owner)
