@@ -94,6 +94,7 @@ x11_wait_name "$BOARD" "$TITLE" || fail "the board did not load the game"
 client_click "$BOARD" 224 68 # START
 score=$(X11_WAIT_LIMIT=10 x11_wait_new_window "^${TITLE}\$" "$BOARD") || fail "no score message after the round"
 shot score-message
+expect_buttons "$score" "the score message" no
 enter_closes "$score" "the score message"
 
 client_click "$BOARD" 224 100 # ﾊﾞｰｼﾞｮﾝ情報
