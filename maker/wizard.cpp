@@ -58,7 +58,7 @@ Page* Wizard::page(const QString& name) {
         slot = std::make_unique<Page>(layout);
         Page* built = slot.get();
         for (const ButtonSpec& button : layout.buttons)
-            connect(built->button(ui::tableText(button.name)), &QPushButton::clicked, this,
+            connect(built->button(ui::fromCore(button.name)), &QPushButton::clicked, this,
                     [this, built, &button] { act(built, button); });
         connect(built, &Page::closedByUser, this, &Wizard::endProgram);
     }
@@ -73,7 +73,7 @@ const Page* Wizard::builtPage(const QString& name) const {
 void Wizard::act(Page* page, const ButtonSpec& button) {
     switch (button.action) {
     case Action::GoTo:
-        goTo(page, ui::tableText(button.target));
+        goTo(page, ui::fromCore(button.target));
         break;
     case Action::OpenPicture:
         openPicture(page);
@@ -145,8 +145,8 @@ void Wizard::placeHole(int hole, QPoint place) {
         return;
     const mogu::HoleKeys& keys = mogu::kHoleKeys[std::size_t(hole)];
     for (const auto& [key, value] : {std::pair{keys.x, place.x()}, std::pair{keys.y, place.y()}}) {
-        Page* owner = page(ui::tableText(key->page));
-        if (QLineEdit* field = owner ? owner->field(ui::tableText(key->field)) : nullptr)
+        Page* owner = page(ui::fromCore(key->page));
+        if (QLineEdit* field = owner ? owner->field(ui::fromCore(key->field)) : nullptr)
             field->setText(QString::number(value));
     }
 }
@@ -159,10 +159,10 @@ void Wizard::showAbout(Page* from) {
 
 QString Wizard::valueOf(const mogu::KeySpec& key) const {
     // A page never shown holds its fields' defaults, which are the entries' maker defaults.
-    const Page* built = key.page.empty() ? nullptr : builtPage(ui::tableText(key.page));
-    if (const QLineEdit* field = built ? built->field(ui::tableText(key.field)) : nullptr)
+    const Page* built = key.page.empty() ? nullptr : builtPage(ui::fromCore(key.page));
+    if (const QLineEdit* field = built ? built->field(ui::fromCore(key.field)) : nullptr)
         return field->text();
-    return ui::tableText(key.makerDefault);
+    return ui::fromCore(key.makerDefault);
 }
 
 void Wizard::createFile() {
@@ -185,7 +185,7 @@ void Wizard::createFile() {
     }
     for (std::size_t i = 0; i < values.size(); ++i) {
         const ui::SaveResult result =
-            module1_.sPut_ini(ui::tableText(mogu::kSection), ui::tableText(mogu::kKeys[i].key), values[i]);
+            module1_.sPut_ini(ui::fromCore(mogu::kSection), ui::fromCore(mogu::kKeys[i].key), values[i]);
         if (!result) {
             module1_.abandonFile();
             fail(result);

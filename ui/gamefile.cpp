@@ -18,11 +18,6 @@ namespace ui {
 
 namespace {
 
-// Texts cross as UTF-8, paths in the local encoding of file names.
-std::string text(const QString& value) { return value.toStdString(); }
-QString text(const std::string& value) { return QString::fromStdString(value); }
-std::string path(const QString& name) { return QFile::encodeName(name).toStdString(); }
-
 // 「😀」(U+1F600): the character and its code; only the code, 「U+202E」, for
 // a control or format character, which would not show or would turn the rest
 // of the line around.
@@ -50,8 +45,8 @@ QString tooLargeReason(std::uint64_t size) {
 
 // Why a value or the file was refused, for the refusals that are no disk failure.
 QString refusalReason(const mogu::WriteResult& result, const mogu::KeySpec* key) {
-    const QString field = key ? tableText(key->label) : QString();
-    const QString bad = text(result.badCharacter);
+    const QString field = key ? fromCore(key->label) : QString();
+    const QString bad = fromCore(result.badCharacter);
     switch (result.status) {
     case mogu::WriteStatus::Unencodable:
         return QStringLiteral("「%1」の欄に、ファイルに保存できない文字%2があります。").arg(field, describeCharacter(bad));
@@ -64,6 +59,25 @@ QString refusalReason(const mogu::WriteResult& result, const mogu::KeySpec* key)
     default:
         return {};
     }
+}
+
+// The outcome of a write into the file at `path`; `key`: the entry being
+// written, when a refusal is about its value.
+SaveResult saveResult(const QString& path, const mogu::WriteResult& written, const mogu::KeySpec* key) {
+    if (written)
+        return {};
+    QString reason;
+    if (written.status != mogu::WriteStatus::IoError) {
+        reason = refusalReason(written, key);
+    } else {
+        int error = written.systemError;
+        // The writer refuses a folder in the file's place without an errno.
+        if (error == 0 && QFileInfo(path).isDir())
+            error = EISDIR;
+        reason = describeSystemError(error) + QStringLiteral("。\nファイルは変更されていません。");
+    }
+    return {written.status,
+            QStringLiteral("\"%1\"を作成できませんでした。\n%2").arg(QDir::toNativeSeparators(path), reason)};
 }
 
 // Causes that share a remedy share a text.
@@ -150,64 +164,46 @@ QString GameFile::reason() const {
 }
 
 QString GameFile::read(const mogu::KeySpec& key) const {
-    return text(profile_.read(mogu::kSection, key.key, key.launcherDefault));
+    return fromCore(profile_.read(mogu::kSection, key.key, key.launcherDefault));
 }
 
 QString GameFile::read(const QString& section, const QString& key, const QString& fallback) const {
-    return text(profile_.read(text(section), text(key), text(fallback)));
+    return fromCore(profile_.read(toCore(section), toCore(key), toCore(fallback)));
 }
 
 QString GameFile::readEntry(const QString& file, const QString& section, const QString& key,
                             const QString& fallback) {
-    return text(mogu::readProfileString(path(file), text(section), text(key), text(fallback)));
+    return fromCore(mogu::readProfileString(toCorePath(file), toCore(section), toCore(key), toCore(fallback)));
 }
 
-GameFileBatch::GameFileBatch(QString path) : path_(std::move(path)), batch_(ui::path(path_)) {}
+GameFileBatch::GameFileBatch(QString path) : path_(std::move(path)), batch_(toCorePath(path_)) {}
 
 SaveResult GameFileBatch::begin(bool makeFolder) {
     if (makeFolder) {
         const QString folder = QFileInfo(path_).path();
         std::error_code error;
-        std::filesystem::create_directories(path(folder), error);
-        if (error)
-            return result({mogu::WriteStatus::IoError, "cannot create the folder " + text(folder), {}, error.value()});
+        std::filesystem::create_directories(toCorePath(folder), error);
+        if (error) {
+            const mogu::WriteResult failed{mogu::WriteStatus::IoError, "cannot create the folder " + toCore(folder), {},
+                                           error.value()};
+            return saveResult(path_, failed, nullptr);
+        }
     }
-    return result(batch_.begin());
+    return saveResult(path_, batch_.begin(), nullptr);
 }
 
 SaveResult GameFileBatch::put(const QString& section, const QString& key, const QString& value) {
-    const std::string name = text(key);
-    return result(batch_.put(text(section), name, text(value)), mogu::findKey(name));
+    const std::string name = toCore(key);
+    return saveResult(path_, batch_.put(toCore(section), name, toCore(value)), mogu::findKey(name));
 }
 
-SaveResult GameFileBatch::commit() { return result(batch_.commit()); }
+SaveResult GameFileBatch::commit() { return saveResult(path_, batch_.commit(), nullptr); }
 
 SaveResult GameFileBatch::writeEntry(const QString& path, const QString& section, const QString& key,
                                      const QString& value) {
-    GameFileBatch batch(path);
-    SaveResult written = batch.begin();
-    if (written)
-        written = batch.put(section, key, value);
-    if (written)
-        written = batch.commit();
-    return written;
-}
-
-SaveResult GameFileBatch::result(const mogu::WriteResult& written, const mogu::KeySpec* key) const {
-    if (written)
-        return {};
-    QString reason;
-    if (written.status != mogu::WriteStatus::IoError) {
-        reason = refusalReason(written, key);
-    } else {
-        int error = written.systemError;
-        // The writer refuses a folder in the file's place without an errno.
-        if (error == 0 && QFileInfo(path_).isDir())
-            error = EISDIR;
-        reason = describeSystemError(error) + QStringLiteral("。\nファイルは変更されていません。");
-    }
-    return {written.status,
-            QStringLiteral("\"%1\"を作成できませんでした。\n%2").arg(QDir::toNativeSeparators(path_), reason)};
+    const std::string name = toCore(key);
+    return saveResult(path, mogu::writeProfileString(toCorePath(path), toCore(section), name, toCore(value)),
+                      mogu::findKey(name));
 }
 
 QString describeSystemError(int error) {
@@ -220,32 +216,37 @@ QString describeSystemError(int error) {
     return QStringLiteral("書き込みでエラーが起きました（エラー番号 %1）").arg(error);
 }
 
-bool isGameMarker(const QString& text) { return mogu::isGameMarker(ui::text(text)); }
+bool isGameMarker(const QString& text) { return mogu::isGameMarker(toCore(text)); }
 
-std::optional<std::uint32_t> colourFromCode(const QString& code) { return mogu::colourFromCode(text(code)); }
+std::optional<std::uint32_t> colourFromCode(const QString& code) { return mogu::colourFromCode(toCore(code)); }
 
-std::optional<double> holeCoordinate(const QString& text) { return mogu::holeCoordinate(ui::text(text)); }
+std::optional<double> holeCoordinate(const QString& text) { return mogu::holeCoordinate(toCore(text)); }
 
-int moleInterval(const QString& msp) { return mogu::moleInterval(text(msp)); }
+int moleInterval(const QString& msp) { return mogu::moleInterval(toCore(msp)); }
 
-double lenientNumber(const QString& text) { return mogu::lenientNumber(ui::text(text)); }
+double lenientNumber(const QString& text) { return mogu::lenientNumber(toCore(text)); }
 
-std::optional<double> strictNumber(const QString& text) { return mogu::strictNumber(ui::text(text)); }
+std::optional<double> strictNumber(const QString& text) { return mogu::strictNumber(toCore(text)); }
 
-QString numberToText(double value) { return text(mogu::numberToText(value)); }
+QString numberToText(double value) { return fromCore(mogu::numberToText(value)); }
 
-QString tableText(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+// Texts cross as UTF-8, file names in the local encoding the file system knows them by.
+QString fromCore(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+std::string toCore(const QString& text) { return text.toStdString(); }
+
+std::string toCorePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString makerOutputPath(const QString& programFile) {
-    return QFile::decodeName(QByteArray::fromStdString(mogu::makerOutputPath(path(programFile))));
+    return QFile::decodeName(QByteArray::fromStdString(mogu::makerOutputPath(toCorePath(programFile))));
 }
 
 bool canCreateFilesIn(const QString& folder) {
-    return faccessat(AT_FDCWD, path(folder).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    return faccessat(AT_FDCWD, toCorePath(folder).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 mogu::RegularFile readFile(const QString& name, std::size_t limit, const mogu::OpenCall& openFile) {
-    return mogu::readRegularFile(path(name), limit, openFile);
+    return mogu::readRegularFile(toCorePath(name), limit, openFile);
 }
 
 } // namespace ui

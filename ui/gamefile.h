@@ -83,8 +83,6 @@ public:
                                  const QString& value);
 
 private:
-    SaveResult result(const mogu::WriteResult& written, const mogu::KeySpec* key = nullptr) const;
-
     QString path_;
     mogu::ProfileBatch batch_;
 };
@@ -103,8 +101,12 @@ double lenientNumber(const QString& text);
 std::optional<double> strictNumber(const QString& text);
 QString numberToText(double value);
 
-// A text of the settings tables (names, labels, defaults, colour codes).
-QString tableText(std::string_view text);
+// The crossings themselves, for the texts of the settings tables (names,
+// labels, defaults, colour codes) and for core interfaces without a door of
+// their own here: a text as UTF-8 and back, a file name as its bytes.
+QString fromCore(std::string_view text);
+std::string toCore(const QString& text);
+std::string toCorePath(const QString& path);
 
 // The maker's output file for a program at `programFile` (mogu::makerOutputPath).
 QString makerOutputPath(const QString& programFile);
