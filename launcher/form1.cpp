@@ -1,6 +1,7 @@
 #include "launcher/form1.h"
 
 #include "assets/builtin.h"
+#include "launcher/bestscore.h"
 #include "launcher/form2.h"
 #include "launcher/module1.h"
 #include "settings/colours.h"
@@ -254,8 +255,10 @@ void Form1::endRound() {
     // countdown tick under it would end the round a second time.
     Timer1.stop();
     Timer2.stop();
-    services_.messages.show(this, QStringLiteral("得点は") + round.score() + QStringLiteral("点でした。"),
-                            ui::caption(this), ui::MessageIcon::Information);
+    QString message = QStringLiteral("得点は") + round.score() + QStringLiteral("点でした。");
+    if (const QString best = keepBestScore(bestScoreFolder, sIniPath, round.score()); !best.isEmpty())
+        message += QLatin1Char('\n') + best;
+    services_.messages.show(this, message, ui::caption(this), ui::MessageIcon::Information);
     round.resetBoard();
     Command4->setEnabled(true);
     Command3->setEnabled(true);

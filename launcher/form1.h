@@ -40,6 +40,8 @@ public:
     const ui::Picture& m() const { return m_; }
     const ui::Picture& a() const { return a_; }
     QString sIniPath;
+    // Where each game's best score is kept (the user's data folder); "" keeps none.
+    QString bestScoreFolder;
 
     // The open dialog's filter.
     static const QString kOpenFilter;

@@ -15,6 +15,7 @@ int main(int argc, char* argv[]) {
         // Games the maker saved in the documents folder are one click away.
         services.files.places << ui::userGamesFolder();
         auto board = std::make_unique<launcher::Form1>(services.services());
+        board->bestScoreFolder = ui::userDataFolder();
         board->show();
         // A game named by the desktop (%f) or the shell opens at once; the load
         // runs inside the event loop so that a rejected file can still end the

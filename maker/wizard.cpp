@@ -16,16 +16,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("ポコリン");
 
-// The position in pageSpecs() of the page named `name`.
-std::optional<std::size_t> pageIndex(const QString& name) {
-    const std::vector<PageSpec>& specs = pageSpecs();
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        if (name == QLatin1String(specs[i].name))
-            return i;
-    }
-    return std::nullopt;
-}
-
 void bringForward(QWidget* window) {
     window->show();
     window->raise();
@@ -39,41 +29,36 @@ const QString Wizard::kPictureFilter = QStringLiteral(
     "アイコンファイル(*.ico)|*.ico|JPGファイル(*.jpg)|*.jpg");
 
 Wizard::Wizard(ui::Services services, const QString& programFile, QObject* parent)
-    : QObject(parent), services_(services), module1_(programFile), pages_(pageSpecs().size()) {}
+    : QObject(parent), services_(services), module1_(programFile) {}
 
 Wizard::~Wizard() {
     delete sampleC_.data();
     delete form14_.data();
 }
 
-void Wizard::start() { page(QStringLiteral("Form1"))->show(); }
+void Wizard::start() { page(PageId::Form1)->show(); }
 
-Page* Wizard::page(const QString& name) {
-    const std::optional<std::size_t> index = pageIndex(name);
-    if (!index)
-        return nullptr;
-    std::unique_ptr<Page>& slot = pages_[*index];
+Page* Wizard::page(PageId id) {
+    const std::size_t row = rowOf(id);
+    std::unique_ptr<Page>& slot = pages_[row];
     if (!slot) {
-        const PageSpec& layout = pageSpecs()[*index];
+        const PageSpec& layout = kPages[row];
         slot = std::make_unique<Page>(layout);
         Page* built = slot.get();
-        for (const ButtonSpec& button : layout.buttons)
-            connect(built->button(ui::fromCore(button.name)), &QPushButton::clicked, this,
-                    [this, built, &button] { act(built, button); });
+        for (std::size_t i = 0; i < layout.buttons.size(); ++i)
+            connect(built->button(i), &QPushButton::clicked, this,
+                    [this, built, &button = layout.buttons[i]] { act(built, button); });
         connect(built, &Page::closedByUser, this, &Wizard::endProgram);
     }
     return slot.get();
 }
 
-const Page* Wizard::builtPage(const QString& name) const {
-    const std::optional<std::size_t> index = pageIndex(name);
-    return index ? pages_[*index].get() : nullptr;
-}
+const Page* Wizard::builtPage(PageId id) const { return pages_[rowOf(id)].get(); }
 
 void Wizard::act(Page* page, const ButtonSpec& button) {
     switch (button.action) {
     case Action::GoTo:
-        goTo(page, ui::fromCore(button.target));
+        goTo(page, *button.target);
         break;
     case Action::OpenPicture:
         openPicture(page);
@@ -96,11 +81,9 @@ void Wizard::act(Page* page, const ButtonSpec& button) {
     }
 }
 
-void Wizard::goTo(Page* from, const QString& target) {
+void Wizard::goTo(Page* from, PageId target) {
     // Hidden, never closed: the page keeps its values and its place for the way back.
     Page* to = page(target);
-    if (!to)
-        return;
     to->show();
     to->activateWindow();
     from->hide();
@@ -145,9 +128,8 @@ void Wizard::placeHole(int hole, QPoint place) {
         return;
     const mogu::HoleKeys& keys = mogu::kHoleKeys[std::size_t(hole)];
     for (const auto& [key, value] : {std::pair{keys.x, place.x()}, std::pair{keys.y, place.y()}}) {
-        Page* owner = page(ui::fromCore(key->page));
-        if (QLineEdit* field = owner ? owner->field(ui::fromCore(key->field)) : nullptr)
-            field->setText(QString::number(value));
+        if (const std::optional<FieldPlace> at = placeOf(*key))
+            page(at->page)->field(at->field)->setText(QString::number(value));
     }
 }
 
@@ -159,14 +141,14 @@ void Wizard::showAbout(Page* from) {
 
 QString Wizard::valueOf(const mogu::KeySpec& key) const {
     // A page never shown holds its fields' defaults, which are the entries' maker defaults.
-    const Page* built = key.page.empty() ? nullptr : builtPage(ui::fromCore(key.page));
-    if (const QLineEdit* field = built ? built->field(ui::fromCore(key.field)) : nullptr)
-        return field->text();
+    const std::optional<FieldPlace> at = placeOf(key);
+    if (const Page* built = at ? builtPage(at->page) : nullptr)
+        return built->field(at->field)->text();
     return ui::fromCore(key.makerDefault);
 }
 
 void Wizard::createFile() {
-    Page* form8 = page(QStringLiteral("Form8"));
+    Page* form8 = page(PageId::Form8);
     const Module1::Output output = module1_.output();
     auto fail = [&](const ui::SaveResult& result) {
         services_.messages.show(form8, result.message, kCaption, ui::MessageIcon::Error);

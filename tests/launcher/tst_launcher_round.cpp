@@ -9,14 +9,6 @@
 #include <QKeyEvent>
 #include <QTest>
 
-namespace {
-ui::Picture filled(QColor colour) {
-    QImage image(34, 34, QImage::Format_ARGB32);
-    image.fill(colour);
-    return ui::Picture(image);
-}
-} // namespace
-
 class TestLauncherRound : public QObject, private support::BoardFixture {
     Q_OBJECT
 
@@ -25,8 +17,8 @@ private slots:
     void init() {
         makeBoard();
         // What a load leaves: pictures, a title and START enabled.
-        board_->setMolePicture(filled(Qt::red));
-        board_->setHolePicture(filled(Qt::black));
+        board_->setMolePicture(support::filledPicture(Qt::red));
+        board_->setHolePicture(support::filledPicture(Qt::black));
         board_->setWindowTitle(QStringLiteral("テストゲーム"));
         board_->Command4->setEnabled(true);
     }
