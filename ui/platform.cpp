@@ -87,6 +87,8 @@ QString userGamesFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/" MOGU_KIT_NAME);
 }
 
+QString userDataFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+
 bool setWorkingFolder(const QString& folder) { return QDir::setCurrent(folder); }
 
 QString resolveFileName(const QString& name) {

@@ -36,6 +36,10 @@ QString programFile();
 // open dialog offers. It need not exist.
 QString userGamesFolder();
 
+// The user's own data folder for this program ("~/.local/share/pyokora"), where
+// the launcher keeps best scores. It need not exist.
+QString userDataFolder();
+
 // Makes `folder` the working folder; relative picture and sound names are
 // looked up there.
 bool setWorkingFolder(const QString& folder);

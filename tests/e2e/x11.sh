@@ -7,6 +7,8 @@
 
 X11_PIDS=()
 X11_WORK=$(mktemp -d "${TMPDIR:-/tmp}/mogu-x11.XXXXXX")
+# What the programs keep for the user (the launcher's best scores) stays in the scratch folder.
+export XDG_DATA_HOME="$X11_WORK/data"
 
 x11_cleanup() {
     local pid

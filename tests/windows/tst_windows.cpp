@@ -56,9 +56,10 @@ std::vector<Built> buildAll(fakes::Services& fake) {
     all.push_back({QStringLiteral("pyokora Form1"), std::make_unique<launcher::Form1>(fake.services())});
     all.push_back({QStringLiteral("pyokora Form2"), std::make_unique<launcher::Form2>(QStringLiteral("?"),
                                                                                       QStringLiteral("なし"))});
-    for (const maker::PageSpec& spec : maker::pageSpecs())
-        all.push_back({QStringLiteral("pokorin %1").arg(QString::fromUtf8(spec.name)),
-                       std::make_unique<maker::Page>(spec)});
+    for (const maker::PageSpec& spec : maker::kPages) {
+        auto page = std::make_unique<maker::Page>(spec);
+        all.push_back({QStringLiteral("pokorin %1").arg(page->objectName()), std::move(page)});
+    }
     all.push_back({QStringLiteral("pokorin Form9"), std::make_unique<maker::Form9>()});
     std::array<QString, 10> coordinates{"16", "16", "72", "16", "128", "16", "40", "64", "96", "64"};
     all.push_back({QStringLiteral("pokorin Form14"), std::make_unique<maker::Form14>(coordinates)});
