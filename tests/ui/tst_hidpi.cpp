@@ -3,12 +3,11 @@
 // open dialog, too big for the scaled screen, shrinks to fit it.
 #include "launcher/form1.h"
 #include "support/fakes.h"
+#include "support/opendialog.h"
 #include "ui/platform.h"
-#include "ui/qtservices.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QScreen>
 #include <QTest>
 
@@ -51,15 +50,10 @@ private slots:
     // Scaled up, the screen (400x400 here) has no room for the open dialog's
     // readable size: it shrinks to fit with its caption above it, centred.
     void openDialogFitsTheScreen() {
-        fakes::Services fake;
-        launcher::Form1 board(fake.services());
-        board.show();
-        QFileDialog dialog(&board);
-        ui::setUpOpenDialog(dialog, ui::toQtNameFilters(launcher::Form1::kOpenFilter), QString(), {});
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        const QRect available = dialog.screen()->availableGeometry();
-        const QRect placed = dialog.geometry();
+        support::ShownOpenDialog shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.dialog));
+        const QRect available = shown.dialog.screen()->availableGeometry();
+        const QRect placed = shown.dialog.geometry();
         QVERIFY2(available.contains(placed), qPrintable(QStringLiteral("%1x%2+%3+%4")
                                                           .arg(placed.width()).arg(placed.height())
                                                           .arg(placed.x()).arg(placed.y())));

@@ -13,6 +13,7 @@
 #include "support/fakes.h"
 #include "support/files.h"
 #include "support/modal.h"
+#include "support/opendialog.h"
 #include "ui/platform.h"
 #include "ui/qtservices.h"
 
@@ -253,14 +254,10 @@ private slots:
     // The open dialog shows the name, size, type and date columns whole, side
     // by side, and opens centred on its owner.
     void openDialogReadsAndCentres() {
-        fakes::Services fake;
-        launcher::Form1 board(fake.services());
-        board.show();
-        QFileDialog dialog(&board);
-        ui::setUpOpenDialog(dialog, ui::toQtNameFilters(launcher::Form1::kOpenFilter), QString(), {});
-        dialog.show();
+        support::ShownOpenDialog shown;
+        QFileDialog& dialog = shown.dialog;
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QVERIFY((dialog.frameGeometry().center() - board.frameGeometry().center()).manhattanLength() <= 1);
+        QVERIFY((dialog.frameGeometry().center() - shown.board.frameGeometry().center()).manhattanLength() <= 1);
 
         auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
         QVERIFY(view && view->isVisible());
