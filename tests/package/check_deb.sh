@@ -43,11 +43,10 @@ dpkg-checkbuilddeps -d "$(field Depends)" /dev/null >"$X11_WORK/depends.log" 2>&
 lintian --fail-on error,warning --display-info "$deb" >"$X11_WORK/lintian.log" 2>&1 ||
     fail "lintian reports errors or warnings"
 ! grep -E '^[EW]: |^I: .*hardening-' "$X11_WORK/lintian.log" || fail "lintian reports the above"
-# The one override stands for hardening the compiler proved unneeded: every
-# program source must still be compiled fortified.
-unfortified=$(grep '"command":' "$build/compile_commands.json" | grep -E '/(launcher|maker|ui|settings)/' |
-    grep -vc -- '-D_FORTIFY_SOURCE=2' || true)
-[ "$unfortified" = 0 ] || fail "$unfortified program sources are compiled without _FORTIFY_SOURCE"
+# The one override stands for checks the compiler proved unneeded: every
+# source of the build must still be compiled with them.
+unfortified=$(grep '"command":' "$build/compile_commands.json" | grep -vc -- '-D_FORTIFY_SOURCE=2' || true)
+[ "$unfortified" = 0 ] || fail "$unfortified sources are compiled without _FORTIFY_SOURCE"
 
 # dpkg --root into an empty database: the package's own files only, no chroot
 # needed (it has no maintainer scripts); fakeroot lets an ordinary user run it.
