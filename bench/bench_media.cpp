@@ -151,13 +151,13 @@ int runShape(int argc, char* argv[], const QString& root, const Shape& shape) {
         return 1;
     const double loadMs = bench::nowMs() - start;
     const long growth = peakKb() - before;
-    const bool picture = !board.m.isEmpty();
+    const bool picture = !board.m().isEmpty();
 
     // A refused picture leaves no mole to hit: one of the kit's size stands in.
     if (!picture) {
         QImage mole(32, 32, QImage::Format_ARGB32);
         mole.fill(Qt::red);
-        board.m = ui::Picture(mole);
+        board.setMolePicture(ui::Picture(mole));
     }
     board.startRound();
     std::vector<double> hits;

@@ -1,9 +1,9 @@
 #include "launcher/bestscore.h"
 
 #include "settings/bestscores.h"
+#include "ui/gamefile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace launcher {
@@ -27,13 +27,11 @@ QString keepBestScore(const QString& folder, const QString& iniPath, const QStri
     const QString game = bestScoreGame(iniPath);
     if (folder.isEmpty() || game.isEmpty())
         return {};
-    mogu::BestScoreStore store(QFile::encodeName(folder).toStdString());
-    const std::optional<mogu::BestScoreOutcome> kept =
-        store.record(QFile::encodeName(game).toStdString(), score.toStdString());
+    mogu::BestScoreStore store(ui::toCorePath(folder));
+    const std::optional<mogu::BestScoreOutcome> kept = store.record(ui::toCorePath(game), ui::toCore(score));
     if (!kept)
         return {};
-    // A kept score is printable ASCII.
-    QString line = QStringLiteral("最高得点：") + QString::fromLatin1(kept->best) + QStringLiteral("点");
+    QString line = QStringLiteral("最高得点：") + ui::fromCore(kept->best) + QStringLiteral("点");
     if (kept->newBest)
         line += QStringLiteral("　新記録です！");
     return line;

@@ -1,14 +1,13 @@
 #include "maker/wizard.h"
 
 #include "maker/form9.h"
-#include "maker/systemerror.h"
 #include "settings/keys.h"
+#include "ui/gamefile.h"
 #include "ui/platform.h"
 #include "ui/widgets.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <cerrno>
 #include <optional>
 
 namespace maker {
@@ -16,48 +15,6 @@ namespace maker {
 namespace {
 
 const QString kCaption = QStringLiteral("ポコリン");
-
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-// 「😀」(U+1F600): the character and its code; only the code, 「U+202E」, for
-// a control or format character, which would not show or would turn the rest
-// of the line around.
-QString describeCharacter(const QString& character) {
-    const QList<uint> codes = character.toUcs4();
-    const uint code = codes.isEmpty() ? 0 : codes.first();
-    const QString number = QStringLiteral("U+") + QString::number(code, 16).toUpper().rightJustified(4, u'0');
-    switch (QChar::category(char32_t(code))) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return QStringLiteral("「%1」").arg(number);
-    default:
-        return QStringLiteral("「%1」(%2)").arg(character, number);
-    }
-}
-
-// Why a value or the file was refused, for the refusals that are no disk failure.
-QString refusalReason(const mogu::WriteResult& result, const mogu::KeySpec* key) {
-    const QString field = key ? qs(key->label) : QString();
-    const QString bad = QString::fromStdString(result.badCharacter);
-    switch (result.status) {
-    case mogu::WriteStatus::Unencodable:
-        return QStringLiteral("「%1」の欄に、ファイルに保存できない文字%2があります。").arg(field, describeCharacter(bad));
-    case mogu::WriteStatus::ChangesEncoding:
-        return QStringLiteral("「%1」の欄の文字%2をこのファイルに保存すると、ファイルのほかの文字まで別の文字として"
-                              "読まれてしまうため、保存できません。")
-            .arg(field, bad.isEmpty() ? QString() : describeCharacter(bad));
-    case mogu::WriteStatus::TooLarge:
-        return QStringLiteral("ファイルが大きすぎます（%L1 バイト）。設定ファイルとして扱えるのは %L2 バイトまでです。"
-                              "ファイルは変更されていません。")
-            .arg(qulonglong(result.fileSize))
-            .arg(qulonglong(mogu::kMaxProfileBytes));
-    default:
-        return {};
-    }
-}
 
 void bringForward(QWidget* window) {
     window->show();
@@ -187,17 +144,14 @@ QString Wizard::valueOf(const mogu::KeySpec& key) const {
     const std::optional<FieldPlace> at = placeOf(key);
     if (const Page* built = at ? builtPage(at->page) : nullptr)
         return built->field(at->field)->text();
-    return qs(key.makerDefault);
+    return ui::fromCore(key.makerDefault);
 }
 
 void Wizard::createFile() {
     Page* form8 = page(PageId::Form8);
     const Module1::Output output = module1_.output();
-    const QString& path = output.path;
-    const QString shownPath = QDir::toNativeSeparators(path);
-    auto fail = [&](const QString& reason) {
-        services_.messages.show(form8, QStringLiteral("\"%1\"を作成できませんでした。\n%2").arg(shownPath, reason),
-                                kCaption, ui::MessageIcon::Error);
+    auto fail = [&](const ui::SaveResult& result) {
+        services_.messages.show(form8, result.message, kCaption, ui::MessageIcon::Error);
     };
 
     std::vector<QString> values;
@@ -207,43 +161,32 @@ void Wizard::createFile() {
     // The 23 entries land together or not at all: they are made in memory and
     // the file is replaced once, so a refused value, a full disk or a lost
     // folder leaves the old file exactly as it was.
-    // `key`: the entry being written, when the refusal is about its value.
-    const auto failure = [&](const mogu::WriteResult& result, const mogu::KeySpec* key) {
-        if (result.status != mogu::WriteStatus::IoError) {
-            fail(refusalReason(result, key));
-            return;
-        }
-        int error = result.systemError;
-        // The writer refuses a folder in the file's place without an errno.
-        if (error == 0 && QFileInfo(path).isDir())
-            error = EISDIR;
-        fail(describeSystemError(error) + QStringLiteral("。\nファイルは変更されていません。"));
-    };
-    if (const mogu::WriteResult begun = module1_.beginFile(output); !begun) {
-        failure(begun, nullptr);
+    if (const ui::SaveResult begun = module1_.beginFile(output); !begun) {
+        fail(begun);
         return;
     }
     for (std::size_t i = 0; i < values.size(); ++i) {
-        const mogu::WriteResult result = module1_.sPut_ini(qs(mogu::kSection), qs(mogu::kKeys[i].key), values[i]);
+        const ui::SaveResult result =
+            module1_.sPut_ini(ui::fromCore(mogu::kSection), ui::fromCore(mogu::kKeys[i].key), values[i]);
         if (!result) {
             module1_.abandonFile();
-            failure(result, &mogu::kKeys[i]);
+            fail(result);
             return;
         }
     }
-    if (const mogu::WriteResult finished = module1_.finishFile(); !finished) {
-        failure(finished, nullptr);
+    if (const ui::SaveResult finished = module1_.finishFile(); !finished) {
+        fail(finished);
         return;
     }
     // Beside the maker the file goes by its name alone; elsewhere the author
     // needs the whole path to find it.
     const QString created =
         output.besideProgram
-            ? QStringLiteral("\"%1\"で作成しました。").arg(QFileInfo(path).fileName())
+            ? QStringLiteral("\"%1\"で作成しました。").arg(QFileInfo(output.path).fileName())
             : QStringLiteral("\"%1\"で作成しました。\n"
                              "ポコリンのフォルダには書き込めないため、ドキュメントフォルダに保存しました。\n"
                              "ピョコラの「開く」から選べます。")
-                  .arg(shownPath);
+                  .arg(QDir::toNativeSeparators(output.path));
     services_.messages.show(form8, created, kCaption, ui::MessageIcon::Information);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/outsidefiles.h"
 
+#include "ui/gamefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -14,7 +16,7 @@ namespace {
 
 std::optional<struct stat> statusOf(const QString& path) {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (::stat(toCorePath(path).c_str(), &status) != 0)
         return std::nullopt;
     return status;
 }
@@ -71,7 +73,7 @@ const OutsideFiles::Listing* OutsideFiles::listing(const QString& folder) {
         return nullptr;
     ++listed_;
     Listing& entries = listings_[identity];
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    DIR* dir = ::opendir(toCorePath(folder).c_str());
     if (!dir)
         return &entries;
     // Only names are read, no entry is looked at; a folder beyond the budget
@@ -93,7 +95,7 @@ const OutsideFiles::Listing* OutsideFiles::listing(const QString& folder) {
 }
 
 mogu::RegularFile OutsideFiles::read(const QString& name, std::size_t limit) {
-    return mogu::readRegularFile(QFile::encodeName(resolve(name)).toStdString(), limit, openFile_);
+    return readFile(resolve(name), limit, openFile_);
 }
 
 } // namespace ui

@@ -14,11 +14,13 @@ struct Services;
 // The Windows family the layouts are designed with; mapped to installed
 // Japanese fonts by prepareApplication().
 inline const QString kDesignFontFamily = QStringLiteral("ＭＳ Ｐゴシック");
+// Its fixed-width sister, every Japanese character a full em wide.
+inline const QString kDesignFixedFontFamily = QStringLiteral("ＭＳ ゴシック");
 
-// Font substitutes, Qt's Japanese translation, whole-factor high-DPI scaling and
-// the design's default control font. Call before any window is built; the
-// scaling policy is applied by applyScalingPolicy() which must run before the
-// QApplication is constructed.
+// Font substitutes, the Japanese locale and Qt's Japanese translation,
+// whole-factor high-DPI scaling and the design's default control font. Call
+// before any window is built; the scaling policy is applied by
+// applyScalingPolicy() which must run before the QApplication is constructed.
 void applyScalingPolicy();
 void prepareApplication(QApplication& app);
 

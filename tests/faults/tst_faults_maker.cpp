@@ -3,13 +3,13 @@
 // room again the same button writes the file. A file size limit makes the disk
 // run out at a chosen byte, as a nearly full disk does. And an installed kit,
 // whose folder its user cannot write: the file goes into the user's documents.
-#include "maker/systemerror.h"
 #include "maker/wizard.h"
 #include "support/controls.h"
 #include "support/fakes.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/skip.h"
+#include "ui/gamefile.h"
 #include "ui/platform.h"
 
 #include <QApplication>
@@ -89,7 +89,7 @@ private slots:
         const fakes::Message& message = fake.messages.shown.back();
         QCOMPARE(message.title, QStringLiteral("ポコリン"));
         QCOMPARE(message.icon, ui::MessageIcon::Error);
-        QVERIFY2(message.text.contains(path) && message.text.contains(maker::describeSystemError(EFBIG)),
+        QVERIFY2(message.text.contains(path) && message.text.contains(ui::describeSystemError(EFBIG)),
                  qPrintable(message.text));
         QVERIFY2(fakes::latinLetters(message.text, {path}).isEmpty(), qPrintable(message.text));
         QCOMPARE(support::readBytes(path), old);
@@ -166,7 +166,7 @@ private slots:
                      QStringLiteral("1"));
         } else {
             QCOMPARE(icon, int(ui::MessageIcon::Error));
-            QVERIFY2(text.contains(maker::describeSystemError(EACCES)), qPrintable(text));
+            QVERIFY2(text.contains(ui::describeSystemError(EACCES)), qPrintable(text));
             QVERIFY(written.isEmpty());
             QVERIFY(inHome.isEmpty());
         }

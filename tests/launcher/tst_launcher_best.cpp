@@ -83,10 +83,9 @@ private slots:
             QVERIFY(load(game("a")));
         } else {
             // What a load would have set, but no game file.
-            board_->m = support::filledPicture(Qt::red);
-            board_->a = support::filledPicture(Qt::black);
-            board_->tnom = QStringLiteral("1");
-            board_->t->setText(board_->tnom);
+            board_->setMolePicture(support::filledPicture(Qt::red));
+            board_->setHolePicture(support::filledPicture(Qt::black));
+            board_->round.setRoundLength(QStringLiteral("1"));
         }
         QCOMPARE(playRound(1), QStringLiteral("得点は5点でした。"));
         QCOMPARE(board_->p->text(), QStringLiteral("0"));
@@ -114,8 +113,8 @@ private:
         if (path.isEmpty() || !board_->loadGameFile(path))
             return false;
         // Pictures of their own, so that holes tell the mole from a hole.
-        board_->m = support::filledPicture(Qt::red);
-        board_->a = support::filledPicture(Qt::black);
+        board_->setMolePicture(support::filledPicture(Qt::red));
+        board_->setHolePicture(support::filledPicture(Qt::black));
         return true;
     }
 

@@ -1,7 +1,6 @@
 // Creating the settings file from the wizard's fields: the exact bytes, code
 // page 932, existing files kept, repeated creates, and failures that leave the
 // old file as it was.
-#include "maker/systemerror.h"
 #include "maker/wizard.h"
 #include "settings/profilefile.h"
 #include "support/controls.h"
@@ -10,6 +9,7 @@
 #include "support/files.h"
 #include "support/process.h"
 #include "support/skip.h"
+#include "ui/gamefile.h"
 #include "ui/platform.h"
 
 #include <QApplication>
@@ -201,7 +201,7 @@ private slots:
             << "" << Form13 << "y5" << "6\u00e94" << QStringList{"No5のY", "é"};
         QTest::newRow("folder is a regular file")
             << "blocker" << maker::PageId() << "" << ""
-            << QStringList{"blocker/pokorin.mogu", maker::describeSystemError(ENOTDIR)};
+            << QStringList{"blocker/pokorin.mogu", ui::describeSystemError(ENOTDIR)};
         QTest::newRow("read-only file")
             << "readonly" << maker::PageId() << "" << "" << QStringList{"readonly/pokorin.mogu"};
     }
@@ -303,10 +303,10 @@ private slots:
     void systemErrorsReadJapanese() {
         QFETCH(int, error);
         QFETCH(bool, known);
-        const QString text = maker::describeSystemError(error);
+        const QString text = ui::describeSystemError(error);
         QVERIFY(!text.isEmpty() && !text.endsWith(u'。'));
         QVERIFY2(fakes::latinLetters(text).isEmpty(), qPrintable(text));
-        QCOMPARE(text != maker::describeSystemError(ECHILD) && text != maker::describeSystemError(0), known);
+        QCOMPARE(text != ui::describeSystemError(ECHILD) && text != ui::describeSystemError(0), known);
     }
 
 private:
