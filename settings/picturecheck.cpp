@@ -27,11 +27,6 @@ void putLe32(std::string& out, std::uint32_t v) {
     putLe16(out, v >> 16);
 }
 
-bool withinLimits(std::int64_t width, std::int64_t height) {
-    return width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide
-        && width * height <= kMaxPicturePixels;
-}
-
 CheckedPicture refused(Verdict verdict, PictureFormat format) {
     CheckedPicture picture;
     picture.verdict = verdict;
@@ -72,7 +67,7 @@ CheckedPicture checkPng(std::string_view file) {
                 return refused(Verdict::Damaged, PictureFormat::Png);
             width = be32(chunk, 8);
             height = be32(chunk, 12);
-            if (!withinLimits(width, height))
+            if (!withinPictureLimits(width, height))
                 return refused(Verdict::TooLarge, PictureFormat::Png);
             header = true;
         } else if (type == "IHDR") {
@@ -121,7 +116,7 @@ CheckedPicture checkIco(std::string_view file) {
             return refused(Verdict::Damaged, PictureFormat::Ico);
         width = byte(entry, 0) ? byte(entry, 0) : static_cast<std::int32_t>(le32(image, 4));
         height = byte(entry, 1) ? byte(entry, 1) : static_cast<std::int32_t>(le32(image, 8)) / 2;
-        if (!withinLimits(width, height))
+        if (!withinPictureLimits(width, height))
             return refused(Verdict::TooLarge, PictureFormat::Ico);
         inner = image;
     }
@@ -146,7 +141,7 @@ CheckedPicture checkBmp(std::string_view file) {
         width = static_cast<std::int32_t>(le32(file, 18));
         height = static_cast<std::int32_t>(le32(file, 22));
     }
-    if (!withinLimits(width, height < 0 ? -height : height))
+    if (!withinPictureLimits(width, height < 0 ? -height : height))
         return refused(Verdict::TooLarge, PictureFormat::Bmp);
     return accepted(PictureFormat::Bmp, width, height < 0 ? -height : height, std::string(file));
 }
@@ -219,7 +214,7 @@ CheckedPicture checkJpeg(std::string_view file) {
             if (count == 0 || body.size() < 6 + 3 * count)
                 return refused(Verdict::Damaged, PictureFormat::Jpeg);
             // A height of 0 waits for a line count after the first scan, which the decoders here refuse.
-            if (!withinLimits(width, height))
+            if (!withinPictureLimits(width, height))
                 return refused(height == 0 ? Verdict::Damaged : Verdict::TooLarge, PictureFormat::Jpeg);
             for (std::size_t i = 0; i < count; ++i) {
                 const int sampling = static_cast<int>(byte(body, 7 + 3 * i));
@@ -318,7 +313,7 @@ CheckedPicture checkGif(std::string_view file) {
             return refused(Verdict::Damaged, PictureFormat::Gif);
         const std::int64_t width = std::max(screenWidth, left + frameWidth);
         const std::int64_t height = std::max(screenHeight, top + frameHeight);
-        if (!withinLimits(width, height))
+        if (!withinPictureLimits(width, height))
             return refused(Verdict::TooLarge, PictureFormat::Gif);
         const SubBlocks blocks = subBlocks(file, data + 1);
         kept += control;

@@ -23,6 +23,12 @@ inline constexpr std::int64_t kMaxJpegCoefficients = 32 * 3 * kMaxPicturePixels;
 // Segments (tables, scans, markers) a JPEG may hand its decoder.
 inline constexpr int kMaxJpegSegments = 4096;
 
+// Whether a picture of these sides is within the limits above.
+constexpr bool withinPictureLimits(std::int64_t width, std::int64_t height) {
+    return width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide
+        && width * height <= kMaxPicturePixels;
+}
+
 enum class PictureFormat { Bmp, Ico, Jpeg, Gif, Png };
 
 struct CheckedPicture {

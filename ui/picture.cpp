@@ -29,11 +29,6 @@ const char* formatName(mogu::PictureFormat format) {
     return "";
 }
 
-bool withinLimits(const QSize& size) {
-    return size.width() <= mogu::kMaxPictureSide && size.height() <= mogu::kMaxPictureSide
-        && qint64(size.width()) * size.height() <= mogu::kMaxPicturePixels;
-}
-
 } // namespace
 
 Picture::Picture(QImage image)
@@ -73,7 +68,7 @@ std::optional<Picture> Picture::decode(std::string_view file) {
     if (!reader.canRead())
         return std::nullopt;
     QImage image = reader.read();
-    if (image.isNull() || !withinLimits(image.size()))
+    if (image.isNull() || !mogu::withinPictureLimits(image.width(), image.height()))
         return std::nullopt;
     return Picture(std::move(image));
 }

@@ -41,7 +41,8 @@ bool readFormat(const char* chunk, qint64 size, Wave& wave) {
     const quint32 rate = get32(chunk + 4);
     const quint16 blockAlign = get16(chunk + 12);
     const std::optional<SampleFormat> format = sampleFormat(tag, get16(chunk + 14));
-    if (!format || channels < 1 || channels > kMaxChannels || rate < quint32(kMinSampleRate) || rate > quint32(kMaxSampleRate))
+    if (!format || channels < 1 || channels > kMaxChannels || rate < quint32(kMinSampleRate)
+        || rate > quint32(kMaxSampleRate))
         return false;
     wave.channels = channels;
     wave.sampleRate = int(rate);

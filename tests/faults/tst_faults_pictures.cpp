@@ -9,9 +9,7 @@
 #include "support/pictures.h"
 #include "support/process.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,7 +23,6 @@ namespace {
 // Far above what the largest accepted picture (kMaxPicturePixels at 8 bytes) needs.
 constexpr long kMaxGrowthKb = 128 * 1024;
 
-using pictures::put16;
 using pictures::put32;
 
 QByteArray valid(const QByteArray& format) {
@@ -72,9 +69,7 @@ QList<QByteArray> huge(const QByteArray& format, const QByteArray& file) {
 }
 
 bool plausible(const ui::Picture& picture) {
-    const QSize size = picture.image().size();
-    return !picture.isEmpty() && !picture.image().isNull() && size.width() <= mogu::kMaxPictureSide
-        && size.height() <= mogu::kMaxPictureSide && qint64(size.width()) * size.height() <= mogu::kMaxPicturePixels;
+    return !picture.isEmpty() && mogu::withinPictureLimits(picture.image().width(), picture.image().height());
 }
 
 } // namespace

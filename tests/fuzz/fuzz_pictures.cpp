@@ -33,9 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("a refused file handed bytes on", picture);
         return 0;
     }
-    if (picture.width < 1 || picture.height < 1 || picture.width > mogu::kMaxPictureSide
-        || picture.height > mogu::kMaxPictureSide
-        || std::int64_t(picture.width) * picture.height > mogu::kMaxPicturePixels)
+    if (!mogu::withinPictureLimits(picture.width, picture.height))
         fail("an accepted picture beyond the limits", picture);
     if (picture.bytes.size() > size + kClosingBytes)
         fail("the bytes handed on grew", picture);
