@@ -31,6 +31,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 extern char** environ;
 
@@ -51,6 +52,8 @@ const Shape kShapes[] = {
     {"JPEG 4096 x 4096, 10,000 scans", "jpeg-4096", "mogu.jpg"},
     {"JPEG 2048 x 2048, 10,000 scans", "jpeg-2048", "mogu.jpg"},
     {"JPEG 2048 x 2048, 300 scans", "jpeg-300", "mogu.jpg"},
+    {"GIF 16 x 16, 3 MB of codes of 4,090 pixels", "gif-lzw", "mogu.gif"},
+    {"PNG 16 x 16, then 2 GB of zeros (2 MB)", "png-zeros", "mogu.png"},
     {"GIF, 500,000 frames of 1 x 1", "gif-500k", "mogu.gif"},
     {"GIF, 250,000 frames of 1 x 1", "gif-250k", "mogu.gif"},
     {"PNG 2048 x 2048", "png-2048", "mogu.png"},
@@ -78,6 +81,34 @@ QByteArray wave(quint32 rate, quint16 channels, qint64 frames) {
     return bytes + QByteArray(data, '\0');
 }
 
+// A grey 16 x 16 PNG whose compressed rows go on with `extra` bytes of zeros.
+QByteArray zeroBombPng(qint64 extra) {
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    QByteArray compressed;
+    QByteArray rows(16 * 17, '\0');
+    const QByteArray zeros(64 * 1024 * 1024, '\0');
+    const auto feed = [&](const QByteArray& input, int flush) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.constData()));
+        stream.avail_in = uInt(input.size());
+        char out[65536];
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out);
+            stream.avail_out = sizeof out;
+            deflate(&stream, flush);
+            compressed.append(out, qsizetype(sizeof out - stream.avail_out));
+        } while (stream.avail_out == 0);
+    };
+    feed(rows, Z_NO_FLUSH);
+    for (qint64 done = 0; done < extra; done += zeros.size())
+        feed(zeros, Z_NO_FLUSH);
+    feed({}, Z_FINISH);
+    deflateEnd(&stream);
+    const QByteArray png = greyPng(16, 16, rows);
+    const qsizetype data = png.indexOf("IDAT") - 4;
+    return png.left(data) + pngChunk("IDAT", compressed) + pngChunk("IEND", {});
+}
+
 QByteArray flatJpeg(int side, int extraScans) {
     QImage grey(side, side, QImage::Format_RGB32);
     grey.fill(QColor(120, 130, 140));
@@ -103,6 +134,8 @@ bool make(const QString& root) {
            && put("jpeg-4096", "mogu.jpg", flatJpeg(4096, 10000))
            && put("jpeg-2048", "mogu.jpg", flatJpeg(2048, 10000))
            && put("jpeg-300", "mogu.jpg", flatJpeg(2048, 290)) // and the writer's own 10
+           && put("gif-lzw", "mogu.gif", lzwBomb(16, 16, 2000000))
+           && put("png-zeros", "mogu.png", zeroBombPng(qint64(2) * 1024 * 1024 * 1024))
            && put("gif-500k", "mogu.gif", gif(1, 1, 500000)) && put("gif-250k", "mogu.gif", gif(1, 1, 250000))
            && put("png-2048", "mogu.png", encoded(flat, "png")) && put("gif-2048", "mogu.gif", gif(2048, 2048))
            && put("sound-long", "!!.wav", wave(48000, 2, (16 * 1024 * 1024 - 44) / 4))

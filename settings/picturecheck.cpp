@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <vector>
+#include <zlib.h>
 
 namespace mogu {
 
@@ -44,6 +45,57 @@ CheckedPicture accepted(PictureFormat format, std::int64_t width, std::int64_t h
     return picture;
 }
 
+// The bytes a PNG's rows take before they are compressed, filter bytes
+// included; 0 for a colour type and bit depth no decoder reads.
+std::int64_t pngRowBytes(std::string_view header) {
+    const std::int64_t width = be32(header, 0), height = be32(header, 4);
+    const std::uint32_t depth = byte(header, 8), colour = byte(header, 9);
+    const int channels = colour == 0 || colour == 3 ? 1 : colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 0;
+    if (channels == 0 || (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16))
+        return 0;
+    const auto rows = [&](std::int64_t w, std::int64_t h) {
+        return w > 0 && h > 0 ? h * (1 + (w * channels * depth + 7) / 8) : 0;
+    };
+    if (byte(header, 12) == 0)
+        return rows(width, height);
+    // Adam7: seven passes over every 8 x 8 block, each from its own corner with its own steps.
+    constexpr int kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                   {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    std::int64_t total = 0;
+    for (const auto& [x, y, dx, dy] : kPasses)
+        total += rows((width - x + dx - 1) / dx, (height - y + dy - 1) / dy);
+    return total;
+}
+
+// Whether the compressed rows end within kMaxPngSlack of the rows' size. A
+// decoder inflates the whole stream, what is past its rows included, so a
+// picture of a few pixels can hold gigabytes of zeros after them.
+enum class Inflated { Within, Beyond, Damaged };
+Inflated inflatesWithin(const std::vector<std::string_view>& data, std::int64_t rowBytes) {
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return Inflated::Damaged;
+    const auto beyond = [&] { return static_cast<std::int64_t>(stream.total_out) > rowBytes + kMaxPngSlack; };
+    unsigned char scratch[65536];
+    int status = Z_OK;
+    for (const std::string_view part : data) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(part.data()));
+        stream.avail_in = static_cast<uInt>(part.size());
+        do {
+            stream.next_out = scratch;
+            stream.avail_out = sizeof scratch;
+            status = inflate(&stream, Z_NO_FLUSH);
+        } while (status == Z_OK && stream.avail_in > 0 && !beyond());
+        if (status != Z_OK || beyond())
+            break;
+    }
+    const Inflated result = beyond()                                                          ? Inflated::Beyond
+                          : status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR ? Inflated::Within
+                                                                                              : Inflated::Damaged;
+    inflateEnd(&stream);
+    return result;
+}
+
 // The signature, IHDR, PLTE, tRNS and IDAT chunks, then IEND: every other
 // ancillary chunk (texts, profiles, animation frames) is left out, a critical
 // chunk no decoder knows refuses the file, and a file cut short ends where
@@ -52,7 +104,9 @@ CheckedPicture checkPng(std::string_view file) {
     std::string kept(kPngSignature);
     std::size_t at = kPngSignature.size();
     std::int64_t width = 0, height = 0;
-    bool header = false, data = false;
+    bool header = false;
+    std::int64_t rowBytes = 0;
+    std::vector<std::string_view> data;
     while (file.size() - at >= 12) {
         const std::uint32_t length = be32(file, at);
         if (length > 0x7FFFFFFF || length > file.size() - at - 12)
@@ -69,6 +123,9 @@ CheckedPicture checkPng(std::string_view file) {
             height = be32(chunk, 12);
             if (!withinPictureLimits(width, height))
                 return refused(Verdict::TooLarge, PictureFormat::Png);
+            rowBytes = pngRowBytes(chunk.substr(8, 13));
+            if (rowBytes == 0)
+                return refused(Verdict::Damaged, PictureFormat::Png);
             header = true;
         } else if (type == "IHDR") {
             return refused(Verdict::Damaged, PictureFormat::Png);
@@ -79,11 +136,14 @@ CheckedPicture checkPng(std::string_view file) {
                 return refused(Verdict::Damaged, PictureFormat::Png);
             continue;
         }
-        data = data || type == "IDAT";
+        if (type == "IDAT")
+            data.push_back(chunk.substr(8, length));
         kept += chunk;
     }
-    if (!header || !data)
+    if (!header || data.empty())
         return refused(Verdict::Damaged, PictureFormat::Png);
+    if (const Inflated rows = inflatesWithin(data, rowBytes); rows != Inflated::Within)
+        return refused(rows == Inflated::Beyond ? Verdict::TooCostly : Verdict::Damaged, PictureFormat::Png);
     kept += kPngEnd;
     return accepted(PictureFormat::Png, width, height, std::move(kept));
 }
@@ -278,9 +338,84 @@ SubBlocks subBlocks(std::string_view file, std::size_t at) {
     return {at, false};
 }
 
+// The data of the sub-blocks that start at `at`, as far as they are whole.
+std::string subBlockData(std::string_view file, std::size_t at) {
+    std::string data;
+    while (at < file.size()) {
+        const std::size_t size = byte(file, at);
+        if (size == 0 || file.size() - at - 1 < size)
+            break;
+        data += file.substr(at + 1, size);
+        at += 1 + size;
+    }
+    return data;
+}
+
+void putSubBlocks(std::string& out, std::string_view data) {
+    for (std::size_t at = 0; at < data.size(); at += 255) {
+        const std::string_view block = data.substr(at, 255);
+        out += static_cast<char>(block.size());
+        out += block;
+    }
+    out += '\0';
+}
+
+// How many bytes of a frame's LZW codes a decoder needs to give the frame's
+// `pixels` pixels, or to reach the end code. A decoder reads on to the end
+// of the data, and one code can stand for four thousand pixels, so a few
+// megabytes past a full frame cost it billions of steps. The table is kept
+// as the decoders here keep it: an entry per code after the first, a code
+// beyond the table standing for the previous code and its first pixel.
+std::size_t lzwBytesNeeded(std::string_view data, int minimumCodeSize, std::int64_t pixels) {
+    constexpr int kCodes = 4096;
+    const int clear = 1 << minimumCodeSize;
+    std::vector<std::int32_t> lengths(kCodes, 1);
+    int codeSize = minimumCodeSize + 1, next = clear + 2, nextWider = 2 * clear;
+    bool first = true;
+    int previous = 0;
+    std::int64_t produced = 0;
+    std::uint32_t bits = 0;
+    int held = 0;
+    const auto lengthOf = [&](int code) { return code >= clear + 2 && code < next ? lengths[code] : 1; };
+    for (std::size_t at = 0; at < data.size(); ++at) {
+        bits |= byte(data, at) << held;
+        held += 8;
+        for (; held >= codeSize; held -= codeSize) {
+            const int code = static_cast<int>(bits & ((1u << codeSize) - 1));
+            bits >>= codeSize;
+            if (code == clear) {
+                codeSize = minimumCodeSize + 1;
+                next = clear + 2;
+                nextWider = 2 * clear;
+                first = true;
+                continue;
+            }
+            if (code == clear + 1)
+                return at + 1;
+            if (first) {
+                produced += 1;
+                first = false;
+            } else {
+                produced += code >= next ? lengthOf(previous) + 1 : lengthOf(code);
+                if (next < kCodes) {
+                    lengths[next] = lengthOf(previous) + 1;
+                    if (++next >= nextWider && nextWider < kCodes) {
+                        nextWider *= 2;
+                        ++codeSize;
+                    }
+                }
+            }
+            previous = code;
+            if (produced >= pixels)
+                return at + 1;
+        }
+    }
+    return data.size();
+}
+
 // The header, the global colour table, the graphic control of the first
-// image (its transparency) and the first image: the frames after it, and the
-// comments and application blocks, are left out.
+// image (its transparency) and the first image as far as its codes fill it:
+// the frames after it, and the comments and application blocks, are left out.
 CheckedPicture checkGif(std::string_view file) {
     if (file.size() < 13)
         return refused(Verdict::Damaged, PictureFormat::Gif);
@@ -315,11 +450,13 @@ CheckedPicture checkGif(std::string_view file) {
         const std::int64_t height = std::max(screenHeight, top + frameHeight);
         if (!withinPictureLimits(width, height))
             return refused(Verdict::TooLarge, PictureFormat::Gif);
-        const SubBlocks blocks = subBlocks(file, data + 1);
+        const int codeSize = static_cast<int>(byte(file, data));
+        if (codeSize > 11)
+            return refused(Verdict::Damaged, PictureFormat::Gif);
+        const std::string codes = subBlockData(file, data + 1);
         kept += control;
-        kept += file.substr(at, blocks.end - at);
-        if (!blocks.closed)
-            kept += '\0'; // an image cut short: its whole sub-blocks, closed
+        kept += file.substr(at, data + 1 - at);
+        putSubBlocks(kept, std::string_view(codes).substr(0, lzwBytesNeeded(codes, codeSize, frameWidth * frameHeight)));
         kept += ';';
         return accepted(PictureFormat::Gif, width, height, std::move(kept));
     }

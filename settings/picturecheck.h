@@ -20,6 +20,8 @@ inline constexpr std::int64_t kMaxPicturePixels = 4LL * 1024 * 1024;
 // them (32 sequential passes over the largest picture in three components).
 inline constexpr int kMaxJpegScans = 300;
 inline constexpr std::int64_t kMaxJpegCoefficients = 32 * 3 * kMaxPicturePixels;
+// How much more than its rows a PNG's compressed data may inflate to.
+inline constexpr std::int64_t kMaxPngSlack = 1024 * 1024;
 // Segments (tables, scans, markers) a JPEG may hand its decoder.
 inline constexpr int kMaxJpegSegments = 4096;
 
@@ -37,7 +39,7 @@ struct CheckedPicture {
         NotAPicture, // none of the formats read here
         Damaged,     // the container's structure is broken before its first picture
         TooLarge,    // a side or the area is beyond the limits
-        TooCostly,   // more scans, coefficients or segments than a decoder may be asked for
+        TooCostly,   // more scans, coefficients, segments or data than a decoder may be asked for
     } verdict = Verdict::NotAPicture;
     PictureFormat format = PictureFormat::Bmp;
     int width = 0; // as the container says, for a GIF its logical screen when larger

@@ -1,5 +1,5 @@
 // Damaged pictures never crash the load and never cost unbounded memory:
-// truncated and bit-flipped BMP, ICO, GIF and JPEG files, and headers that
+// truncated and bit-flipped BMP, ICO, GIF, JPEG and PNG files, and headers that
 // claim a huge size, either load as a valid picture or give nothing; files
 // made to be costly to decode give their first picture or nothing. A name
 // that is no regular file when it is opened gives nothing at once.
@@ -80,7 +80,7 @@ class TestFaultsPictures : public QObject {
 private slots:
     void damagedPicturesLoadOrFail_data() {
         QTest::addColumn<QByteArray>("format");
-        for (const char* format : {"bmp", "ico", "gif", "jpg"})
+        for (const char* format : {"bmp", "ico", "gif", "jpg", "png"})
             QTest::newRow(format) << QByteArray(format);
     }
 
@@ -174,6 +174,10 @@ private slots:
         row("PNG claiming 5000 x 5000", png.left(8) + pngChunk("IHDR", header) + png.mid(33), "mole.png",
             Verdict::TooLarge);
         row("PNG without its data", png.left(33), "mole.png", Verdict::Damaged);
+        const QByteArray rows = QByteArray(16 * 17, '\0');
+        row("PNG whose data inflates to its rows", greyPng(16, 16, rows), "mole.png", Verdict::Accepted, QSize(16, 16));
+        row("PNG whose data inflates 2 MB past its rows", greyPng(16, 16, rows + QByteArray(2 * 1024 * 1024, '\0')),
+            "mole.png", Verdict::TooCostly);
 
         const QByteArray ico = encoded(sample(), "ico");
         row("icon holding a PNG with 100 zTXt chunks", icon(withPngChunks(png, texts), 24, 20), "mole.ico",
@@ -200,6 +204,9 @@ private slots:
 
         row("GIF of 100000 frames of 1 x 1", gif(1, 1, 100000), "mole.gif", Verdict::Accepted, QSize(1, 1), false, {},
             64);
+        // 22 codes of the growing table fill 16 x 16 pixels; the rest would cost a decoder 4 million.
+        row("GIF whose codes stand for far more pixels than its frame", lzwBomb(16, 16, 1000), "mole.gif",
+            Verdict::Accepted, QSize(16, 16), false, {}, 128);
         const QByteArray blocks = gifExtension('\xfe', "secret comment")
                                 + gifExtension('\xff', QByteArray("NETSCAPE2.0\x03\x01\0\0", 15))
                                 + QByteArray::fromHex("21f9040100000000"); // colour 0 transparent
@@ -235,6 +242,9 @@ private slots:
         QCOMPARE(QSize(checked.width, checked.height), size);
         QCOMPARE(picture->image().size(), size);
         QCOMPARE(picture->image().pixelColor(0, 0).alpha() == 0, transparentCorner);
+        // What was left out changes no pixel: the decoder makes the same of the whole file.
+        QCOMPARE(picture->image().convertToFormat(QImage::Format_ARGB32),
+                 QImage::fromData(file).convertToFormat(QImage::Format_ARGB32));
         const QString texts = picture->image().textKeys().join(' ') + picture->image().text();
         for (const QByteArray& part : absent)
             QVERIFY2(!texts.contains(QString::fromLatin1(part)), qPrintable(texts));

@@ -86,6 +86,47 @@ inline QByteArray gif(int width, int height, int frames = 1) {
     return bytes + ';';
 }
 
+// A GIF whose one frame's codes first build a table entry of every length up
+// to 4090 pixels, then stand for that longest entry `repeats` times: each
+// 12-bit code costs a decoder 4090 pixels, whatever the frame's size.
+inline QByteArray lzwBomb(int width, int height, int repeats) {
+    QByteArray bytes = gif(width, height, 0);
+    bytes.chop(1); // the trailer
+    QByteArray image = QByteArray::fromHex("2c00000000") + QByteArray(5, '\0');
+    put16(image, 5, quint16(width));
+    put16(image, 7, quint16(height));
+    image += char(2);
+    QByteArray data;
+    quint32 bits = 0;
+    int used = 0;
+    const auto code = [&](quint32 c, int size) {
+        bits |= c << used;
+        used += size;
+        for (; used >= 8; used -= 8, bits >>= 8)
+            data += char(bits & 0xFF);
+    };
+    int size = 3;
+    code(4, size); // clear
+    code(0, size);
+    // Each code is the entry about to be made: the previous string and its first pixel.
+    for (quint32 next = 6; next < 4096;) {
+        code(next, size);
+        if (++next == (1u << size) && size < 12)
+            ++size;
+    }
+    for (int i = 0; i < repeats; ++i)
+        code(4095, 12);
+    code(5, 12);
+    if (used > 0)
+        data += char(bits & 0xFF);
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        image += char(block.size());
+        image += block;
+    }
+    return bytes + image + '\0' + ';';
+}
+
 // `gif` with `blocks` (extensions) put in before its first image.
 inline QByteArray withGifBlocks(const QByteArray& gif, const QByteArray& blocks) {
     const qsizetype image = gif.indexOf(QByteArray::fromHex("2c00000000"), 13);
@@ -132,6 +173,19 @@ inline QByteArray pngChunk(const QByteArray& type, const QByteArray& data) {
 inline QByteArray compressedText(qsizetype size, const QByteArray& key = "Comment") {
     const QByteArray stream = qCompress(QByteArray(size, 'a'), 9).mid(4); // without Qt's length prefix
     return pngChunk("zTXt", key + QByteArray("\0\0", 2) + stream);
+}
+
+// A grey PNG of `width` by `height` whose one data chunk holds `rows`
+// compressed: the rows, each after its filter byte, and whatever follows them.
+inline QByteArray greyPng(int width, int height, const QByteArray& rows) {
+    QByteArray header(13, '\0');
+    for (int i = 0; i < 4; ++i) {
+        header[i] = char(quint32(width) >> (24 - 8 * i));
+        header[4 + i] = char(quint32(height) >> (24 - 8 * i));
+    }
+    header[8] = 8; // bits, then colour type 0 (grey), compression, filter and interlace 0
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", qCompress(rows, 9).mid(4))
+         + pngChunk("IEND", {});
 }
 
 // `png` with `chunks` put in straight after its header chunk.
