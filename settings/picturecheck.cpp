@@ -380,9 +380,10 @@ std::size_t lzwBytesNeeded(std::string_view data, int minimumCodeSize, std::int6
     for (std::size_t at = 0; at < data.size(); ++at) {
         bits |= byte(data, at) << held;
         held += 8;
-        for (; held >= codeSize; held -= codeSize) {
+        while (held >= codeSize) {
             const int code = static_cast<int>(bits & ((1u << codeSize) - 1));
             bits >>= codeSize;
+            held -= codeSize;
             if (code == clear) {
                 codeSize = minimumCodeSize + 1;
                 next = clear + 2;
