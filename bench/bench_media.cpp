@@ -5,7 +5,7 @@
 // the load's time and how far its peak memory grew, and the median time of a
 // hit (the click, its sound and the board's repaint). A process that dies is
 // reported with its signal.
-// Usage: bench_media [folder]   (default: $TMPDIR or /tmp; the files take about 60 MB)
+// Usage: bench_media [folder]   (default: $TMPDIR or /tmp; about 40 MB in 120,000 files)
 #include "launcher/form1.h"
 #include "support/fakes.h"
 #include "support/files.h"
@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QTimer>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

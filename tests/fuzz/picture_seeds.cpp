@@ -1,6 +1,7 @@
 // Writes the picture fuzzer's seeds into the folder named: one small file of
 // each format and of each shape the check takes apart (texts in a PNG, a PNG
-// in an icon, extra scans, frames and extensions in a GIF).
+// in an icon, data past a PNG's rows, extra scans, frames, extensions and long
+// codes in a GIF).
 // Usage: picture_seeds FOLDER
 #include "support/files.h"
 #include "support/pictures.h"
@@ -35,6 +36,8 @@ int main(int argc, char* argv[]) {
         {"scans.jpg", withScans(jpeg, kDcRefinementScan, 3)},
         {"comment.jpg", jpeg.left(2) + QByteArray::fromHex("fffe0006") + "mole" + jpeg.mid(2)},
         {"frames.gif", gif(4, 3, 3)},
+        {"long-codes.gif", lzwBomb(4, 3, 4)},
+        {"past-its-rows.png", greyPng(4, 4, QByteArray(4 * 5 + 100, '\0'))},
         {"extensions.gif", withGifBlocks(gif(4, 3), gifExtension('\xfe', "mole") + QByteArray::fromHex("21f9040100000000"))},
     };
     for (const auto& [name, bytes] : seeds) {
