@@ -17,9 +17,10 @@ inline constexpr int kMaxPictureSide = 4096;
 inline constexpr std::int64_t kMaxPicturePixels = 4LL * 1024 * 1024;
 // A progressive JPEG's scans each pass over the blocks they cover: at most
 // this many scans, and at most this many coefficients visited over all of
-// them (32 sequential passes over the largest picture in three components).
+// them (16 sequential passes over the largest picture in three components,
+// several times what a progressive photograph takes).
 inline constexpr int kMaxJpegScans = 300;
-inline constexpr std::int64_t kMaxJpegCoefficients = 32 * 3 * kMaxPicturePixels;
+inline constexpr std::int64_t kMaxJpegCoefficients = 16 * 3 * kMaxPicturePixels;
 // How much more than its rows a PNG's compressed data may inflate to.
 inline constexpr std::int64_t kMaxPngSlack = 1024 * 1024;
 // Segments (tables, scans, markers) a JPEG may hand its decoder.
