@@ -95,7 +95,8 @@ void Wizard::fill(std::size_t row) {
         return;
     // The picture a game names is found in the game's folder, as the launcher
     // finds it once the game is opened; the maker's working folder stays.
-    const mogu::KnownKey key = layout.picture == PagePicture::HolePreview ? mogu::KnownKey("aname") : mogu::KnownKey("mname");
+    const mogu::KnownKey key =
+        layout.picture == PagePicture::HolePreview ? mogu::KnownKey("aname") : mogu::KnownKey("mname");
     const QString name = startValues_[indexOf(*key)];
     std::optional<ui::Picture> picture;
     if (!gameFolder_.isEmpty() && !name.isEmpty())

@@ -27,13 +27,13 @@ public:
     // Shows the welcome page.
     void start();
 
-    // Opens the game file at `path` (an absolute path) as the one to revise:
-    // every field, built or not, takes its value from the file (its maker
-    // default where the file has none), the picture pages preview the
-    // pictures it names, and "ファイルを作成" writes into it. A file that does
-    // not exist opens as a new game of that name, from the defaults. A file
-    // that is no game is named in a message on `parent` with the reason, and
-    // nothing changes.
+    // Opens the game file at `path` (a relative one counts from the working
+    // folder) as the one to revise: every field, built or not, takes its value
+    // from the file (its maker default where the file has none), the picture
+    // pages preview the pictures it names, and "ファイルを作成" writes into
+    // it. A file that does not exist opens as a new game of that name, from
+    // the defaults. A file that is no game is named in a message on `parent`
+    // with the reason, and nothing changes.
     void openFile(const QString& path, QWidget* parent);
     // The file "ファイルを作成" writes into.
     Module1::Output output() const { return module1_.output(); }
@@ -62,7 +62,7 @@ public:
 private:
     void act(Page* page, const ButtonSpec& button);
     // The text a settings entry takes from its page's field, or its constant.
-    // A page never built holds its defaults.
+    // A page never built holds the values it would start with.
     QString valueOf(const mogu::KeySpec& key) const;
     // Gives the page of row `row` the values and pictures it starts with.
     void fill(std::size_t row);

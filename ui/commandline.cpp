@@ -23,9 +23,10 @@ QString helpText(const QString& command, const ProgramInfo& program) {
     text += QStringLiteral("  --             これより後ろはすべてファイル名として扱います"
                            "（「-」で始まる名前のとき）。\n\n"
                            "引数:\n");
-    const QStringList lines = program.gameFileHelp + QStringList{QStringLiteral("相対パスは、今いるフォルダから探します。")};
+    QStringList lines = program.gameFileHelp;
+    lines << QStringLiteral("相対パスは、今いるフォルダから探します。");
     for (qsizetype i = 0; i < lines.size(); ++i)
-        text += (i == 0 ? QStringLiteral("  ゲームファイル  ") : QStringLiteral("                  ")) + lines[i] + u'\n';
+        text += (i == 0 ? QStringLiteral("  ゲームファイル  ") : QString(18, u' ')) + lines[i] + u'\n';
     return text;
 }
 
