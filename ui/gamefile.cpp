@@ -167,6 +167,10 @@ QString GameFile::read(const mogu::KeySpec& key) const {
     return fromCore(profile_.read(mogu::kSection, key.key, key.launcherDefault));
 }
 
+QString GameFile::readForMaker(const mogu::KeySpec& key) const {
+    return fromCore(profile_.read(mogu::kSection, key.key, key.makerDefault));
+}
+
 QString GameFile::read(const QString& section, const QString& key, const QString& fallback) const {
     return fromCore(profile_.read(toCore(section), toCore(key), toCore(fallback)));
 }
