@@ -147,8 +147,13 @@ private slots:
             "dflt", 3);
         row("quoted value with room for its closing quote", "[data]\r\nk=\"abc\"\r\n", "abc", "data", "k", "dflt", 4);
         row("quoted value cut like a plain one", "[data]\r\nk=\"abcd\"\r\n", "abc", "data", "k", "dflt", 3);
-        row("quoted double-byte value that just fits", "[data]\r\nk=\"" + kHyoCp932.repeated(2) + "\"\r\n", hyo,
-            "data", "k", "dflt", 4);
+        // Cut in characters first: two characters have room for the closing quote in a 5-byte buffer.
+        row("quoted double-byte value whose bytes just fit", "[data]\r\nk=\"" + kHyoCp932.repeated(2) + "\"\r\n",
+            hyo.repeated(2), "data", "k", "dflt", 4);
+        row("quoted katakana whose bytes just fit", "[data]\r\nNuqK3Vn0=\"" + cp932("ムヨ") + "\" \r\n", "ムヨ",
+            "data", "NuqK3Vn0", "dflt", 4);
+        row("quoted mixed value whose bytes just fit", "[data]\r\nnycjqG  =\"" + cp932("KE設K1kW nEOmT") + "\"\r\n",
+            "KE設K1kW nEOmT", "data", "nycjqG", "dflt", 14);
         row("fallback cut in code page bytes", "[data]\r\n", hyo.repeated(63), "data", "k", hyo.repeated(64));
         row("fallback without trailing spaces", "", "dflt", "data", "k", "dflt  ");
         row("fallback keeps leading spaces", "", "  d", "data", "k", "  d");

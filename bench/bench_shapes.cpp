@@ -1,0 +1,262 @@
+// The slowest shapes a game file can take under the 64 MB bound, each loaded
+// the way the launcher loads a game: one mogu::readProfile, then the 25 reads
+// of section "data" a load makes. Each shape is loaded in a child process of
+// its own, so its peak memory is its own; the file holds the maker's defaults
+// after the shape, and every read must give them back.
+// Usage: bench_shapes [folder]   (default: $TMPDIR or /tmp)
+#include "settings/codepage.h"
+#include "settings/keys.h"
+#include "settings/profilefile.h"
+#include "timing.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kMB = 1024 * 1024;
+// Room left under the bound for the header and the game's entries.
+constexpr std::size_t kShapeBytes = mogu::kMaxProfileBytes - 4096;
+
+// The launcher's reads of one load, in its order: the marker first, the
+// display colours twice each.
+constexpr const char* kLoadReads[] = {"mogu",      "mname",     "aname", "wcolor", "mcolor", "backcolor", "backcolor",
+                                      "fontcolor", "fontcolor", "time",  "point",  "title",  "hp",        "sakusya",
+                                      "x1",        "y1",        "x2",    "y2",     "x3",     "y3",        "x4",
+                                      "y4",        "x5",        "y5",    "msp"};
+
+// Collects a file's text and writes it in pieces, so the benchmark itself
+// never holds a whole file.
+class Writer {
+public:
+    explicit Writer(const std::string& path, bool utf16) : out_(path, std::ios::binary | std::ios::trunc), utf16_(utf16) {
+        if (utf16_) {
+            out_ << "\xFF\xFE";
+            size_ = 2;
+        }
+    }
+    ~Writer() { flush(); }
+    // `text` is code page 932 bytes, or UTF-8 for a UTF-16 file.
+    void add(std::string_view text) {
+        buffer_ += text;
+        if (!utf16_)
+            size_ += text.size();
+        for (const char c : utf16_ ? text : std::string_view())
+            size_ += (c & 0xC0) == 0x80 ? 0 : 2;
+        if (buffer_.size() >= kMB)
+            flush();
+    }
+    std::size_t size() const { return size_; }
+    void addGame() {
+        for (const mogu::KeySpec& key : mogu::kKeys) {
+            const std::string value(key.makerDefault);
+            add(std::string(key.key) + "=" + (utf16_ ? value : *mogu::utf8ToCp932(value)) + "\r\n");
+        }
+    }
+
+private:
+    void flush() {
+        std::string bytes;
+        if (utf16_) {
+            // Plain characters of the basic plane only: two bytes each.
+            const std::u16string units = toUnits(buffer_);
+            bytes.reserve(units.size() * 2);
+            for (const char16_t unit : units) {
+                bytes += char(unit & 0xFF);
+                bytes += char(unit >> 8);
+            }
+        } else {
+            bytes = buffer_;
+        }
+        out_ << bytes;
+        buffer_.clear();
+    }
+    static std::u16string toUnits(std::string_view utf8) {
+        std::u16string units;
+        for (std::size_t i = 0; i < utf8.size();) {
+            const auto b = [&](std::size_t k) { return char16_t(static_cast<unsigned char>(utf8[i + k])); };
+            if (b(0) < 0x80) {
+                units += b(0);
+                i += 1;
+            } else if (b(0) < 0xE0) {
+                units += char16_t((b(0) & 0x1F) << 6 | (b(1) & 0x3F));
+                i += 2;
+            } else {
+                units += char16_t((b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F));
+                i += 3;
+            }
+        }
+        return units;
+    }
+
+    std::ofstream out_;
+    bool utf16_;
+    std::string buffer_;
+    std::size_t size_ = 0; // of the file so far, as written
+};
+
+struct Shape {
+    const char* name;
+    bool utf16;
+    std::function<void(Writer&)> body; // writes the shape; the game follows it
+};
+
+// Lines made by `line(n)` for n = 0, 1, ... until the shape's bytes are used.
+void fill(Writer& out, const std::function<std::string(std::size_t)>& line) {
+    for (std::size_t n = 0;; ++n) {
+        const std::string next = line(n);
+        if (out.size() + next.size() * 2 > kShapeBytes) // * 2: room for UTF-16
+            return;
+        out.add(next);
+    }
+}
+
+// A name of `length` characters from letters and digits, the n-th of them.
+std::string counted(std::size_t n, std::size_t length) {
+    static constexpr std::string_view kChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name(length, 'A');
+    for (char& c : name) {
+        c = kChars[n % kChars.size()];
+        n /= kChars.size();
+    }
+    return name;
+}
+
+// A name that fills the shape on its own: `unit` over and over on one line.
+void oneKey(Writer& out, std::string_view unit) {
+    out.add("[data]\r\n");
+    std::string piece;
+    for (std::size_t i = 0; i < kMB / unit.size(); ++i)
+        piece += unit;
+    while (out.size() + piece.size() + 64 <= kShapeBytes)
+        out.add(piece);
+    out.add("\r\n");
+}
+
+const Shape kShapes[] = {
+    {"33 M one-byte keys", false,
+     [](Writer& out) {
+         out.add("[data]\n");
+         fill(out, [](std::size_t n) { return counted(n, 1) + "\n"; });
+     }},
+    {"13 M distinct four-byte keys", false,
+     [](Writer& out) {
+         out.add("[data]\n");
+         fill(out, [](std::size_t n) { return counted(n, 4) + "\n"; });
+     }},
+    {"16 M sections", false,
+     [](Writer& out) {
+         fill(out, [](std::size_t n) { return "[" + counted(n, 1) + "]\n"; });
+         out.add("[data]\r\n");
+     }},
+    {"one 64 MB key of 0xFF bytes", false, [](Writer& out) { oneKey(out, "\xFF"); }},
+    {"one 64 MB key of lone lead bytes", false, [](Writer& out) { oneKey(out, "\x81\x7F"); }},
+    {"one 64 MB key of kanji", false, [](Writer& out) { oneKey(out, "\x8A\xBF"); }},
+    {"21 M double-byte keys", false,
+     [](Writer& out) {
+         out.add("[data]\n");
+         // 漢字 from the first rows of level 1, every one a lead and a trail byte.
+         fill(out, [](std::size_t n) {
+             return std::string{char(0x89 + n % 7), char(0x40 + n % 60), '\n'};
+         });
+     }},
+    {"UTF-16, 64 MB of notes", true,
+     [](Writer& out) {
+         out.add("[data]\r\n");
+         fill(out, [](std::size_t n) { return "note" + std::to_string(n) + "=a line the launcher never reads\r\n"; });
+     }},
+    {"UTF-16, 16 M one-kanji keys", true,
+     [](Writer& out) {
+         out.add("[data]\n");
+         fill(out, [](std::size_t n) {
+             const char32_t c = 0x4E00 + n % 0x5000;
+             return std::string{char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F)), '\n'};
+         });
+     }},
+};
+
+struct Figures {
+    double ms = 0;
+    long peakKB = 0;
+    bool right = false; // every read gave the maker's default
+};
+
+// One load as the launcher makes it: the file read and parsed once, its entries read from that.
+bool load(const std::string& path) {
+    const mogu::Profile game = mogu::readProfile(path);
+    bool right = true;
+    for (const char* name : kLoadReads) {
+        const mogu::KeySpec* key = mogu::findKey(name);
+        right = game.read(mogu::kSection, key->key, key->launcherDefault) == key->makerDefault && right;
+    }
+    return right;
+}
+
+// The load in a child of its own: its median time over three loads and its peak memory.
+Figures measure(const std::string& path) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        std::exit(1);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        Figures figures;
+        figures.right = true;
+        figures.ms = bench::medianMs([&] { figures.right = load(path) && figures.right; }, 0, 3);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        figures.peakKB = usage.ru_maxrss;
+        const bool sent = write(pipeFds[1], &figures, sizeof figures) == sizeof figures;
+        _exit(sent ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    Figures figures;
+    const bool got = read(pipeFds[0], &figures, sizeof figures) == sizeof figures;
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "the load of %s failed\n", path.c_str());
+        std::exit(1);
+    }
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string folder = argc > 1 ? argv[1] : (tmp && *tmp ? tmp : "/tmp");
+    const std::string path = folder + "/bench-shapes.mogu";
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("a launcher's load (readProfile and its 25 reads) of files near the bound (%s)\n", folder.c_str());
+    std::printf("this program's own peak before any load: %.1f MB\n", double(usage.ru_maxrss) / 1024);
+    std::printf("%-34s %8s %12s %14s %8s\n", "", "file MB", "ms per load", "peak MB", "answers");
+    for (const Shape& shape : kShapes) {
+        std::size_t size = 0;
+        {
+            Writer out(path, shape.utf16);
+            shape.body(out);
+            out.addGame();
+            size = out.size();
+        }
+        if (size > mogu::kMaxProfileBytes) {
+            std::fprintf(stderr, "%s: %zu bytes, past the bound\n", shape.name, size);
+            return 1;
+        }
+        const Figures figures = measure(path);
+        std::printf("%-34s %8.1f %12.1f %14.1f %8s\n", shape.name, double(size) / kMB, figures.ms,
+                    double(figures.peakKB) / 1024, figures.right ? "right" : "WRONG");
+        std::fflush(stdout);
+    }
+    unlink(path.c_str());
+    return 0;
+}
