@@ -117,15 +117,18 @@ void fill(Writer& out, const std::function<std::string(std::size_t)>& line) {
     }
 }
 
-// A name of `length` characters from letters and digits, the n-th of them.
-std::string counted(std::size_t n, std::size_t length) {
-    static constexpr std::string_view kChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::string name(length, 'A');
-    for (char& c : name) {
-        c = kChars[n % kChars.size()];
-        n /= kChars.size();
+constexpr std::string_view kLettersAndDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// No four-letter key of the game ("mogu", "time") ends in one of these.
+constexpr std::string_view kLastOfFour = "ABCDFGHIJKLMNOPQRSTVWXYZabcdfghijklmnopqrstvwxyz0123456789";
+
+// The n-th name of `length` characters from letters and digits.
+std::string counted(std::size_t n, std::size_t length, std::string_view last = kLettersAndDigits) {
+    std::string name;
+    for (std::size_t i = 1; i < length; ++i) {
+        name += kLettersAndDigits[n % kLettersAndDigits.size()];
+        n /= kLettersAndDigits.size();
     }
-    return name;
+    return name + last[n % last.size()];
 }
 
 // A name that fills the shape on its own: `unit` over and over on one line.
@@ -148,11 +151,11 @@ const Shape kShapes[] = {
     {"13 M distinct four-byte keys", false,
      [](Writer& out) {
          out.add("[data]\n");
-         fill(out, [](std::size_t n) { return counted(n, 4) + "\n"; });
+         fill(out, [](std::size_t n) { return counted(n, 4, kLastOfFour) + "\n"; });
      }},
     {"16 M sections", false,
      [](Writer& out) {
-         fill(out, [](std::size_t n) { return "[" + counted(n, 1) + "]\n"; });
+         fill(out, [](std::size_t n) { return std::string{'[', kLettersAndDigits[n % 62], ']', '\n'}; });
          out.add("[data]\r\n");
      }},
     {"one 64 MB key of 0xFF bytes", false, [](Writer& out) { oneKey(out, "\xFF"); }},

@@ -257,20 +257,23 @@ std::optional<std::size_t> sectionStart(std::string_view text, Encoding encoding
 
 // The one walk over a section's lines that every read and write makes: calls
 // visit(line, parsed) for each entry from `from` on while it returns true, up
-// to the next header or `to`. Returns where the section's lines ended, or
-// nothing when visit stopped the walk.
+// to the next header or `to` (the start of a line, or the text's end).
+// Returns where the section's lines ended, or nothing when visit stopped the
+// walk.
 template <class Visit>
 std::optional<std::size_t> walkEntries(std::string_view text, Encoding encoding, std::size_t from, std::size_t to,
                                        Visit&& visit) {
+    // `to` starts a line: the search for line ends need not look past it.
+    text = text.substr(0, to);
     LineScanner scanner(text, from);
-    for (Line line; scanner.next(line) && line.begin < to;) {
+    for (Line line; scanner.next(line);) {
         const ParsedLine parsed = parseLine(text, line, encoding);
         if (parsed.kind == ParsedLine::Header)
             return line.begin;
         if (parsed.kind == ParsedLine::Entry && !visit(line, parsed))
             return std::nullopt;
     }
-    return std::min(to, text.size());
+    return text.size();
 }
 
 // An entry of a section, found by one walk; for a write, also where a new
@@ -457,7 +460,11 @@ std::string_view textOf(std::string_view bytes, const Detected& detected, std::s
     return converted;
 }
 
+// A block holds 32 entries, or fewer when its lines grow past 4 KB: a read
+// that looks into a block reads its lines up to the entry it finds, and a
+// long line gets a block of its own from the entry after it on.
 constexpr std::size_t kBlockEntries = 32;
+constexpr std::size_t kBlockBytes = 4096;
 
 // Where a name's hash sets its four bits in a block's 512-bit filter.
 struct FilterBits {
@@ -522,14 +529,18 @@ const Profile::SectionIndex& Profile::indexOf(std::string_view section) const {
     // Room for the most blocks the rest of the text can fill (every entry
     // takes two bytes at least), asked for without throwing: only the pages
     // the blocks use are ever touched.
-    const std::size_t most = (text_.size() - *start) / (2 * kBlockEntries) + 2;
+    const std::size_t rest = text_.size() - *start;
+    const std::size_t most = rest / (2 * kBlockEntries) + rest / kBlockBytes + 2;
     index.blocks.reset(new (std::nothrow) KeyBlock[most]);
-    std::size_t entries = 0;
+    std::size_t inBlock = kBlockEntries;
     index.end = *walkEntries(text_, encoding_, *start, text_.size(), [&](const Line& line, const ParsedLine& parsed) {
         if (!index.blocks)
             return true;
-        if (entries++ % kBlockEntries == 0)
+        if (inBlock == kBlockEntries || line.begin - index.blocks[index.blockCount - 1].begin > kBlockBytes) {
             index.blocks[index.blockCount++] = KeyBlock{{}, line.begin};
+            inBlock = 0;
+        }
+        ++inBlock;
         KeyBlock& block = index.blocks[index.blockCount - 1];
         const FilterBits bits = filterBits(nameHash(parsed.name, encoding_));
         for (int k = 0; k < 4; ++k)

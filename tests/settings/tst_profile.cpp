@@ -192,6 +192,39 @@ private slots:
         for (int i = 0; i < 2000; ++i)
             manyKeys += "k" + QByteArray::number(i) + "\n";
         row("more keys than the index keeps", manyKeys + "k=v\n", "v");
+
+        // The index: a section's entries in blocks of 32, or of 4 KB of lines,
+        // each with a filter of its names' hashes, which cover a name's first
+        // 32 characters.
+        QByteArray oneByteKeys = "[data]\n";
+        for (int i = 0; i < 5000; ++i)
+            oneByteKeys += QByteArray(1, char('a' + i % 10)) + "\n";
+        row("a dense section of one-byte keys", oneByteKeys + "k=v\n", "v");
+        row("the first of two keys many blocks apart", "[data]\nk=1\n" + oneByteKeys.mid(7) + "k=2\n", "1");
+        row("a key after a line longer than a block", "[data]\nj=" + QByteArray(10000, 'x') + "\nk=v\n", "v");
+        row("a key in a block with a long line", "[data]\nk=v\nj=" + QByteArray(10000, 'x') + "\n", "v");
+        QByteArray sections;
+        for (int i = 0; i < 2000; ++i)
+            sections += "[s" + QByteArray::number(i) + "]\nk=" + QByteArray::number(i) + "\n";
+        row("the section after two thousand others", sections + "[data]\nk=v\n", "v");
+        const QString longName = QString(5000, u'表');
+        row("a key after a long double-byte key", "[data]\r\n" + kHyoCp932.repeated(5000) + "=long\r\nk=v\r\n", "v");
+        row("a long double-byte key", "[data]\r\n" + kHyoCp932.repeated(5000) + "=long\r\nk=v\r\n", "long", "data",
+            longName);
+        row("a long double-byte key one character longer", "[data]\r\n" + kHyoCp932.repeated(5000) + "=long\r\n", "dflt",
+            "data", longName + "表");
+        row("a long key of fullwidth letters ignores case", "[data]\r\n" + QByteArray("\x82\x81").repeated(40) + "=v\r\n",
+            "v", "data", QString(40, u'Ａ'));
+        const QString alike(32, u'x');
+        row("keys alike in their first 32 characters", "[data]\nxa=1\n" + alike.toLatin1() + "a=2\n" + alike.toLatin1() + "b=3\n",
+            "3", "data", alike + "b");
+        row("a key of 32 characters and a longer one", "[data]\n" + alike.toLatin1() + "a=1\n" + alike.toLatin1() + "=2\n", "2",
+            "data", alike);
+        QString kanjiKeys = "[data]\n";
+        for (int i = 0; i < 3000; ++i)
+            kanjiKeys += QChar(0x4E00 + i) + QStringLiteral("=%1\n").arg(i);
+        row("UTF-16, a dense section of one-kanji keys", utf16(kanjiKeys + "k=v\n"), "v");
+        row("UTF-16, one of the kanji keys", utf16(kanjiKeys), "2345", "data", QString(QChar(0x4E00 + 2345)));
     }
 
     // The same answer from one read of the bytes and from a parsed file asked again and again.
