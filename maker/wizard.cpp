@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <cerrno>
 #include <optional>
 
 namespace maker {
@@ -54,6 +53,12 @@ QString refusalReason(const mogu::WriteResult& result, const mogu::KeySpec* key)
                               "ファイルは変更されていません。")
             .arg(qulonglong(result.fileSize))
             .arg(qulonglong(mogu::kMaxProfileBytes));
+    case mogu::WriteStatus::NotAFile:
+        return QStringLiteral("保存先が通常のファイルではありません（装置や名前付きパイプなど）。\n"
+                              "ファイルは変更されていません。");
+    case mogu::WriteStatus::Busy:
+        return QStringLiteral("ほかのプログラムがこのファイルに書き込み中です。しばらくしてからもう一度試してください。\n"
+                              "ファイルは変更されていません。");
     default:
         return {};
     }
@@ -231,11 +236,7 @@ void Wizard::createFile() {
             fail(refusalReason(result, key));
             return;
         }
-        int error = result.systemError;
-        // The writer refuses a folder in the file's place without an errno.
-        if (error == 0 && QFileInfo(path).isDir())
-            error = EISDIR;
-        fail(describeSystemError(error) + QStringLiteral("。\nファイルは変更されていません。"));
+        fail(describeSystemError(result.systemError) + QStringLiteral("。\nファイルは変更されていません。"));
     };
     if (const mogu::WriteResult begun = module1_.beginFile(output); !begun) {
         failure(begun, nullptr);

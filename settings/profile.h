@@ -30,7 +30,11 @@ enum class WriteStatus {
     // encoding, and so change every other entry's text. Nothing is written.
     ChangesEncoding,
     TooLarge, // the file is larger than a settings file can be (kMaxProfileBytes)
-    IoError,  // the file or its folder could not be read, written or replaced
+    // The file, or what its symbolic link leads to, is no regular file but a
+    // device, a FIFO or a socket (a folder is an IoError, EISDIR).
+    NotAFile,
+    Busy,    // another writer held the file for longer than a writer waits
+    IoError, // the file or its folder could not be read, written or replaced
 };
 
 struct WriteResult {

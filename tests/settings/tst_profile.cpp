@@ -18,6 +18,9 @@
 
 #include <csignal>
 #include <memory>
+#include <vector>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -465,11 +468,17 @@ private slots:
         QCOMPARE(entries(dir_->path()), QStringList{"game.mogu"});
     }
 
+    // A target that is no regular file is named for what it is, through a link too.
     void writeToOtherThanAFileFails_data() {
         QTest::addColumn<QString>("name");
-        QTest::newRow("folder is a file") << "plain/game.mogu";
-        QTest::newRow("directory") << "folder";
-        QTest::newRow("pipe") << "fifo";
+        QTest::addColumn<mogu::WriteStatus>("status");
+        QTest::addColumn<int>("error");
+        const auto notAFile = mogu::WriteStatus::NotAFile, ioError = mogu::WriteStatus::IoError;
+        QTest::newRow("folder is a file") << "plain/game.mogu" << ioError << ENOTDIR;
+        QTest::newRow("directory") << "folder" << ioError << EISDIR;
+        QTest::newRow("pipe") << "fifo" << notAFile << 0;
+        QTest::newRow("symbolic link to a pipe") << "to-fifo" << notAFile << 0;
+        QTest::newRow("symbolic link to /dev/null") << "to-null" << notAFile << 0;
     }
 
     void writeToOtherThanAFileFails() {
@@ -477,11 +486,15 @@ private slots:
         QVERIFY(writeBytes(file("plain"), "x"));
         QVERIFY(QDir(dir_->path()).mkdir("folder"));
         QVERIFY(mkfifo(str(file("fifo")).c_str(), 0600) == 0);
+        QVERIFY(symlink("fifo", str(file("to-fifo")).c_str()) == 0);
+        QVERIFY(symlink("/dev/null", str(file("to-null")).c_str()) == 0);
         const mogu::WriteResult result = writeEntry(file(name), "data", "k", "v");
-        QCOMPARE(result.status, mogu::WriteStatus::IoError);
+        QTEST(result.status, "status");
+        QTEST(result.systemError, "error");
         QVERIFY(!result.message.empty());
-        QCOMPARE(entries(dir_->path()), (QStringList{"fifo", "folder", "plain"}));
+        QCOMPARE(entries(dir_->path()), (QStringList{"fifo", "folder", "plain", "to-fifo", "to-null"}));
         QCOMPARE(readBytes(file("plain")), QByteArray("x"));
+        QCOMPARE(QFileInfo(file("to-null")).symLinkTarget(), QStringLiteral("/dev/null"));
     }
 
     void writeThroughLinkReplacesTarget() {
@@ -548,6 +561,91 @@ private slots:
             QCOMPARE(status.st_mode & 07777, 0640u);
         else
             QCOMPARE(status.st_mode & 07777, 0666u & ~currentMask());
+    }
+
+    // Batches on one file follow one another: the second finds the file held
+    // while the first writes it, waits, and then reads and keeps what the first
+    // wrote: a file replaced by a rename (the second must follow the name to
+    // the new file), a hard-linked one rewritten in place, and one the first
+    // creates (the folder is held while there is no file).
+    void batchesFollowOneAnother_data() {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("hardLinked");
+        QTest::newRow("replaced by a rename") << true << false;
+        QTest::newRow("rewritten in place") << true << true;
+        QTest::newRow("created by the first") << false << false;
+    }
+
+    void batchesFollowOneAnother() {
+        QFETCH(bool, exists);
+        QFETCH(bool, hardLinked);
+        const QByteArray before = "[data]\r\nk=old\r\n";
+        if (exists)
+            QVERIFY(writeBytes(file(), before));
+        if (hardLinked)
+            QVERIFY(link(str(file()).c_str(), str(file("other.mogu")).c_str()) == 0);
+        struct stat old {};
+        stat(str(file()).c_str(), &old);
+
+        mogu::ProfileBatch first(str(file()));
+        QVERIFY(first.begin());
+        QVERIFY(first.put("data", "k", "first"));
+        QVERIFY(first.put("data", "one", "1"));
+        int waits = 0;
+        bool firstLanded = false;
+        mogu::ProfileBatch second(str(file()), [&](int) {
+            // The first lands while the second waits for it.
+            if (++waits == 1)
+                firstLanded = bool(first.commit());
+            return waits < 10;
+        });
+        QVERIFY(second.begin());
+        QVERIFY(firstLanded);
+        QVERIFY(second.put("data", "two", "2"));
+        QVERIFY(second.commit());
+
+        const QByteArray both = "[data]\r\nk=first\r\none=1\r\ntwo=2\r\n";
+        QCOMPARE(readBytes(file()), both);
+        if (hardLinked) {
+            QCOMPARE(readBytes(file("other.mogu")), both);
+            struct stat now {};
+            QVERIFY(stat(str(file()).c_str(), &now) == 0);
+            QCOMPARE(now.st_ino, old.st_ino);
+        }
+    }
+
+    // A writer that cannot have the file gives up when its wait says so, with
+    // a refusal that says why, and writes nothing.
+    void writerGivesUpOnAHeldFile_data() {
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("existing file") << true;
+        QTest::newRow("new file") << false;
+    }
+
+    void writerGivesUpOnAHeldFile() {
+        QFETCH(bool, exists);
+        const QByteArray before = "[data]\r\nk=old\r\n";
+        if (exists)
+            QVERIFY(writeBytes(file(), before));
+        // Held here as another batch holds it: the file, or its folder while there is none.
+        const int held = open(str(exists ? file() : dir_->path()).c_str(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        QVERIFY(flock(held, LOCK_EX) == 0);
+        std::vector<int> attempts;
+        mogu::ProfileBatch batch(str(file()), [&](int attempt) {
+            attempts.push_back(attempt);
+            return attempt < 3;
+        });
+        const mogu::WriteResult begun = batch.begin();
+        close(held);
+        QCOMPARE(begun.status, mogu::WriteStatus::Busy);
+        QVERIFY2(begun.message.find(str(file())) != std::string::npos, begun.message.c_str());
+        QCOMPARE(attempts, (std::vector<int>{1, 2, 3}));
+        QCOMPARE(batch.put("data", "k", "v").status, mogu::WriteStatus::IoError);
+        QCOMPARE(batch.commit().status, mogu::WriteStatus::IoError);
+        QCOMPARE(entries(dir_->path()), exists ? QStringList{"game.mogu"} : QStringList{});
+        if (exists)
+            QCOMPARE(readBytes(file()), before);
     }
 
     // A file past the limit is no settings file: it is never read whole, found
