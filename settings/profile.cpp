@@ -34,8 +34,19 @@ std::string_view dropTrailingBlanks(std::string_view text) {
 
 std::string_view trimBlanks(std::string_view text) { return dropTrailingBlanks(dropLeadingBlanks(text)); }
 
+// The first `c` in `text` from `from` on: most lines, names and values are a
+// few bytes, which a plain loop searches faster than a call can.
+std::size_t find(std::string_view text, char c, std::size_t from = 0) {
+    const std::size_t end = std::min(text.size(), from + 16);
+    for (std::size_t i = from; i < end; ++i) {
+        if (text[i] == c)
+            return i;
+    }
+    return end < text.size() ? text.find(c, end) : kNowhere;
+}
+
 // Names and values are C strings to the Windows functions.
-std::string_view untilNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+std::string_view untilNul(std::string_view text) { return text.substr(0, find(text, '\0')); }
 
 bool isUtf16(Encoding encoding) { return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE; }
 
@@ -101,9 +112,9 @@ public:
         if (pos_ >= text_.size())
             return false;
         if (cr_ < pos_ || cr_ == kNowhere)
-            cr_ = std::min(text_.find('\r', pos_), text_.size());
+            cr_ = std::min(find(text_, '\r', pos_), text_.size());
         if (lf_ < pos_ || lf_ == kNowhere)
-            lf_ = std::min(text_.find('\n', pos_), text_.size());
+            lf_ = std::min(find(text_, '\n', pos_), text_.size());
         const std::size_t end = std::min(cr_, lf_);
         std::size_t next = end;
         if (end < text_.size())
@@ -140,14 +151,14 @@ ParsedLine parseLine(std::string_view text, const Line& line, Encoding encoding)
         // By characters in code page 932, whose second bytes can be "]"; no
         // byte of a UTF-8 character, well-formed or not, is one.
         std::size_t close = content.rfind(']');
-        if (encoding == Encoding::Cp932 && close != kNowhere && close > 0) {
+        if (encoding == Encoding::Cp932 && close != kNowhere) {
             close = kNowhere;
             for (std::size_t i = 1; i < content.size(); i += cp932CharLength(content.substr(i))) {
                 if (content[i] == ']')
                     close = i;
             }
         }
-        if (close != kNowhere && close > 0) {
+        if (close != kNowhere) {
             parsed.kind = ParsedLine::Header;
             parsed.name = untilNul(trimBlanks(content.substr(1, close - 1)));
             return parsed;
@@ -155,7 +166,7 @@ ParsedLine parseLine(std::string_view text, const Line& line, Encoding encoding)
     }
     parsed.kind = ParsedLine::Entry;
     parsed.comment = content.front() == ';';
-    const std::size_t equals = content.find('='); // 0x3D is never the second byte of a character
+    const std::size_t equals = find(content, '='); // 0x3D is never the second byte of a character
     if (equals == kNowhere) {
         parsed.name = untilNul(content);
         return parsed;
@@ -177,9 +188,6 @@ std::optional<std::string> inEncoding(std::string_view text, Encoding encoding, 
     return std::nullopt;
 }
 
-// Names compare as characters of the text's own encoding.
-bool isCp932Text(Encoding encoding) { return encoding == Encoding::Cp932; }
-
 // The characters a name's hash covers: enough to tell the names of a file
 // apart, while a huge name costs no more than a short one.
 constexpr std::size_t kHashedCharacters = 32;
@@ -187,7 +195,7 @@ constexpr std::size_t kHashedCharacters = 32;
 // A hash of a name's first characters, folded, and of whether more follow:
 // names that are the same hash alike.
 std::uint64_t nameHash(std::string_view stored, Encoding encoding) {
-    const auto characterAt = isCp932Text(encoding) ? cp932CharacterAt : utf8CharacterAt;
+    const auto characterAt = encoding == Encoding::Cp932 ? cp932CharacterAt : utf8CharacterAt;
     std::uint64_t hash = 0xcbf29ce484222325ULL;
     for (std::size_t n = 0; n < kHashedCharacters && !stored.empty(); ++n) {
         const unsigned char first = static_cast<unsigned char>(stored.front());
@@ -200,7 +208,7 @@ std::uint64_t nameHash(std::string_view stored, Encoding encoding) {
         stored.remove_prefix(character.length);
     }
     hash ^= stored.empty() ? 0 : 0x200000; // past any code point
-    // Spread over every bit: the filters take theirs from all of them.
+    // Mixed, so that the low bits the filters take depend on every character.
     hash = (hash ^ (hash >> 33)) * 0xff51afd7ed558ccdULL;
     hash = (hash ^ (hash >> 33)) * 0xc4ceb9fe1a85ec53ULL;
     return hash ^ (hash >> 33);
@@ -236,18 +244,18 @@ bool sameName(std::string_view stored, const Name& name, Encoding encoding) {
                           [&](char a, char b) { return upper(a) == upper(b); });
     if (stored.size() > 4 * name.stored.size() || 4 * stored.size() < name.stored.size())
         return false;
-    return stored == name.stored || sameFoldedName(stored, name.stored, isCp932Text(encoding));
+    return stored == name.stored || sameFoldedName(stored, name.stored, encoding == Encoding::Cp932);
 }
 
 // Where the entries of the first section named `section` start: past its
 // header, or at the text's start for the section "" (what stands before the
 // first header); nothing when there is no such section.
 std::optional<std::size_t> sectionStart(std::string_view text, Encoding encoding, const Name& section) {
+    // "[]" names a section that "" never reaches.
     if (section.stored.empty())
         return 0;
     LineScanner scanner(text, 0);
     for (Line line; scanner.next(line);) {
-        // "[]" names a section that "" never reaches.
         const ParsedLine parsed = parseLine(text, line, encoding);
         if (parsed.kind == ParsedLine::Header && sameName(parsed.name, section, encoding))
             return line.next;
@@ -466,19 +474,17 @@ std::string_view textOf(std::string_view bytes, const Detected& detected, std::s
 constexpr std::size_t kBlockEntries = 32;
 constexpr std::size_t kBlockBytes = 4096;
 
-// Where a name's hash sets its four bits in a block's 512-bit filter.
+// Where a name's hash sets its bits in a block's filter: four bits of one of
+// its eight words, so that a name costs one word to set and to test.
 struct FilterBits {
-    unsigned word[4];
-    std::uint64_t bit[4];
+    unsigned word;
+    std::uint64_t mask;
 };
 
 FilterBits filterBits(std::uint64_t hash) {
-    FilterBits bits{};
-    for (int k = 0; k < 4; ++k) {
-        const unsigned at = static_cast<unsigned>(hash >> (9 * k)) & 511;
-        bits.word[k] = at / 64;
-        bits.bit[k] = std::uint64_t(1) << (at % 64);
-    }
+    FilterBits bits{static_cast<unsigned>(hash & 7), 0};
+    for (int k = 0; k < 4; ++k)
+        bits.mask |= std::uint64_t(1) << ((hash >> (3 + 6 * k)) & 63);
     return bits;
 }
 
@@ -543,8 +549,7 @@ const Profile::SectionIndex& Profile::indexOf(std::string_view section) const {
         ++inBlock;
         KeyBlock& block = index.blocks[index.blockCount - 1];
         const FilterBits bits = filterBits(nameHash(parsed.name, encoding_));
-        for (int k = 0; k < 4; ++k)
-            block.filter[bits.word[k]] |= bits.bit[k];
+        block.filter[bits.word] |= bits.mask;
         return true;
     });
     return index;
@@ -568,10 +573,7 @@ std::string Profile::read(std::string_view section, std::string_view key, std::s
         const FilterBits bits = filterBits(keyName->hash);
         for (std::size_t b = 0; !entry && b < index.blockCount; ++b) {
             const KeyBlock& block = index.blocks[b];
-            bool maybe = true;
-            for (int k = 0; k < 4; ++k)
-                maybe = maybe && (block.filter[bits.word[k]] & bits.bit[k]) != 0;
-            if (maybe)
+            if ((block.filter[bits.word] & bits.mask) == bits.mask)
                 walkEntries(text_, encoding_, block.begin,
                             b + 1 < index.blockCount ? index.blocks[b + 1].begin : index.end, match);
         }

@@ -282,13 +282,13 @@ WriteResult ProfileBatch::hold(bool& file) {
             close(fd);
             return notRegular(target_, status.st_mode);
         }
-        // The lock of a file that another batch has replaced is no lock of the file named.
         while (lockWithoutWaiting(fd) != 0 && errno == EWOULDBLOCK) {
             if (!wait_(attempt++)) {
                 close(fd);
                 return failure(WriteStatus::Busy, "another writer holds " + target_);
             }
         }
+        // The lock of a file that another batch has replaced is no lock of the file named.
         if (stillNamed(fd, target_, file)) {
             held_ = fd;
             return {};

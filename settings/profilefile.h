@@ -44,12 +44,15 @@ bool waitForLock(int attempt);
 // From begin() to the end of commit() (or of the batch) the batch holds the
 // file with an exclusive flock(2), or while there is no file yet its folder,
 // so that batches on one file, from this process or another, follow one
-// another: each reads what the one before it wrote. A flock belongs to the
-// open file, so closing another descriptor of the file (as every read of it
-// does) keeps it, and two batches of one process exclude each other; a
-// record lock (fcntl) would be lost on the first such close and would not
-// exclude. A batch that gets the lock of a file that another batch has since
-// replaced by a rename follows the name to the new file.
+// another: each reads what the one before it wrote, and none rewrites a file
+// in place while another does. A flock belongs to the open file, so closing
+// another descriptor of the file (as every read of it does) keeps it, and two
+// batches of one process exclude each other; a record lock (fcntl) would be
+// lost on the first such close and never keeps a process from itself. A
+// batch that gets the lock of a file that another batch has since replaced by
+// a rename follows the name to the new file. While another batch has the
+// file, begin() waits as `wait` says and then gives up with
+// WriteStatus::Busy.
 //
 // The replacement never hands the file to another owner or widens its
 // rights: the new copy takes the old file's owner, group and permissions
