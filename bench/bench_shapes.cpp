@@ -35,7 +35,7 @@ constexpr const char* kLoadReads[] = {"mogu",      "mname",     "aname", "wcolor
 // never holds a whole file.
 class Writer {
 public:
-    explicit Writer(const std::string& path, bool utf16) : out_(path, std::ios::binary | std::ios::trunc), utf16_(utf16) {
+    Writer(const std::string& path, bool utf16) : out_(path, std::ios::binary | std::ios::trunc), utf16_(utf16) {
         if (utf16_) {
             out_ << "\xFF\xFE";
             size_ = 2;

@@ -112,9 +112,9 @@ public:
         if (pos_ >= text_.size())
             return false;
         if (cr_ < pos_ || cr_ == kNowhere)
-            cr_ = std::min(find(text_, '\r', pos_), text_.size());
+            cr_ = std::min(text_.find('\r', pos_), text_.size());
         if (lf_ < pos_ || lf_ == kNowhere)
-            lf_ = std::min(find(text_, '\n', pos_), text_.size());
+            lf_ = std::min(text_.find('\n', pos_), text_.size());
         const std::size_t end = std::min(cr_, lf_);
         std::size_t next = end;
         if (end < text_.size())

@@ -307,9 +307,8 @@ WriteResult ProfileBatch::begin() {
     return unlessOutOfMemory(
         [&] {
             // Read through the descriptor that holds the lock, not the name.
-            RegularFile read = file ? readRegularFile(target_, kMaxProfileBytes,
-                                                      [&](const char*, int) { return fcntl(held_, F_DUPFD_CLOEXEC, 0); })
-                                    : RegularFile{};
+            const auto heldFile = [&](const char*, int) { return fcntl(held_, F_DUPFD_CLOEXEC, 0); };
+            RegularFile read = file ? readRegularFile(target_, kMaxProfileBytes, heldFile) : RegularFile{};
             if (read.state == RegularFile::State::Read) {
                 original_ = read.bytes;
                 profile_.emplace(std::move(read.bytes));

@@ -8,6 +8,7 @@
 #include "settings/keys.h"
 #include "settings/profilefile.h"
 #include "support/files.h"
+#include "support/game.h"
 #include "support/skip.h"
 
 #include <QRegularExpression>
@@ -273,7 +274,8 @@ private slots:
         const QString path = dir.filePath(kName);
         const QByteArray start = startFile();
         QVERIFY(support::writeBytes(path, start));
-        QVERIFY(link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath("link.mogu")).constData()) == 0);
+        const QByteArray other = QFile::encodeName(dir.filePath(QStringLiteral("link.mogu")));
+        QVERIFY(link(QFile::encodeName(path).constData(), other.constData()) == 0);
         const std::string target = path.toStdString();
 
         Child first{fork()};
@@ -304,11 +306,10 @@ private slots:
 
         QByteArray expected = start;
         if (holder == Holder::Finishes)
-            expected.replace("\r\ntitle=" + QByteArray::fromStdString(*mogu::utf8ToCp932("もぐらたたき")) + "\r\n",
-                             "\r\ntitle=first\r\n");
+            expected.replace("\r\ntitle=" + support::cp932(QStringLiteral("もぐらたたき")) + "\r\n", "\r\ntitle=first\r\n");
         expected.replace("\r\nsakusya=ZUKU\r\n", "\r\nsakusya=second\r\n");
         QCOMPARE(support::readBytes(path), expected);
-        QCOMPARE(support::readBytes(dir.filePath("link.mogu")), expected);
+        QCOMPARE(support::readBytes(QFile::decodeName(other)), expected);
     }
 };
 

@@ -83,16 +83,18 @@ private slots:
         QTest::addColumn<bool>("cp932");
         QTest::addColumn<bool>("same");
         QTest::newRow("ASCII letters ignore case") << QByteArray("Mogu") << QByteArray("mOGU") << true << true;
-        QTest::newRow("fullwidth letters ignore case") << QByteArray("\x82\x81") << QByteArray("\x82\x60") << true << true;
+        QTest::newRow("fullwidth letters ignore case")
+            << QByteArray("\x82\x81") << QByteArray("\x82\x60") << true << true;
         QTest::newRow("NEC and IBM codes of one character") << QByteArray("\xED\x40") << QByteArray("\xFA\x5C") << true
                                                             << true;
-        QTest::newRow("trail bytes that are letters keep their case") << QByteArray("\x83\x61") << QByteArray("\x83\x41")
-                                                                      << true << false;
+        QTest::newRow("trail bytes that are letters keep their case")
+            << QByteArray("\x83\x61") << QByteArray("\x83\x41") << true << false;
         QTest::newRow("two bytes that form no character are one U+FFFD")
             << QByteArray("\x85\x40") << QByteArray("\xFF") << true << true;
         QTest::newRow("a longer name is another") << QByteArray("ab") << QByteArray("abc") << true << false;
         QTest::newRow("Greek in UTF-8") << QString("αβγ").toUtf8() << QString("ΑΒΓ").toUtf8() << false << true;
-        QTest::newRow("ill-formed UTF-8 is U+FFFD") << QByteArray("a\xFF") << QString("a\uFFFD").toUtf8() << false << true;
+        QTest::newRow("ill-formed UTF-8 is U+FFFD")
+            << QByteArray("a\xFF") << QString("a\uFFFD").toUtf8() << false << true;
     }
 
     void sameFoldedName() {

@@ -194,7 +194,7 @@ private slots:
         QByteArray manyKeys = "[data]\n";
         for (int i = 0; i < 2000; ++i)
             manyKeys += "k" + QByteArray::number(i) + "\n";
-        row("more keys than the index keeps", manyKeys + "k=v\n", "v");
+        row("two thousand keys without a value before the key", manyKeys + "k=v\n", "v");
 
         // The index: a section's entries in blocks of 32, or of 4 KB of lines,
         // each with a filter of its names' hashes, which cover a name's first
@@ -214,15 +214,15 @@ private slots:
         row("a key after a long double-byte key", "[data]\r\n" + kHyoCp932.repeated(5000) + "=long\r\nk=v\r\n", "v");
         row("a long double-byte key", "[data]\r\n" + kHyoCp932.repeated(5000) + "=long\r\nk=v\r\n", "long", "data",
             longName);
-        row("a long double-byte key one character longer", "[data]\r\n" + kHyoCp932.repeated(5000) + "=long\r\n", "dflt",
-            "data", longName + "表");
-        row("a long key of fullwidth letters ignores case", "[data]\r\n" + QByteArray("\x82\x81").repeated(40) + "=v\r\n",
-            "v", "data", QString(40, u'Ａ'));
-        const QString alike(32, u'x');
-        row("keys alike in their first 32 characters", "[data]\nxa=1\n" + alike.toLatin1() + "a=2\n" + alike.toLatin1() + "b=3\n",
-            "3", "data", alike + "b");
-        row("a key of 32 characters and a longer one", "[data]\n" + alike.toLatin1() + "a=1\n" + alike.toLatin1() + "=2\n", "2",
-            "data", alike);
+        row("a long double-byte key one character longer", "[data]\r\n" + kHyoCp932.repeated(5000) + "=long\r\n",
+            "dflt", "data", longName + "表");
+        row("a long key of fullwidth letters ignores case",
+            "[data]\r\n" + QByteArray("\x82\x81").repeated(40) + "=v\r\n", "v", "data", QString(40, u'Ａ'));
+        const QByteArray alike(32, 'x');
+        row("keys alike in their first 32 characters", "[data]\nxa=1\n" + alike + "a=2\n" + alike + "b=3\n", "3",
+            "data", alike + "b");
+        row("a key of 32 characters and a longer one", "[data]\n" + alike + "a=1\n" + alike + "=2\n", "2", "data",
+            alike);
         QString kanjiKeys = "[data]\n";
         for (int i = 0; i < 3000; ++i)
             kanjiKeys += QChar(0x4E00 + i) + QStringLiteral("=%1\n").arg(i);
