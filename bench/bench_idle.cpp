@@ -120,7 +120,7 @@ int main(int argc, char* argv[]) {
     while (hits < 10) {
         board.moleTick();
         for (int i = 0; i < 5; ++i) {
-            if (board.mogu[i]->picture() == board.m) {
+            if (board.mogu[i]->picture() == board.m()) {
                 board.holeClicked(i);
                 ++hits;
                 break;
@@ -128,7 +128,7 @@ int main(int argc, char* argv[]) {
         }
         runEventsFor(300);
     }
-    board.t->setText(QStringLiteral("1"));
+    board.round.setRemaining(QStringLiteral("1"));
     board.countdownTick(); // the round ends, its message answered
     runEventsFor(1000);    // the last sound plays out
 

@@ -1,11 +1,11 @@
 #include "launcher/form1.h"
 
 #include "assets/builtin.h"
+#include "launcher/bestscore.h"
 #include "launcher/form2.h"
 #include "launcher/module1.h"
 #include "settings/colours.h"
 #include "settings/keys.h"
-#include "settings/profilefile.h"
 #include "settings/textnum.h"
 #include "ui/platform.h"
 
@@ -13,19 +13,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QFile>
 #include <QIcon>
 #include <QPixmap>
-#include <algorithm>
-#include <cmath>
 #include <optional>
-#include <string>
 
 namespace launcher {
 
 namespace {
-QLabel* makeDisplay(QWidget* parent, const char* name, const QString& text, int x, int width, const QColor& ink) {
-    QLabel* label = ui::makeLabel(parent, QString::fromLatin1(name), text, x, 112, width, 31);
+QLabel* makeDisplay(QWidget* parent, const QString& name, const QString& text, int x, int width, const QColor& ink) {
+    QLabel* label = ui::makeLabel(parent, name, text, x, 112, width, 31);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setLineWidth(1);
@@ -35,45 +31,24 @@ QLabel* makeDisplay(QWidget* parent, const char* name, const QString& text, int 
     return label;
 }
 
-std::string utf8(const QString& text) { return text.toStdString(); }
-
 std::optional<QColor> colourFromCode(const QString& code) {
-    const std::optional<std::uint32_t> value = mogu::colourFromCode(utf8(code));
+    const std::optional<std::uint32_t> value = ui::colourFromCode(code);
     if (!value)
         return std::nullopt;
     return ui::colourFromValue(*value);
 }
 
-std::optional<double> coordinate(const QString& text) { return mogu::holeCoordinate(utf8(text)); }
-
-// Holds a file's snapshot for the reads of one load.
+// Holds the game file's one reading for the reads of one load.
 class Snapshot {
 public:
-    Snapshot(std::optional<mogu::Profile>& slot, const QString& path) : slot_(slot) {
-        slot_ = mogu::readProfile(QFile::encodeName(path).toStdString());
-    }
+    Snapshot(std::optional<ui::GameFile>& slot, const QString& path) : slot_(slot) { slot_ = ui::GameFile::open(path); }
     ~Snapshot() { slot_.reset(); }
     Snapshot(const Snapshot&) = delete;
     Snapshot& operator=(const Snapshot&) = delete;
 
 private:
-    std::optional<mogu::Profile>& slot_;
+    std::optional<ui::GameFile>& slot_;
 };
-
-// The round length as read, or the longest round for a number beyond it.
-QString boundedRoundLength(const QString& text) {
-    const std::optional<double> seconds = mogu::strictNumber(utf8(text));
-    if (seconds && *seconds > Form1::kLongestRound)
-        return QString::fromStdString(mogu::numberToText(Form1::kLongestRound));
-    return text;
-}
-
-// The largest score whose 15-digit text reads back as a number: the score
-// stops there (or at its negative) instead of turning into inf or into text
-// that reads as 0, so a hit never moves it against the points.
-constexpr double kLargestScore = 1.79769313486231e308;
-
-double addPoints(double score, double points) { return std::clamp(score + points, -kLargestScore, kLargestScore); }
 } // namespace
 
 const QString Form1::kOpenFilter = QStringLiteral("moguファイル(*.mogu)|*.mogu|旧ポコリンファイル(*.ini)|*.ini|");
@@ -101,11 +76,11 @@ void Form1::buildControls() {
         mogu[i] = hole;
     }
 
-    t = makeDisplay(this, "t", QStringLiteral("60"), 0, 91, ui::colourFromValue(mogu::kWhite));
+    t = makeDisplay(this, QStringLiteral("t"), round.remaining(), 0, 91, ui::colourFromValue(mogu::kWhite));
     // p overlaps t's right edge by three pixels; t's digits end before it.
     t->setContentsMargins(0, 0, 91 - 88, 0);
     // The score is drawn in the desktop's title-bar text colour.
-    p = makeDisplay(this, "p", QStringLiteral("0"), 88, 97, palette().color(QPalette::HighlightedText));
+    p = makeDisplay(this, QStringLiteral("p"), round.score(), 88, 97, palette().color(QPalette::HighlightedText));
 
     Command3 = ui::makeButton(this, QStringLiteral("Command3"), QStringLiteral("開く"), 184, 24, 81, 25);
     Command4 = ui::makeButton(this, QStringLiteral("Command4"), QStringLiteral("START"), 184, 56, 81, 25);
@@ -135,6 +110,9 @@ void Form1::buildControls() {
     connect(&Timer2, &QTimer::timeout, this, &Form1::countdownTick);
     for (int i = 0; i < 5; ++i)
         connect(mogu[i], &ui::ImageBox::clicked, this, [this, i] { holeClicked(i); });
+    connect(&round, &Round::remainingChanged, t, &QLabel::setText);
+    connect(&round, &Round::scoreChanged, p, &QLabel::setText);
+    connect(&round, &Round::holeChanged, this, &Form1::showHole);
 }
 
 void Form1::load() {
@@ -144,15 +122,27 @@ void Form1::load() {
 }
 
 QString Form1::sGet_ini(const QString& sSection, const QString& sKey, const QString& sDefault) const {
-    if (snapshot_)
-        return QString::fromStdString(snapshot_->read(utf8(sSection), utf8(sKey), utf8(sDefault)));
-    return QString::fromStdString(mogu::readProfileString(QFile::encodeName(sIniPath).toStdString(), utf8(sSection),
-                                                          utf8(sKey), utf8(sDefault)));
+    if (game_)
+        return game_->read(sSection, sKey, sDefault);
+    return ui::GameFile::readEntry(sIniPath, sSection, sKey, sDefault);
 }
 
-QString Form1::readEntry(mogu::KnownKey key) const {
-    return sGet_ini(QString::fromUtf8(mogu::kSection), QString::fromUtf8(key->key),
-                    QString::fromUtf8(key->launcherDefault));
+QString Form1::sGet_ini(mogu::KnownKey sKey) const {
+    if (game_)
+        return game_->read(sKey);
+    return ui::GameFile::open(sIniPath).read(sKey);
+}
+
+void Form1::setMolePicture(const ui::Picture& picture) {
+    m_ = picture;
+    round.moleReplaced(m_.isEmpty());
+}
+
+void Form1::setHolePicture(const ui::Picture& picture) {
+    a_ = picture.duplicate();
+    for (ui::ImageBox* hole : mogu)
+        hole->setPicture(picture.duplicate());
+    round.holesReplaced();
 }
 
 void Form1::openGame() {
@@ -165,55 +155,51 @@ void Form1::openGame() {
 // it would have set as it was, and the next step runs.
 bool Form1::loadGameFile(const QString& path) {
     sIniPath = path;
-    const Snapshot snapshot(snapshot_, path);
+    const Snapshot snapshot(game_, path);
 
-    if (!mogu::isGameMarker(utf8(readEntry("mogu")))) {
+    // The mogu marker, read with the default "0", must be a number other than 0.
+    if (!game_->isGame()) {
         services_.messages.show(this, QStringLiteral("ポコリンのiniファイルではありません。"), QStringLiteral("ピョコラ"),
                                 ui::MessageIcon::Error);
         endProgram();
         return false;
     }
 
-    if (std::optional<ui::Picture> picture = ui::Picture::load(readEntry("mname")))
-        m = *picture;
+    if (std::optional<ui::Picture> picture = ui::Picture::load(sGet_ini("mname")))
+        setMolePicture(*picture);
 
-    // One decode; a and each hole get a picture of their own that shares the
-    // pixels, so no hole shares a's or m's identity.
-    if (std::optional<ui::Picture> picture = ui::Picture::load(readEntry("aname"))) {
-        a = picture->duplicate();
-        for (ui::ImageBox* hole : mogu)
-            hole->setPicture(picture->duplicate());
-    }
+    // One decode for a and the five holes.
+    if (std::optional<ui::Picture> picture = ui::Picture::load(sGet_ini("aname")))
+        setHolePicture(*picture);
 
-    if (std::optional<QColor> colour = colourFromCode(readEntry("wcolor")))
+    if (std::optional<QColor> colour = colourFromCode(sGet_ini("wcolor")))
         ui::setBackColour(this, *colour);
-    if (std::optional<QColor> colour = colourFromCode(readEntry("mcolor")))
+    if (std::optional<QColor> colour = colourFromCode(sGet_ini("mcolor")))
         ui::setBackColour(pBox, *colour);
     for (QLabel* display : {t, p}) {
-        if (std::optional<QColor> colour = colourFromCode(readEntry("backcolor")))
+        if (std::optional<QColor> colour = colourFromCode(sGet_ini("backcolor")))
             ui::setBackColour(display, *colour);
     }
     for (QLabel* display : {t, p}) {
-        if (std::optional<QColor> colour = colourFromCode(readEntry("fontcolor")))
+        if (std::optional<QColor> colour = colourFromCode(sGet_ini("fontcolor")))
             ui::setTextColour(display, *colour);
     }
 
-    tnom = boundedRoundLength(readEntry("time"));
-    t->setText(tnom);
-    pnom = readEntry("point");
-    ui::setCaption(this, readEntry("title"));
-    http = readEntry("hp");
-    sakusya = readEntry("sakusya");
+    round.setRoundLength(sGet_ini("time"));
+    round.setPnom(sGet_ini("point"));
+    ui::setCaption(this, sGet_ini("title"));
+    round.setHttp(sGet_ini("hp"));
+    round.setSakusya(sGet_ini("sakusya"));
 
     for (std::size_t i = 0; i < mogu.size(); ++i) {
         ui::ImageBox* hole = mogu[i];
-        if (std::optional<double> left = coordinate(readEntry(mogu::kHoleKeys[i].x)))
+        if (std::optional<double> left = ui::holeCoordinate(sGet_ini(mogu::kHoleKeys[i].x)))
             hole->moveTo(*left, hole->y());
-        if (std::optional<double> top = coordinate(readEntry(mogu::kHoleKeys[i].y)))
+        if (std::optional<double> top = ui::holeCoordinate(sGet_ini(mogu::kHoleKeys[i].y)))
             hole->moveTo(hole->x(), *top);
     }
 
-    Timer1.setInterval(mogu::moleInterval(utf8(readEntry("msp"))));
+    Timer1.setInterval(ui::moleInterval(sGet_ini("msp")));
 
     Command4->setEnabled(true);
     services_.sound.prepare();
@@ -237,47 +223,31 @@ void Form1::startRound() {
     services_.sound.prepare();
     Timer1.start();
     Timer2.start();
+    round.start();
     Command3->setEnabled(false);
     Command4->setEnabled(false);
 }
 
-void Form1::moleTick() {
-    const int r = std::clamp(int(services_.random.next() * 5), 0, 4);
-    for (ui::ImageBox* hole : mogu)
-        hole->setPicture(a);
-    mogu[r]->setPicture(m);
-    keysLocked_ = false;
-}
+void Form1::moleTick() { round.moleTick(services_.random.next()); }
 
-bool Form1::showsMole(int hole) const {
-    if (hole < 0 || hole >= int(mogu.size()))
-        return false;
-    // An empty hole is never a hit, even while m is the empty picture too.
-    const ui::Picture& shown = mogu[hole]->picture();
-    return !shown.isEmpty() && shown == m;
+void Form1::showHole(int hole, Round::Shows shows) {
+    // Any other picture stays: one loaded for the hole alone, or a former mole.
+    if (shows == Round::Shows::Hole)
+        mogu[std::size_t(hole)]->setPicture(a_);
+    else if (shows == Round::Shows::Mole)
+        mogu[std::size_t(hole)]->setPicture(m_);
 }
 
 void Form1::holeClicked(int hole) {
-    if (!showsMole(hole))
-        return;
-    ui::ImageBox* box = mogu[hole];
-    p->setText(QString::fromStdString(
-        mogu::numberToText(addPoints(mogu::lenientNumber(utf8(p->text())), mogu::lenientNumber(utf8(pnom))))));
-    Module1::sPlay_wav(services_.sound, QStringLiteral("!!.wav"));
-    box->setPicture(a);
+    if (round.hit(hole))
+        playHitSound();
 }
 
-// Counts down to 0 from any start; a time that is no number, or already at or
-// below 0, ends the round at once.
+void Form1::playHitSound() { Module1::sPlay_wav(services_.sound, QStringLiteral("!!.wav")); }
+
 void Form1::countdownTick() {
-    const std::optional<double> remaining = mogu::strictNumber(utf8(t->text()));
-    if (remaining && std::isfinite(*remaining) && *remaining > 0) {
-        const double next = std::max(*remaining - 1, 0.0);
-        t->setText(QString::fromStdString(mogu::numberToText(next)));
-        if (next > 0)
-            return;
-    }
-    endRound();
+    if (round.countdownTick())
+        endRound();
 }
 
 void Form1::endRound() {
@@ -285,24 +255,24 @@ void Form1::endRound() {
     // countdown tick under it would end the round a second time.
     Timer1.stop();
     Timer2.stop();
-    services_.messages.show(this, QStringLiteral("得点は") + p->text() + QStringLiteral("点でした。"),
-                            ui::caption(this), ui::MessageIcon::Information);
-    for (ui::ImageBox* hole : mogu)
-        hole->setPicture(a);
-    t->setText(tnom);
-    p->setText(QStringLiteral("0"));
+    QString message = QStringLiteral("得点は") + round.score() + QStringLiteral("点でした。");
+    if (const QString best = keepBestScore(bestScoreFolder, sIniPath, round.score()); !best.isEmpty())
+        message += QLatin1Char('\n') + best;
+    services_.messages.show(this, message, ui::caption(this), ui::MessageIcon::Information);
+    round.resetBoard();
     Command4->setEnabled(true);
     Command3->setEnabled(true);
 }
 
 void Form1::showAbout() {
-    Form2 about(sakusya, http, this);
+    Form2 about(round.sakusya(), round.http(), this);
     ui::runModal(about);
 }
 
 void Form1::endProgram() {
     Timer1.stop();
     Timer2.stop();
+    round.drop();
     services_.end.endProgram();
 }
 
@@ -310,17 +280,9 @@ void Form1::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && key >= Qt::Key_1 && key <= Qt::Key_5) {
-        // Outside a round the keys do nothing, as a click on an empty board
-        // scores nothing; a held key counts as one press.
-        if (!Timer2.isActive() || event->isAutoRepeat() || keysLocked_)
-            return;
-        const int hole = key - Qt::Key_1;
-        // A wrong key locks all five until the next mole, so pressing them in
-        // turn scores no more than aiming.
-        if (showsMole(hole))
-            holeClicked(hole);
-        else
-            keysLocked_ = true;
+        // A held key counts as one press.
+        if (!event->isAutoRepeat() && round.press(key - Qt::Key_1))
+            playHitSound();
         return;
     }
     ui::Window::keyPressEvent(event);

@@ -1,8 +1,10 @@
 #pragma once
 // The launcher's one window: the mole field, the time and score displays and
-// the four buttons, plus the game state of the loaded settings file.
+// the four buttons. It dresses the board from a game file, shows what its
+// round says and hands the round its clicks, keys and ticks.
+#include "launcher/round.h"
 #include "settings/keys.h"
-#include "settings/profile.h"
+#include "ui/gamefile.h"
 #include "ui/picture.h"
 #include "ui/services.h"
 #include "ui/widgets.h"
@@ -32,25 +34,30 @@ public:
     QTimer Timer1;                   // the mole timer, at the game's msp (500 ms unless set)
     QTimer Timer2;                   // the countdown, 1000 ms
 
-    // Game state: texts and pictures, never shown on the board.
-    ui::Picture m;
-    ui::Picture a;
-    QString tnom = QStringLiteral("60");
-    QString pnom = QStringLiteral("5");
-    QString sakusya = QStringLiteral("?");
-    QString http = QStringLiteral("なし");
+    // The round and the loaded game's values; the board shows what it says.
+    Round round;
+    // The game's pictures, never shown on the board themselves: m the mole, a the hole.
+    const ui::Picture& m() const { return m_; }
+    const ui::Picture& a() const { return a_; }
     QString sIniPath;
+    // Where each game's best score is kept (the user's data folder); "" keeps none.
+    QString bestScoreFolder;
 
     // The open dialog's filter.
     static const QString kOpenFilter;
-    // The longest round in seconds, a day: a longer time in a game file counts
-    // as this, so every round ends and its count fits the time display.
-    static constexpr double kLongestRound = 86400;
 
-    // One entry of the settings file at sIniPath, or sDefault when it is missing.
-    // During a load every entry comes from the one reading of the file that
-    // the load began with.
+    // One entry of the settings file at sIniPath, or sDefault when it is
+    // missing; by a key of the table, with its launcher default. During a
+    // load every entry comes from the one reading of the file that the load
+    // began with.
     QString sGet_ini(const QString& sSection, const QString& sKey, const QString& sDefault) const;
+    QString sGet_ini(mogu::KnownKey sKey) const;
+
+    // m becomes `picture`; the holes showing the former mole no longer do.
+    void setMolePicture(const ui::Picture& picture);
+    // a and each hole get a picture of their own from `picture`, sharing its
+    // pixels, so no hole shares a's or m's identity.
+    void setHolePicture(const ui::Picture& picture);
 
     void openGame();    // 開く
     void startRound();  // START
@@ -79,13 +86,14 @@ protected:
 private:
     void buildControls();
     void load();
-    QString readEntry(mogu::KnownKey key) const;
-    bool showsMole(int hole) const;
+    void showHole(int hole, Round::Shows shows);
+    void playHitSound();
     void endRound();
 
     ui::Services services_;
-    std::optional<mogu::Profile> snapshot_; // the file being loaded
-    bool keysLocked_ = false;
+    ui::Picture m_;
+    ui::Picture a_;
+    std::optional<ui::GameFile> game_; // the file being loaded
 };
 
 } // namespace launcher

@@ -3,7 +3,7 @@
 #include "assets/builtin.h"
 #include "maker/pages.h"
 #include "settings/keys.h"
-#include "settings/textnum.h"
+#include "ui/gamefile.h"
 
 #include <QMouseEvent>
 #include <algorithm>
@@ -16,7 +16,7 @@ constexpr std::uint32_t kFieldGreen = 0x00C000;
 
 // Where the launcher puts a hole for this text: its coordinate, else where it stands (`design`).
 double coordinate(const QString& text, int design) {
-    return mogu::holeCoordinate(text.toStdString()).value_or(design);
+    return ui::holeCoordinate(text).value_or(design);
 }
 } // namespace
 

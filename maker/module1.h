@@ -1,10 +1,10 @@
 #pragma once
 // Module1: the maker's one routine that stands on a platform function, writing
 // single entries into the settings file named after the maker program.
-#include "settings/profilefile.h"
+#include "ui/gamefile.h"
 
 #include <QString>
-#include <memory>
+#include <optional>
 
 namespace maker {
 
@@ -12,7 +12,6 @@ class Module1 {
 public:
     // `programFile` is the maker program's own path (ui::programFile() when running).
     explicit Module1(QString programFile);
-    ~Module1();
 
     // The output file: "pokorin.mogu" beside a program called pokorin; when
     // that folder cannot be written (a kit installed into a system folder),
@@ -25,19 +24,19 @@ public:
 
     // Writes `key=value` into `section` of the output file; between
     // beginFile() and finishFile() into the file as read at beginFile().
-    mogu::WriteResult sPut_ini(const QString& section, const QString& key, const QString& value) const;
+    ui::SaveResult sPut_ini(const QString& section, const QString& key, const QString& value);
 
     // Makes the writes that follow land together: they are made in memory (the
     // user's games folder made when missing), and finishFile() replaces the
     // output file once; abandonFile() (or a failed finish) drops them and
     // leaves the output file as it was.
-    mogu::WriteResult beginFile(const Output& output);
-    mogu::WriteResult finishFile();
+    ui::SaveResult beginFile(const Output& output);
+    ui::SaveResult finishFile();
     void abandonFile();
 
 private:
     QString programFile_;
-    std::unique_ptr<mogu::ProfileBatch> batch_;
+    std::optional<ui::GameFileBatch> batch_;
 };
 
 } // namespace maker

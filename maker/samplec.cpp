@@ -2,6 +2,7 @@
 
 #include "maker/pages.h"
 #include "settings/colours.h"
+#include "ui/gamefile.h"
 #include "ui/widgets.h"
 
 namespace maker {
@@ -31,8 +32,7 @@ SampleC::SampleC(QWidget* parent) : QWidget(parent) {
         ui::setBackColour(swatch, ui::colourFromValue(colour.value));
 
         ui::makeTextBox(this, first ? QStringLiteral("c1") : QStringLiteral("Text1_%1").arg(i - 1),
-                        QString::fromUtf8(colour.code.data(), qsizetype(colour.code.size())), kCodeX[column], y, 57,
-                        18);
+                        ui::fromCore(colour.code), kCodeX[column], y, 57, 18);
     }
 }
 

@@ -11,8 +11,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <array>
 #include <memory>
-#include <vector>
 
 namespace maker {
 
@@ -26,10 +26,10 @@ public:
     // Shows the welcome page.
     void start();
 
-    // The page named `name` ("Form1" … "Form13"), built on first use, or nullptr.
-    Page* page(const QString& name);
-    // The page named `name` if it has been built, else nullptr.
-    const Page* builtPage(const QString& name) const;
+    // The page `id`, built on first use.
+    Page* page(PageId id);
+    // The page `id` if it has been built, else nullptr.
+    const Page* builtPage(PageId id) const;
 
     // The secondary windows while they are open, else nullptr.
     SampleC* colourSamples() const { return sampleC_; }
@@ -37,7 +37,7 @@ public:
 
     static const QString kPictureFilter;
 
-    void goTo(Page* from, const QString& target);
+    void goTo(Page* from, PageId target);
     void openPicture(Page* page);
     void showColourSamples();
     void showPreview();
@@ -55,9 +55,9 @@ private:
 
     ui::Services services_;
     Module1 module1_;
-    // One slot per entry of pageSpecs(); a page is built when first asked for,
-    // so the maker starts with only its welcome page.
-    std::vector<std::unique_ptr<Page>> pages_;
+    // One slot per row of kPages; a page is built when first asked for, so
+    // the maker starts with only its welcome page.
+    std::array<std::unique_ptr<Page>, kPages.size()> pages_;
     QPointer<SampleC> sampleC_;
     QPointer<Form14> form14_;
 };

@@ -6,13 +6,12 @@ include(GNUInstallDirs)
 
 set(MOGU_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/mogukit)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
-add_custom_command(
-    OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
-    COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/packaging/changelog -c > ${CMAKE_BINARY_DIR}/packaging/changelog.gz
-    DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog
-    COMMENT "Compressing the package changelog")
+mogu_compress(${CMAKE_BINARY_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 add_custom_target(mogu_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${MOGU_DOC_DIR})
+
+# Files of the package alone, never installed by cmake --install.
+set(CPACK_INSTALLED_DIRECTORIES ${CMAKE_CURRENT_LIST_DIR}/overrides usr/share/lintian/overrides)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mogukit)
@@ -30,8 +29,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# x11, not games: the commands stay in bin, where the install rules put them.
-set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+# Installed under /usr, the commands are in /usr/games (desktop/CMakeLists.txt).
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Libraries from dpkg-shlibdeps; what is loaded by name at run time is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

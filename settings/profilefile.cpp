@@ -126,8 +126,9 @@ WriteResult rewriteInPlace(const std::string& path, std::string_view contents, s
     }
     if (!writeAll(fd, contents, 0) || ftruncate(fd, size) != 0) {
         const int error = errno;
-        if (writeAll(fd, previous, 0))
-            ftruncate(fd, static_cast<off_t>(previous.size()));
+        // The old bytes go back as far as they can; the write's own error is the one to report.
+        [[maybe_unused]] const bool restored =
+            writeAll(fd, previous, 0) && ftruncate(fd, static_cast<off_t>(previous.size())) == 0;
         fsync(fd);
         close(fd);
         return ioError("cannot write " + path, error);

@@ -1,5 +1,9 @@
+# The round's rules, GUI-less: the test links the round and Qt Core, no widgets.
+if(TARGET mogu_round)
+    mogu_add_test(tst_round SOURCES launcher/tst_round.cpp LIBS mogu_round)
+endif()
 if(TARGET mogu_launcher)
-    foreach(part IN ITEMS load round about hostile close)
+    foreach(part IN ITEMS load round best about hostile close)
         mogu_add_test(tst_launcher_${part} SOURCES launcher/tst_launcher_${part}.cpp support/fakes.h LIBS mogu_launcher)
     endforeach()
     # Presses the close box as the window system does.

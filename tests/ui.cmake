@@ -1,3 +1,7 @@
+# The door to game files, GUI-less: it links Qt Core and the settings core only.
+if(TARGET mogu_gamefile)
+    mogu_add_test(tst_gamefile SOURCES ui/tst_gamefile.cpp LIBS mogu_gamefile)
+endif()
 if(TARGET mogu_ui)
     mogu_add_test(tst_ui SOURCES ui/tst_ui.cpp support/fakes.h LIBS mogu_ui)
 

@@ -3,6 +3,7 @@
 #include "assets/builtin.h"
 #include "settings/colours.h"
 #include "settings/keys.h"
+#include "ui/gamefile.h"
 #include "ui/widgets.h"
 
 #include <QKeyEvent>
@@ -37,7 +38,7 @@ AboutWindow::AboutWindow(const AboutLayout& layout, QWidget* parent)
     lblTitle->setFont(designFont(layout.titlePoints, true));
     setTextColour(lblTitle, colourFromValue(mogu::kBlack));
     lblTitle->adjustSize();
-    lblVersion = makeLabel(this, QStringLiteral("lblVersion"), QString::fromUtf8(mogu::kVersionText),
+    lblVersion = makeLabel(this, QStringLiteral("lblVersion"), fromCore(mogu::kVersionText),
                            layout.versionPlace.x(), layout.versionPlace.y());
 
     makeEtchedLine(this, QStringLiteral("Line1"), layout.lineLeft, kLineTop, layout.lineWidth);

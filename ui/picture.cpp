@@ -1,9 +1,9 @@
 #include "ui/picture.h"
 
+#include "ui/gamefile.h"
 #include "ui/platform.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 
 namespace ui {
@@ -27,7 +27,7 @@ std::optional<Picture> Picture::load(const QString& fileName, const OpenCall& op
     if (fileName.isEmpty())
         return Picture();
     const mogu::RegularFile file =
-        mogu::readRegularFile(QFile::encodeName(resolveFileName(fileName)).toStdString(), kMaxPictureFileBytes, openFile);
+        readFile(resolveFileName(fileName), kMaxPictureFileBytes, openFile);
     if (file.state != mogu::RegularFile::State::Read)
         return std::nullopt;
     QByteArray bytes = QByteArray::fromRawData(file.bytes.data(), qsizetype(file.bytes.size()));

@@ -35,18 +35,40 @@ void installFontSubstitutes() {
         QStringLiteral("IPAGothic"),        QStringLiteral("Noto Sans JP"), QStringLiteral("Droid Sans Fallback"),
     };
     QFont::insertSubstitutions(kDesignFontFamily, japanese);
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
+    QFont::insertSubstitutions(kDesignFixedFontFamily,
                                {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")});
 }
+
+namespace {
+// Qt's Japanese translation, where Qt 6 asks for the file types (the open
+// dialog's "Folder") under a context the translation does not have yet: it
+// has them under the file dialog's.
+class QtJapanese final : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override {
+        if (qstrcmp(context, "QAbstractFileIconProvider") == 0)
+            context = "QFileDialog";
+        return QTranslator::translate(context, sourceText, disambiguation, n);
+    }
+};
+} // namespace
 
 void prepareApplication(QApplication& app) {
     installFontSubstitutes();
     app.setFont(designFont(9));
 
-    // The standard dialogs' buttons read in Japanese like the rest, whatever the locale.
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    // The toolkit's own texts (the standard dialogs' buttons, the open
+    // dialog's dates, sizes and file types) read in Japanese like the rest,
+    // whatever the desktop's locale. The design's numbers never go through a
+    // QLocale: settings/textnum.h writes them.
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    QLocale::setDefault(japanese);
+    auto* translator = new QtJapanese(&app);
+    if (translator->load(japanese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
     else
         delete translator;
@@ -64,6 +86,8 @@ QString programFile() { return QCoreApplication::applicationFilePath(); }
 QString userGamesFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/" MOGU_KIT_NAME);
 }
+
+QString userDataFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
 
 bool setWorkingFolder(const QString& folder) { return QDir::setCurrent(folder); }
 

@@ -14,11 +14,13 @@ struct Services;
 // The Windows family the layouts are designed with; mapped to installed
 // Japanese fonts by prepareApplication().
 inline const QString kDesignFontFamily = QStringLiteral("ＭＳ Ｐゴシック");
+// Its fixed-width sister, every Japanese character a full em wide.
+inline const QString kDesignFixedFontFamily = QStringLiteral("ＭＳ ゴシック");
 
-// Font substitutes, Qt's Japanese translation, whole-factor high-DPI scaling and
-// the design's default control font. Call before any window is built; the
-// scaling policy is applied by applyScalingPolicy() which must run before the
-// QApplication is constructed.
+// Font substitutes, the Japanese locale and Qt's Japanese translation,
+// whole-factor high-DPI scaling and the design's default control font. Call
+// before any window is built; the scaling policy is applied by
+// applyScalingPolicy() which must run before the QApplication is constructed.
 void applyScalingPolicy();
 void prepareApplication(QApplication& app);
 
@@ -33,6 +35,10 @@ QString programFile();
 // maker saves when its own folder cannot be written and which the launcher's
 // open dialog offers. It need not exist.
 QString userGamesFolder();
+
+// The user's own data folder for this program ("~/.local/share/pyokora"), where
+// the launcher keeps best scores. It need not exist.
+QString userDataFolder();
 
 // Makes `folder` the working folder; relative picture and sound names are
 // looked up there.

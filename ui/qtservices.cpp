@@ -7,23 +7,93 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTreeView>
 #include <QUrl>
+#include <algorithm>
 #include <chrono>
 
 namespace ui {
 
+namespace {
+// Qt sizes a message box for its text and measures the caption with little
+// room for the frame's buttons, so a window manager cuts a long one (a game's
+// title); this box is as wide as its caption needs, within the screen.
+class MessageBox final : public QMessageBox {
+public:
+    MessageBox(Icon icon, const QString& caption, QWidget* parent)
+        : QMessageBox(icon, QString(), QString(), Ok, parent), caption_(caption) {
+        // As on Windows: a caption and a close box, nothing to minimize or maximize.
+        setWindowFlags(ui::windowFlags(Border::FixedDialog, false, true));
+        setCaption(this, caption);
+    }
+
+protected:
+    // Qt sizes the box as it shows and on every layout request; it is widened after.
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        // Qt centred the box on its owner at its narrower width.
+        if (widen() && parentWidget())
+            centreOn(this, parentWidget()->window());
+    }
+    bool event(QEvent* event) override {
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest && isVisible())
+            widen();
+        return handled;
+    }
+
+private:
+    // Whether the width changed.
+    bool widen() {
+        const int room = screen()->availableGeometry().width() - 2 * kAssumedBorderWidth;
+        const int wanted = std::min(std::max(width(), captionBarWidth(caption_)), std::max(room, 0));
+        if (wanted == width())
+            return false;
+        const bool reflows = layout() && layout()->hasHeightForWidth();
+        setFixedSize(wanted, reflows ? layout()->totalHeightForWidth(wanted) : height());
+        return true;
+    }
+
+    QString caption_;
+};
+
+// Qt's file list writes sizes and dates in the desktop's locale; these are
+// written in the programs' own, like the dialog's other texts.
+class DefaultLocaleFiles final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (role == Qt::DisplayRole && files) {
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == kSizeColumn && !files->isDir(source))
+                return QLocale().formattedDataSize(files->size(source));
+            if (index.column() == kDateColumn)
+                return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static constexpr int kSizeColumn = 1;
+    static constexpr int kDateColumn = 3;
+};
+} // namespace
+
 void QtMessageService::show(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) {
-    QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information, QString(),
-                    QString(), QMessageBox::Ok, parent);
+    MessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information, title, parent);
     // Texts name files and quote game files: never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
-    setCaption(&box, title);
     refuseMinimize(&box);
     runModal(box);
 }
@@ -34,6 +104,7 @@ void setUpOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const 
     // typed name is returned, existing or not, as the programs expect.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setProxyModel(new DefaultLocaleFiles(&dialog));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setViewMode(QFileDialog::Detail);
@@ -54,10 +125,9 @@ void setUpOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const 
             sidebar << url;
     }
     dialog.setSidebarUrls(sidebar);
-    // Wide enough for the name, size, type and date columns side by side.
-    dialog.resize(kOpenDialogSize);
-    if (QWidget* owner = dialog.parentWidget())
-        centreOn(&dialog, owner->window());
+    // Wide enough for the name, size, type and date columns side by side,
+    // where the screen has room for that.
+    fitOnScreen(&dialog, kOpenDialogSize, dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr);
     if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
         // Qt sizes the date column for an American date; some locales write longer ones.
         const QString longest =

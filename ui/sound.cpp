@@ -1,13 +1,12 @@
 #include "ui/sound.h"
 
+#include "ui/gamefile.h"
 #include "ui/platform.h"
 #include "ui/soundoutput.h"
 #include "ui/wave.h"
-#include "settings/regularfile.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPluginLoader>
 #include <QStringList>
@@ -53,8 +52,7 @@ bool QtSoundService::playAsync(const QString& fileName) {
     candidates.removeDuplicates();
     std::optional<Wave> wave;
     for (const QString& path : candidates) {
-        const mogu::RegularFile file =
-            mogu::readRegularFile(QFile::encodeName(path).toStdString(), std::size_t(kMaxSoundFileBytes));
+        const mogu::RegularFile file = readFile(path, std::size_t(kMaxSoundFileBytes));
         if (file.state == mogu::RegularFile::State::Read) {
             wave = parseWave(QByteArray::fromRawData(file.bytes.data(), qsizetype(file.bytes.size())));
             if (wave)

@@ -3,6 +3,7 @@
 #include "settings/colours.h"
 #include "ui/platform.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -20,6 +21,11 @@ namespace ui {
 namespace {
 // Caption and border together, where the window system has not said yet.
 constexpr int kAssumedDecorationHeight = 25;
+// Three boxes of 20 pixels with their gaps on the title bar (some window
+// managers draw minimize and maximize boxes whatever a window asks for), as
+// much again on the icon's side for a caption centred between them, and the
+// frame's borders.
+constexpr int kCaptionButtonsRoom = 2 * 3 * 20 + 2 * kAssumedBorderWidth;
 } // namespace
 
 QColor colourFromValue(std::uint32_t value) {
@@ -52,14 +58,18 @@ QFont designFont(double points, bool bold) {
     return font;
 }
 
-void setupWindow(QWidget* window, const WindowFrame& frame) {
-    Qt::WindowFlags flags = frame.border == Border::FixedDialog ? Qt::Dialog : Qt::Window;
+Qt::WindowFlags windowFlags(Border border, bool minimizeBox, bool inTaskbar) {
+    Qt::WindowFlags flags = border == Border::FixedDialog ? Qt::Dialog : Qt::Window;
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (frame.minimizeBox)
+    if (minimizeBox)
         flags |= Qt::WindowMinimizeButtonHint;
-    if (!frame.inTaskbar)
+    if (!inTaskbar)
         flags |= Qt::Tool;
-    window->setWindowFlags(flags);
+    return flags;
+}
+
+void setupWindow(QWidget* window, const WindowFrame& frame) {
+    window->setWindowFlags(windowFlags(frame.border, frame.minimizeBox, frame.inTaskbar));
     setCaption(window, frame.caption);
     window->setFixedSize(frame.width, frame.height);
     placeClientArea(window, frame.x, frame.y);
@@ -111,6 +121,11 @@ int runModal(QDialog& dialog) {
     QEventLoop loop;
     QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
     dialog.show();
+    // Window managers leave the focus where it was for a window they take for
+    // a utility one (an about window outside the taskbar); asked by its
+    // program, they hand it over, and Enter and the mnemonics work at once.
+    dialog.raise();
+    dialog.activateWindow();
     // Ending the program leaves this loop too.
     loop.exec(QEventLoop::DialogExec);
     if (ownerEnabled && owner)
@@ -136,6 +151,37 @@ void centreOn(QWidget* window, QWidget* owner) {
                       std::clamp(placed.top(), available.top(), std::max(available.top(), last.y())));
     }
     placeClientArea(window, placed.x(), placed.y());
+}
+
+void fitOnScreen(QWidget* window, QSize wanted, QWidget* owner) {
+    const QScreen* screen = owner ? owner->screen() : window->screen();
+    if (!screen) {
+        window->resize(wanted);
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const QSize room(available.width() - 2 * kAssumedBorderWidth, available.height() - kAssumedDecorationHeight);
+    window->resize(wanted.boundedTo(room));
+    if (owner && window->width() == wanted.width() && window->height() == wanted.height()) {
+        centreOn(window, owner);
+        return;
+    }
+    QRect outer(QPoint(0, 0), window->size() + QSize(0, kAssumedDecorationHeight));
+    outer.moveCenter(available.center());
+    placeClientArea(window, outer.x(), outer.y() + kAssumedDecorationHeight);
+}
+
+int captionBarWidth(const QString& caption) {
+    // Qt knows the window manager's caption font where the desktop says so
+    // (KDE); elsewhere window managers draw Japanese captions in a full-width
+    // Gothic of about 9 points, bold.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    if (font == QApplication::font()) {
+        font = QFont(kDesignFixedFontFamily);
+        font.setPixelSize(12);
+    }
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(caption) + kCaptionButtonsRoom;
 }
 
 void setOuterHeight(QWidget* window, int outerHeight) {

@@ -32,6 +32,10 @@ struct WindowFrame {
     bool inTaskbar = true;
 };
 
+// A caption, a close box, a minimize box where asked for and never a maximize
+// box; a window of the dialog border is a dialog to the window manager.
+Qt::WindowFlags windowFlags(Border border, bool minimizeBox, bool inTaskbar);
+
 // Fixed-size top-level window with its client area at the given screen place.
 void setupWindow(QWidget* window, const WindowFrame& frame);
 
@@ -58,6 +62,20 @@ void placeClientArea(QWidget* window, int x, int y);
 // screen. Qt's own centring guesses the frame of a window not yet shown, and
 // window managers that take the position as the client's then set it too high.
 void centreOn(QWidget* window, QWidget* owner);
+
+// The frame's borders either side of a window's client area, where the
+// window system has not said yet.
+inline constexpr int kAssumedBorderWidth = 4;
+
+// Sizes a window to `wanted`, smaller where its screen's available area is
+// smaller (with room for the frame), and centres it on its owner, or on the
+// screen once it had to shrink.
+void fitOnScreen(QWidget* window, QSize wanted, QWidget* owner);
+
+// The client width a window needs for its caption to show whole on its title
+// bar: the text in the title-bar font, and room for the icon and the close box
+// beside it.
+int captionBarWidth(const QString& caption);
 
 // Sets the outer height (caption and border included) of a fixed-size window.
 void setOuterHeight(QWidget* window, int outerHeight);

@@ -92,9 +92,9 @@ private slots:
         QCOMPARE(board_->Timer2.interval(), 1000);
         for (ui::ImageBox* hole : board_->mogu)
             QVERIFY(hole->picture().isEmpty());
-        QVERIFY(board_->m.isEmpty() && board_->a.isEmpty());
-        QCOMPARE(board_->sakusya, QStringLiteral("?"));
-        QCOMPARE(board_->http, QStringLiteral("なし"));
+        QVERIFY(board_->m().isEmpty() && board_->a().isEmpty());
+        QCOMPARE(board_->round.sakusya(), QStringLiteral("?"));
+        QCOMPARE(board_->round.http(), QStringLiteral("なし"));
         QVERIFY(board_->sIniPath.isEmpty());
     }
 

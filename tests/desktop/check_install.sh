@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# An install into a temporary prefix is a working kit: the files are where the
-# desktop looks for them, they pass the validators, and the launcher started as
-# its .desktop file starts it opens the game it is given at once.
+# An install into a temporary prefix (not a system one: commands in bin) is a
+# working kit: the files are where the desktop and man look for them, they
+# pass the validators, and the launcher started as its .desktop file starts it
+# opens the game it is given at once.
 # usage: check_install.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -18,6 +19,9 @@ kit=$(dirname "$(readlink -f "$prefix/bin/pyokora")")
 case "$kit" in "$prefix"/lib*/mogukit) ;; *) fail "kit folder $kit is not under the prefix's lib directory" ;; esac
 for file in pyokora pokorin mogu_sound.so mogu.ico kihon.ico '!!.wav' sample.mogu; do
     [ -f "$kit/$file" ] || fail "missing $kit/$file"
+done
+for page in man6/pyokora man6/pokorin ja/man6/pyokora ja/man6/pokorin; do
+    [ -f "$prefix/share/man/$page.6.gz" ] || fail "missing manual page $page"
 done
 for icon in apps/pyokora apps/pokorin mimetypes/application-x-mogu-game; do
     [ -f "$prefix/share/icons/hicolor/32x32/$icon.png" ] || fail "missing icon $icon"

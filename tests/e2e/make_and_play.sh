@@ -4,7 +4,8 @@
 # "pokorin.mogu"; a second walk types other colours, a short round and a moved
 # hole; the launcher opens that file through its open dialog, shows it, plays
 # a round in which the mole is found on screen and hit, ends it with the score
-# message, and then shows the defaults of the first file loaded on top.
+# message (the round kept as the game's best), and then shows the defaults of
+# the first file loaded on top.
 # usage: make_and_play.sh KIT_DIR ARTEFACT_DIR
 set -euo pipefail
 source "$(dirname "$0")/e2e.sh" "$@"
@@ -210,6 +211,9 @@ message=$(x11_wait_new_window '^もぐらたたき$' "$BOARD") || fail "no score
 wait_painted "$(x11_geometry "$message")"
 shot launcher-score
 close_message "$message"
+# The round was kept as the game's best, in the user's data folder.
+cut -d' ' -f2- "$XDG_DATA_HOME/pyokora/best-scores.txt" 2>/dev/null | grep -qxF "$(readlink -f "$made")" ||
+    fail "the round was not kept in $XDG_DATA_HOME/pyokora/best-scores.txt"
 
 # After the message the board is as before the round: five holes, the round
 # length and a score of 0.

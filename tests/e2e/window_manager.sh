@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Both programs under a real window manager: every window asks for exactly the
-# buttons it is drawn with and keeps its fixed size; the modal about window,
+# buttons it is drawn with and keeps its fixed size; the about windows, the
+# open dialog and the message box take the keyboard focus as they open, so
+# Enter right then presses their default button; the modal about window,
 # minimized anyway, comes back at once with the board it belongs to; the open
 # dialog opens at its readable size, centred on the board.
 # usage: window_manager.sh KIT_DIR ARTEFACT_DIR
@@ -53,6 +55,14 @@ client_click() {
     x11_click $((x + $2)) $((y + $3))
 }
 
+# enter_closes ID NAME: the window took the keyboard focus as it opened, and
+# Enter then pressed its default button, which closed it.
+enter_closes() {
+    x11_wait_focus "$1" || fail "$2 did not take the keyboard focus as it opened"
+    xdotool key Return
+    x11_wait_gone "$1" || fail "Enter did not press the default button of $2: it is still open"
+}
+
 start_launcher
 expect_buttons "$BOARD" "the board" yes
 
@@ -60,6 +70,32 @@ x11_spawn "$X11_WORK/maker.log" "$KIT/pokorin"
 MAKER_PID=$X11_LAST_PID
 page=$(x11_wait_window "ポコリン") || fail "the maker's first page did not appear"
 expect_buttons "$page" "the maker's first page" yes
+
+# The page, the newest window, lies over the board's left part; the board's
+# buttons are to the right of it.
+client_click "$page" 150 90 # ﾊﾞｰｼﾞｮﾝ情報
+about=$(x11_wait_window "ﾊﾞｰｼﾞｮﾝ情報") || fail "no about window in the maker"
+enter_closes "$about" "the maker's about window"
+client_click "$BOARD" 224 100 # ﾊﾞｰｼﾞｮﾝ情報
+about=$(x11_wait_window "ﾊﾞｰｼﾞｮﾝ情報") || fail "no about window"
+enter_closes "$about" "the launcher's about window"
+
+# A one-second round whose score message has a long caption, the game's title.
+readonly TITLE="もぐらたたき・とても長い題名のゲーム"
+game="$X11_WORK/short round.mogu"
+printf '[data]\r\nmogu=1\r\ntime=1\r\ntitle=%s\r\n' "$TITLE" | iconv -f UTF-8 -t CP932 >"$game"
+client_click "$BOARD" 224 36 # 開く
+dialog=$(x11_wait_new_window . "$BOARD" "$page") || fail "no open dialog after 開く"
+x11_wait_focus "$dialog" || fail "the open dialog did not take the keyboard focus as it opened"
+xdotool type --delay 10 "$game"
+xdotool key Return
+x11_wait_gone "$dialog" || fail "Enter did not open the game typed into the open dialog"
+x11_wait_name "$BOARD" "$TITLE" || fail "the board did not load the game"
+client_click "$BOARD" 224 68 # START
+score=$(X11_WAIT_LIMIT=10 x11_wait_new_window "^${TITLE}\$" "$BOARD") || fail "no score message after the round"
+shot score-message
+expect_buttons "$score" "the score message" no
+enter_closes "$score" "the score message"
 
 client_click "$BOARD" 224 100 # ﾊﾞｰｼﾞｮﾝ情報
 about=$(x11_wait_window "ﾊﾞｰｼﾞｮﾝ情報") || fail "no about window"

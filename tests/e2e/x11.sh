@@ -7,6 +7,8 @@
 
 X11_PIDS=()
 X11_WORK=$(mktemp -d "${TMPDIR:-/tmp}/mogu-x11.XXXXXX")
+# What the programs keep for the user (the launcher's best scores) stays in the scratch folder.
+export XDG_DATA_HOME="$X11_WORK/data"
 
 x11_cleanup() {
     local pid
@@ -148,7 +150,15 @@ x11_wait_name() {
     x11_until "${3:-20}" "window $1 is not named '$2'" x11_named "$1" "$2"
 }
 
-x11_focused() { xdotool windowfocus "$1" && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+x11_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+# x11_wait_focus ID [SECONDS]: waits until the window has the keyboard focus,
+# given by the window manager or asked for by its program, never by the test.
+x11_wait_focus() {
+    x11_until "${2:-10}" "window $1 did not take the focus" x11_has_focus "$1"
+}
+
+x11_focused() { xdotool windowfocus "$1" && x11_has_focus "$1"; }
 
 # x11_focus ID: gives the window the keyboard focus; without a window manager
 # nobody else does.

@@ -3,12 +3,13 @@
 // room again the same button writes the file. A file size limit makes the disk
 // run out at a chosen byte, as a nearly full disk does. And an installed kit,
 // whose folder its user cannot write: the file goes into the user's documents.
-#include "maker/systemerror.h"
 #include "maker/wizard.h"
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/skip.h"
+#include "ui/gamefile.h"
 #include "ui/platform.h"
 
 #include <QApplication>
@@ -70,31 +71,31 @@ private slots:
         QVERIFY(dir.isValid());
         fakes::Services fake;
         maker::Wizard wizard(fake.services(), dir.filePath(QStringLiteral("pokorin")));
-        maker::Page* form8 = wizard.page(QStringLiteral("Form8"));
+        maker::Page* form8 = wizard.page(maker::PageId::Form8);
         form8->show();
         const QString path = dir.filePath(QStringLiteral("pokorin.mogu"));
 
-        QTest::mouseClick(form8->button(QStringLiteral("Command1")), Qt::LeftButton);
+        QTest::mouseClick(controls::button(form8, QStringLiteral("Command1")), Qt::LeftButton);
         const QByteArray old = support::readBytes(path);
         QVERIFY(!old.isEmpty());
-        wizard.page(QStringLiteral("Form7"))->field(QStringLiteral("title"))->setText(title);
+        controls::field(wizard.page(maker::PageId::Form7), QStringLiteral("title"))->setText(title);
         {
             const FileSizeLimit limit(rlim_t(old.size() + room));
             QVERIFY(limit.isSet());
-            QTest::mouseClick(form8->button(QStringLiteral("Command1")), Qt::LeftButton);
+            QTest::mouseClick(controls::button(form8, QStringLiteral("Command1")), Qt::LeftButton);
         }
 
         QCOMPARE(fake.messages.shown.size(), std::size_t(2));
         const fakes::Message& message = fake.messages.shown.back();
         QCOMPARE(message.title, QStringLiteral("ポコリン"));
         QCOMPARE(message.icon, ui::MessageIcon::Error);
-        QVERIFY2(message.text.contains(path) && message.text.contains(maker::describeSystemError(EFBIG)),
+        QVERIFY2(message.text.contains(path) && message.text.contains(ui::describeSystemError(EFBIG)),
                  qPrintable(message.text));
         QVERIFY2(fakes::latinLetters(message.text, {path}).isEmpty(), qPrintable(message.text));
         QCOMPARE(support::readBytes(path), old);
         QCOMPARE(support::entries(dir.path()), QStringList{QStringLiteral("pokorin.mogu")});
 
-        QTest::mouseClick(form8->button(QStringLiteral("Command1")), Qt::LeftButton);
+        QTest::mouseClick(controls::button(form8, QStringLiteral("Command1")), Qt::LeftButton);
         QCOMPARE(fake.messages.shown.back().icon, ui::MessageIcon::Information);
         QCOMPARE(QString::fromStdString(mogu::readProfileString(path.toStdString(), "data", "title", "")),
                  title.left(63));
@@ -130,9 +131,9 @@ private slots:
             qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
             fakes::Services fake;
             maker::Wizard wizard(fake.services(), kit + QStringLiteral("/pokorin"));
-            maker::Page* form8 = wizard.page(QStringLiteral("Form8"));
+            maker::Page* form8 = wizard.page(maker::PageId::Form8);
             form8->show();
-            QTest::mouseClick(form8->button(QStringLiteral("Command1")), Qt::LeftButton);
+            QTest::mouseClick(controls::button(form8, QStringLiteral("Command1")), Qt::LeftButton);
             form8->hide();
             const fakes::Message message = fake.messages.shown.empty() ? fakes::Message{} : fake.messages.shown.back();
             QByteArray report;
@@ -165,7 +166,7 @@ private slots:
                      QStringLiteral("1"));
         } else {
             QCOMPARE(icon, int(ui::MessageIcon::Error));
-            QVERIFY2(text.contains(maker::describeSystemError(EACCES)), qPrintable(text));
+            QVERIFY2(text.contains(ui::describeSystemError(EACCES)), qPrintable(text));
             QVERIFY(written.isEmpty());
             QVERIFY(inHome.isEmpty());
         }

@@ -4,10 +4,10 @@
 // round length stays bounded and the score stays a number.
 #include "launcher/form1.h"
 #include "launcher/form2.h"
-#include "settings/textnum.h"
 #include "support/fakes.h"
 #include "support/modal.h"
 #include "support/files.h"
+#include "ui/gamefile.h"
 #include "ui/platform.h"
 #include "ui/widgets.h"
 
@@ -45,7 +45,7 @@ void requireShownAsWritten(const QLabel* label, const QString& stored, const cha
 }
 
 void requireScoreIsANumber(const QLabel* p) {
-    const std::optional<double> score = mogu::strictNumber(p->text().toStdString());
+    const std::optional<double> score = ui::strictNumber(p->text());
     require(score && std::isfinite(*score), "the score is no number", p->text());
 }
 
@@ -65,17 +65,17 @@ void openAndPlay(const std::uint8_t* data, std::size_t size) {
     const QString title = board.sGet_ini(QStringLiteral("data"), QStringLiteral("title"), QStringLiteral("もぐらたたき"));
     require(board.windowHandle()->title() == title, "the caption shows otherwise", board.windowHandle()->title());
     require(ui::caption(&board) == title, "the caption reads back otherwise", ui::caption(&board));
-    requireShownAsWritten(board.t, board.tnom, "the time display shows another round length");
-    if (const std::optional<double> length = mogu::strictNumber(board.tnom.toStdString()))
-        require(*length <= launcher::Form1::kLongestRound, "a round longer than a day", board.tnom);
+    requireShownAsWritten(board.t, board.round.tnom(), "the time display shows another round length");
+    if (const std::optional<double> length = ui::strictNumber(board.round.tnom()))
+        require(*length <= launcher::Round::kLongestRound, "a round longer than a day", board.round.tnom());
     board.grab();
 
     int aboutShows = 0;
     modal::lookThenClose<launcher::Form2>(&board, [&](launcher::Form2& about) {
         ++aboutShows;
         about.toggleStrip();
-        requireShownAsWritten(about.sakusya, board.sakusya, "the about window shows another author");
-        requireShownAsWritten(about.http, board.http, "the about window shows another home page");
+        requireShownAsWritten(about.sakusya, board.round.sakusya(), "the about window shows another author");
+        requireShownAsWritten(about.http, board.round.http(), "the about window shows another home page");
         about.grab();
     });
     board.showAbout();

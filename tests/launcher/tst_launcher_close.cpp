@@ -57,8 +57,7 @@ private slots:
                 dialog->reject();
         });
         if (state == "score message") {
-            board.tnom = QStringLiteral("1");
-            board.t->setText(board.tnom);
+            board.round.setRoundLength(QStringLiteral("1"));
             board.startRound();
             board.countdownTick();
         } else if (state == "about window") {

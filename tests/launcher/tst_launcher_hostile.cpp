@@ -117,7 +117,7 @@ private slots:
         const QString game = dir_.filePath(QStringLiteral("game.mogu"));
         QVERIFY(support::writeBytes(game, support::gameFile({{"mogu", "1"}, {"time", time.toLatin1()}})));
         QVERIFY(board.loadGameFile(game));
-        QCOMPARE(board.tnom, length);
+        QCOMPARE(board.round.tnom(), length);
         QCOMPARE(board.t->text(), length);
     }
 

@@ -86,13 +86,13 @@ private slots:
     // them in a subfolder, written with a Windows separator), colours, texts
     // and positions; the score is left alone.
     void fullGame() {
-        board_->p->setText(QStringLiteral("7"));
+        board_->round.setScore(QStringLiteral("7"));
         open(QStringLiteral("full.mogu"));
         QCOMPARE(QDir::current().canonicalPath(), QDir(fixture(QString())).canonicalPath());
 
-        QCOMPARE(firstPixel(board_->m), QColor(255, 0, 0));
-        QCOMPARE(firstPixel(board_->a), QColor(128, 64, 0));
-        QSet<quintptr> identities{board_->m.identity(), board_->a.identity()};
+        QCOMPARE(firstPixel(board_->m()), QColor(255, 0, 0));
+        QCOMPARE(firstPixel(board_->a()), QColor(128, 64, 0));
+        QSet<quintptr> identities{board_->m().identity(), board_->a().identity()};
         for (ui::ImageBox* hole : board_->mogu) {
             QCOMPARE(firstPixel(hole->picture()), QColor(128, 64, 0));
             identities.insert(hole->picture().identity());
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(identities.size(), 7); // a and the holes apart from each other and from m
         // One decode of the hole picture: the holes share a's pixels.
         for (ui::ImageBox* hole : board_->mogu)
-            QCOMPARE(hole->picture().image().constBits(), board_->a.image().constBits());
+            QCOMPARE(hole->picture().image().constBits(), board_->a().image().constBits());
 
         QCOMPARE(back(board_.get()), colour(mogu::kPurple));
         QCOMPARE(back(board_->pBox), colour(mogu::kBlack));
@@ -109,13 +109,13 @@ private slots:
             QCOMPARE(ink(display), colour(mogu::kYellow));
         }
 
-        QCOMPARE(board_->tnom, QStringLiteral("30"));
+        QCOMPARE(board_->round.tnom(), QStringLiteral("30"));
         QCOMPARE(board_->t->text(), QStringLiteral("30"));
-        QCOMPARE(board_->pnom, QStringLiteral("2.5"));
+        QCOMPARE(board_->round.pnom(), QStringLiteral("2.5"));
         QCOMPARE(board_->p->text(), QStringLiteral("7"));
         QCOMPARE(board_->windowTitle(), QStringLiteral("テストゲーム"));
-        QCOMPARE(board_->http, QStringLiteral("http://example.invalid/game/"));
-        QCOMPARE(board_->sakusya, QStringLiteral("テスト"));
+        QCOMPARE(board_->round.http(), QStringLiteral("http://example.invalid/game/"));
+        QCOMPARE(board_->round.sakusya(), QStringLiteral("テスト"));
         const QList<QPoint> places = {{11, 4}, {60, 4}, {110, 4}, {30, 70}, {80, 70}}; // x1 is 10.6
         for (int i = 0; i < 5; ++i)
             QCOMPARE(board_->mogu[i]->pos(), places[i]);
@@ -146,8 +146,8 @@ private slots:
         QFETCH(QString, first);
         if (!first.isEmpty())
             open(first);
-        const quintptr mole = board_->m.identity();
-        const quintptr hole = board_->a.identity();
+        const quintptr mole = board_->m().identity();
+        const quintptr hole = board_->a().identity();
         std::array<quintptr, 5> holes{};
         for (int i = 0; i < 5; ++i)
             holes[i] = board_->mogu[i]->picture().identity();
@@ -155,8 +155,8 @@ private slots:
         const QColor window = back(board_.get());
 
         open(QStringLiteral("skips.mogu"));
-        QCOMPARE(board_->m.identity(), mole);
-        QCOMPARE(board_->a.identity(), hole);
+        QCOMPARE(board_->m().identity(), mole);
+        QCOMPARE(board_->a().identity(), hole);
         for (int i = 0; i < 5; ++i)
             QCOMPARE(board_->mogu[i]->picture().identity(), holes[i]);
         const QList<QPoint> places = {{20, 20}, {76, 20}, {thirdLeft, 20}, {44, 68}, {100, 68}};
@@ -175,27 +175,27 @@ private slots:
         open(QStringLiteral("full.mogu"));
         open(QStringLiteral("only-mogu.mogu"));
         QCOMPARE(fake_->files.lastNames, (QStringList{QString(), fixture(QStringLiteral("full.mogu"))}));
-        QVERIFY(board_->m.isEmpty() && board_->a.isEmpty());
+        QVERIFY(board_->m().isEmpty() && board_->a().isEmpty());
         for (ui::ImageBox* hole : board_->mogu)
             QVERIFY(hole->picture().isEmpty());
         for (int i = 0; i < 5; ++i)
             QCOMPARE(board_->mogu[i]->pos(), QPoint(mogu::kHolePlaces[i].x, mogu::kHolePlaces[i].y));
         QCOMPARE(back(board_.get()), colour(mogu::kPurple));
-        QCOMPARE(board_->tnom, QStringLiteral("60"));
+        QCOMPARE(board_->round.tnom(), QStringLiteral("60"));
         QCOMPARE(board_->t->text(), QStringLiteral("60"));
-        QCOMPARE(board_->pnom, QStringLiteral("5"));
+        QCOMPARE(board_->round.pnom(), QStringLiteral("5"));
         QCOMPARE(board_->windowTitle(), QStringLiteral("もぐらたたき"));
-        QCOMPARE(board_->http, QStringLiteral("なし"));
-        QCOMPARE(board_->sakusya, QStringLiteral("ZUKU"));
+        QCOMPARE(board_->round.http(), QStringLiteral("なし"));
+        QCOMPARE(board_->round.sakusya(), QStringLiteral("ZUKU"));
     }
 
     // The same file for mole and hole still gives pictures of their own, so a
     // freshly loaded hole is no hit.
     void samePictureStaysApart() {
         open(QStringLiteral("same-picture.mogu"));
-        QVERIFY(!board_->m.isEmpty());
+        QVERIFY(!board_->m().isEmpty());
         for (int i = 0; i < 5; ++i) {
-            QVERIFY(board_->mogu[i]->picture() != board_->m);
+            QVERIFY(board_->mogu[i]->picture() != board_->m());
             board_->holeClicked(i);
         }
         QCOMPARE(board_->p->text(), QStringLiteral("0"));
@@ -237,7 +237,7 @@ private slots:
         QVERIFY(board_->openGameFile(QStringLiteral("launcher/full.mogu")));
         QCOMPARE(QDir::current().canonicalPath(), QDir(fixture(QString())).canonicalPath());
         QCOMPARE(board_->sIniPath, QFileInfo(fixture(QStringLiteral("full.mogu"))).absoluteFilePath());
-        QCOMPARE(firstPixel(board_->m), QColor(255, 0, 0));
+        QCOMPARE(firstPixel(board_->m()), QColor(255, 0, 0));
         QVERIFY(fake_->files.answers.empty() && fake_->files.filters.empty());
 
         QVERIFY(!board_->openGameFile(fixture(QStringLiteral("no-marker.ini"))));

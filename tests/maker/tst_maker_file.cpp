@@ -1,14 +1,15 @@
 // Creating the settings file from the wizard's fields: the exact bytes, code
 // page 932, existing files kept, repeated creates, and failures that leave the
 // old file as it was.
-#include "maker/systemerror.h"
 #include "maker/wizard.h"
 #include "settings/profilefile.h"
+#include "support/controls.h"
 #include "support/drag.h"
 #include "support/fakes.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/skip.h"
+#include "ui/gamefile.h"
 #include "ui/platform.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 
 namespace {
 
+using enum maker::PageId;
 using support::readBytes;
 using support::writeBytes;
 
@@ -52,21 +54,18 @@ private slots:
     void defaultsByClicks() {
         makeWizard();
         wizard_->start();
-        for (const auto& [page, button] : std::initializer_list<std::pair<const char*, const char*>>{
-                 {"Form1", "Command1"}, {"Form2", "Command3"}, {"Form3", "Command3"}, {"Form4", "Command3"},
-                 {"Form5", "Command3"}, {"Form6", "Command3"}, {"Form7", "Command1"}, {"Form10", "Command3"},
-                 {"Form8", "Command1"}})
-            QTest::mouseClick(wizard_->page(page)->button(button), Qt::LeftButton);
+        click({{Form1, "Command1"}, {Form2, "Command3"}, {Form3, "Command3"}, {Form4, "Command3"}, {Form5, "Command3"},
+               {Form6, "Command3"}, {Form7, "Command1"}, {Form10, "Command3"}, {Form8, "Command1"}});
 
         // The detail pages were never shown, and their defaults are written all the same.
-        for (const char* page : {"Form11", "Form12", "Form13"})
+        for (const maker::PageId page : {Form11, Form12, Form13})
             QVERIFY(!wizard_->builtPage(page));
         QCOMPARE(readBytes(outputPath()), readBytes(QStringLiteral(MOGU_KIT_DIR "/sample.mogu")));
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
         QCOMPARE(fake_->messages.shown[0].text, kCreated);
         QCOMPARE(fake_->messages.shown[0].title, QStringLiteral("ポコリン"));
         QCOMPARE(fake_->messages.shown[0].icon, ui::MessageIcon::Information);
-        QVERIFY(wizard_->page("Form8")->isVisible());
+        QVERIFY(wizard_->page(Form8)->isVisible());
     }
 
     // Japanese text is stored in code page 932 and reads back unchanged through
@@ -82,7 +81,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QByteArray, stored);
         makeWizard();
-        field("Form7", "title")->setText(title);
+        field(Form7, "title")->setText(title);
         create();
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
         QCOMPARE(fake_->messages.shown[0].text, kCreated);
@@ -96,11 +95,11 @@ private slots:
     // is ASCII.)
     void textThatWouldChangeTheFileIsRefused() {
         makeWizard();
-        field("Form7", "title")->setText(QStringLiteral("title"));
-        field("Form7", "hp")->setText(QStringLiteral("none"));
+        field(Form7, "title")->setText(QStringLiteral("title"));
+        field(Form7, "hp")->setText(QStringLiteral("none"));
         create();
         const QByteArray old = readBytes(outputPath());
-        field("Form7", "title")->setText(QStringLiteral("痼ｱ"));
+        field(Form7, "title")->setText(QStringLiteral("痼ｱ"));
         create();
         QCOMPARE(fake_->messages.shown.size(), std::size_t(2));
         const fakes::Message& message = fake_->messages.shown[1];
@@ -119,7 +118,7 @@ private slots:
         const qint64 size = qint64(200) * 1024 * 1024;
         QVERIFY(writeBytes(outputPath(), "[data]\r\n"));
         QVERIFY(QFile::resize(outputPath(), size));
-        field("Form7", "title")->setText(QStringLiteral("大きな"));
+        field(Form7, "title")->setText(QStringLiteral("大きな"));
         create();
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
         const fakes::Message& message = fake_->messages.shown[0];
@@ -127,7 +126,7 @@ private slots:
         for (const QString& part : {outputPath(), QStringLiteral("大きすぎ"), QLocale().toString(size)})
             QVERIFY2(message.text.contains(part), qPrintable(message.text));
         QCOMPARE(QFileInfo(outputPath()).size(), size);
-        QCOMPARE(field("Form7", "title")->text(), QStringLiteral("大きな"));
+        QCOMPARE(field(Form7, "title")->text(), QStringLiteral("大きな"));
         QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pokorin.mogu"});
     }
 
@@ -143,7 +142,7 @@ private slots:
         makeWizard();
         create();
         const QList<QByteArray> before = readBytes(outputPath()).split('\n');
-        field("Form7", "title")->setText(QStringLiteral("New"));
+        field(Form7, "title")->setText(QStringLiteral("New"));
         create();
         const QList<QByteArray> after = readBytes(outputPath()).split('\n');
         QCOMPARE(after.size(), before.size());
@@ -161,18 +160,14 @@ private slots:
     void draggedMoleIsWritten() {
         makeWizard();
         wizard_->start();
-        for (const auto& [page, button] : std::initializer_list<std::pair<const char*, const char*>>{
-                 {"Form1", "Command1"}, {"Form2", "Command3"}, {"Form3", "Command3"}, {"Form4", "Command3"},
-                 {"Form5", "Command3"}, {"Form6", "Command3"}, {"Form7", "Command1"}, {"Form10", "Command1"},
-                 {"Form11", "Command2"}, {"Form12", "Command2"}, {"Form13", "Command3"}})
-            QTest::mouseClick(wizard_->page(page)->button(button), Qt::LeftButton);
+        click({{Form1, "Command1"}, {Form2, "Command3"}, {Form3, "Command3"}, {Form4, "Command3"}, {Form5, "Command3"},
+               {Form6, "Command3"}, {Form7, "Command1"}, {Form10, "Command1"}, {Form11, "Command2"},
+               {Form12, "Command2"}, {Form13, "Command3"}});
         maker::Form14* preview = wizard_->preview();
         QVERIFY(QTest::qWaitForWindowExposed(preview));
         drag::inWindow(preview, preview->mogu[3]->geometry().center(), QPoint(20, -10));
         preview->close();
-        for (const auto& [page, button] : std::initializer_list<std::pair<const char*, const char*>>{
-                 {"Form13", "Command2"}, {"Form8", "Command1"}})
-            QTest::mouseClick(wizard_->page(page)->button(button), Qt::LeftButton);
+        click({{Form13, "Command2"}, {Form8, "Command1"}});
 
         QVERIFY(readBytes(outputPath()).contains("\r\nx3=128\r\ny3=16\r\nx4=60\r\ny4=54\r\nx5=96\r\n"));
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
@@ -181,7 +176,7 @@ private slots:
 
     void emptyFieldWritesEmptyValue() {
         makeWizard();
-        field("Form7", "hp")->clear();
+        field(Form7, "hp")->clear();
         create();
         QVERIFY(readBytes(outputPath()).contains("\r\nhp=\r\n"));
         QCOMPARE(mogu::readProfileString(outputPath().toStdString(), "data", "hp", "missing"), std::string());
@@ -191,28 +186,31 @@ private slots:
     // and the old file stays exactly as it was.
     void failureKeepsOldFile_data() {
         QTest::addColumn<QString>("programFolder"); // under the temporary folder, or "link to" what the file is
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("field");
+        QTest::addColumn<maker::PageId>("page");
+        QTest::addColumn<QString>("field"); // empty: nothing typed, on no page
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("mentioned");
-        QTest::newRow("emoji in the title") << "" << "Form7" << "title" << "😀ゲーム"
+        QTest::newRow("emoji in the title") << "" << Form7 << "title" << "😀ゲーム"
                                             << QStringList{"タイトル", "😀", "U+1F600"};
-        QTest::newRow("line break in a field") << "" << "Form11" << "speed" << "5\n00" << QStringList{"もぐらの出入りする速さ", "「U+000A」"};
+        QTest::newRow("line break in a field")
+            << "" << Form11 << "speed" << "5\n00" << QStringList{"もぐらの出入りする速さ", "「U+000A」"};
         // Shown raw, it would turn the rest of the line around.
         QTest::newRow("right-to-left override in the title")
-            << "" << "Form7" << "title" << "a\u202Eb" << QStringList{"タイトル", "「U+202E」"};
+            << "" << Form7 << "title" << "a\u202Eb" << QStringList{"タイトル", "「U+202E」"};
         QTest::newRow("character outside code page 932 in the last field")
-            << "" << "Form13" << "y5" << "6\u00e94" << QStringList{"No5のY", "é"};
+            << "" << Form13 << "y5" << "6\u00e94" << QStringList{"No5のY", "é"};
         QTest::newRow("folder is a regular file")
-            << "blocker" << "" << "" << "" << QStringList{"blocker/pokorin.mogu", maker::describeSystemError(ENOTDIR)};
-        QTest::newRow("read-only file") << "readonly" << "" << "" << "" << QStringList{"readonly/pokorin.mogu"};
+            << "blocker" << maker::PageId() << "" << ""
+            << QStringList{"blocker/pokorin.mogu", ui::describeSystemError(ENOTDIR)};
+        QTest::newRow("read-only file")
+            << "readonly" << maker::PageId() << "" << "" << QStringList{"readonly/pokorin.mogu"};
         const QStringList notAFile{"通常のファイルではありません"};
-        QTest::newRow("symbolic link to /dev/null") << "link to /dev/null" << "" << "" << "" << notAFile;
-        QTest::newRow("symbolic link to a FIFO") << "link to fifo" << "" << "" << "" << notAFile;
+        QTest::newRow("symbolic link to /dev/null") << "link to /dev/null" << maker::PageId() << "" << "" << notAFile;
+        QTest::newRow("symbolic link to a FIFO") << "link to fifo" << maker::PageId() << "" << "" << notAFile;
     }
     void failureKeepsOldFile() {
         QFETCH(QString, programFolder);
-        QFETCH(QString, page);
+        QFETCH(maker::PageId, page);
         QFETCH(QString, field);
         QFETCH(QString, text);
         QFETCH(QStringList, mentioned);
@@ -239,7 +237,7 @@ private slots:
             QVERIFY(writeBytes(dir_.filePath("pokorin.mogu"), old));
         }
         makeWizard(folder + "/pokorin");
-        if (!page.isEmpty())
+        if (!field.isEmpty())
             this->field(page, field)->setText(text);
         if (programFolder == "readonly") {
             // The super-user writes over read-only files: the maker creates the
@@ -275,7 +273,7 @@ private slots:
         for (const QString& part : mentioned)
             QVERIFY2(message.text.contains(part), qPrintable(message.text));
         // A failure of the file itself, not of a value, says the file is as it was.
-        if (page.isEmpty())
+        if (field.isEmpty())
             QVERIFY2(message.text.endsWith(QStringLiteral("\nファイルは変更されていません。")), qPrintable(message.text));
         for (const QChar c : message.text)
             QVERIFY2(c == u'\n' || (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format),
@@ -319,10 +317,10 @@ private slots:
     void systemErrorsReadJapanese() {
         QFETCH(int, error);
         QFETCH(bool, known);
-        const QString text = maker::describeSystemError(error);
+        const QString text = ui::describeSystemError(error);
         QVERIFY(!text.isEmpty() && !text.endsWith(u'。'));
         QVERIFY2(fakes::latinLetters(text).isEmpty(), qPrintable(text));
-        QCOMPARE(text != maker::describeSystemError(ECHILD) && text != maker::describeSystemError(0), known);
+        QCOMPARE(text != ui::describeSystemError(ECHILD) && text != ui::describeSystemError(0), known);
     }
 
 private:
@@ -332,11 +330,18 @@ private:
         wizard_ = std::make_unique<maker::Wizard>(fake_->services(), programFile_);
     }
     QString outputPath() const { return QFileInfo(programFile_).path() + QStringLiteral("/pokorin.mogu"); }
-    QLineEdit* field(const QString& page, const QString& name) const { return wizard_->page(page)->field(name); }
+    QLineEdit* field(maker::PageId page, const QString& name) const {
+        return controls::field(wizard_->page(page), name);
+    }
+    // Clicks each page's button in turn.
+    void click(std::initializer_list<std::pair<maker::PageId, const char*>> buttons) {
+        for (const auto& [page, button] : buttons)
+            QTest::mouseClick(controls::button(wizard_->page(page), button), Qt::LeftButton);
+    }
     void create() {
-        maker::Page* form8 = wizard_->page("Form8");
+        maker::Page* form8 = wizard_->page(Form8);
         form8->show();
-        QTest::mouseClick(form8->button("Command1"), Qt::LeftButton);
+        QTest::mouseClick(controls::button(form8, "Command1"), Qt::LeftButton);
     }
 
     QTemporaryDir dir_;

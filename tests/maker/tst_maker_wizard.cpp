@@ -6,6 +6,7 @@
 #include "settings/colours.h"
 #include "settings/keys.h"
 #include "support/closebox.h"
+#include "support/controls.h"
 #include "support/drag.h"
 #include "support/fakes.h"
 #include "support/modal.h"
@@ -16,19 +17,31 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 namespace {
 
-// The route of the short road, the detail branch and the way back, as
-// "page.button>page shown next" steps.
-const QStringList kToForm7 = {"Form1.Command1>Form2", "Form2.Command3>Form3", "Form3.Command3>Form4",
-                              "Form4.Command3>Form5", "Form5.Command3>Form6", "Form6.Command3>Form7"};
-const QStringList kToForm10 = kToForm7 + QStringList{"Form7.Command1>Form10"};
-const QStringList kDetails = {"Form10.Command1>Form11", "Form11.Command2>Form12", "Form12.Command2>Form13"};
+using enum maker::PageId;
+using controls::button;
+using controls::field;
+
+// One click of a route: the page alone on screen, its button, the page shown next.
+struct Step {
+    maker::PageId page;
+    const char* button;
+    maker::PageId next;
+};
+using Route = QList<Step>;
+
+// The route of the short road, the detail branch and the way back.
+const Route kToForm7 = {{Form1, "Command1", Form2}, {Form2, "Command3", Form3}, {Form3, "Command3", Form4},
+                        {Form4, "Command3", Form5}, {Form5, "Command3", Form6}, {Form6, "Command3", Form7}};
+const Route kToForm10 = kToForm7 + Route{{Form7, "Command1", Form10}};
+const Route kDetails = {{Form10, "Command1", Form11}, {Form11, "Command2", Form12}, {Form12, "Command2", Form13}};
+
+QString nameOf(maker::PageId page) { return QString::fromLatin1(maker::pageName(page).data()); }
 
 void processDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -65,25 +78,27 @@ private slots:
             return names;
         };
         QCOMPARE(windows(), QStringList{"Form1"});
-        QCOMPARE(walk({"Form1.Command1>Form2"}), QString());
+        QCOMPARE(walk({{Form1, "Command1", Form2}}), QString());
         QCOMPARE(windows(), (QStringList{"Form1", "Form2"}));
-        QVERIFY(!wizard_->builtPage("Form3"));
+        QVERIFY(!wizard_->builtPage(Form3));
     }
 
     // Every page button shows its target and hides its own page, so exactly one page is on screen.
     void walkByClicks_data() {
-        QTest::addColumn<QStringList>("route");
-        QTest::newRow("short road, and back from Form8") << kToForm10 + QStringList{"Form10.Command3>Form8", "Form8.Command2>Form10"};
+        QTest::addColumn<Route>("route");
+        QTest::newRow("short road, and back from Form8")
+            << kToForm10 + Route{{Form10, "Command3", Form8}, {Form8, "Command2", Form10}};
         QTest::newRow("detail branch, and back from Form8 to Form10")
-            << kToForm10 + kDetails + QStringList{"Form13.Command2>Form8", "Form8.Command2>Form10"};
+            << kToForm10 + kDetails + Route{{Form13, "Command2", Form8}, {Form8, "Command2", Form10}};
         QTest::newRow("back from Form7 to Form1")
-            << kToForm7 + QStringList{"Form7.Command2>Form6", "Form6.Command2>Form5", "Form5.Command2>Form4",
-                                      "Form4.Command2>Form3", "Form3.Command2>Form2", "Form2.Command2>Form1"};
+            << kToForm7 + Route{{Form7, "Command2", Form6}, {Form6, "Command2", Form5}, {Form5, "Command2", Form4},
+                                {Form4, "Command2", Form3}, {Form3, "Command2", Form2}, {Form2, "Command2", Form1}};
         QTest::newRow("back from Form13 to Form10")
-            << kToForm10 + kDetails + QStringList{"Form13.Command1>Form12", "Form12.Command1>Form11", "Form11.Command1>Form10"};
+            << kToForm10 + kDetails +
+                   Route{{Form13, "Command1", Form12}, {Form12, "Command1", Form11}, {Form11, "Command1", Form10}};
     }
     void walkByClicks() {
-        QFETCH(QStringList, route);
+        QFETCH(Route, route);
         QCOMPARE(visiblePages(), QStringList{"Form1"});
         QCOMPARE(walk(route), QString());
     }
@@ -91,35 +106,35 @@ private slots:
     // Hidden pages keep what was typed and where they were left; a first show uses the common place.
     void valuesAndPlacesSurvive() {
         QCOMPARE(walk(kToForm7), QString());
-        maker::Page* form7 = wizard_->page("Form7");
-        form7->field("title")->clear();
-        QTest::keyClicks(form7->field("title"), QStringLiteral("My game"));
-        QCOMPARE(walk({"Form7.Command2>Form6", "Form6.Command2>Form5", "Form5.Command2>Form4", "Form4.Command2>Form3",
-                       "Form3.Command2>Form2"}),
+        maker::Page* form7 = wizard_->page(Form7);
+        field(form7, "title")->clear();
+        QTest::keyClicks(field(form7, "title"), QStringLiteral("My game"));
+        QCOMPARE(walk({{Form7, "Command2", Form6}, {Form6, "Command2", Form5}, {Form5, "Command2", Form4},
+                       {Form4, "Command2", Form3}, {Form3, "Command2", Form2}}),
                  QString());
 
-        maker::Page* form2 = wizard_->page("Form2");
+        maker::Page* form2 = wizard_->page(Form2);
         ui::placeClientArea(form2, 400, 300); // as if dragged
-        QCOMPARE(walk({"Form2.Command3>Form3"}), QString());
-        QCOMPARE(wizard_->page("Form3")->geometry().topLeft(), QPoint(223, 216));
-        QCOMPARE(walk({"Form3.Command2>Form2"}), QString());
+        QCOMPARE(walk({{Form2, "Command3", Form3}}), QString());
+        QCOMPARE(wizard_->page(Form3)->geometry().topLeft(), QPoint(223, 216));
+        QCOMPARE(walk({{Form3, "Command2", Form2}}), QString());
         QCOMPARE(form2->geometry().topLeft(), QPoint(400, 300));
 
         QCOMPARE(walk(kToForm7.mid(1)), QString());
-        QCOMPARE(form7->field("title")->text(), QStringLiteral("My game"));
-        QCOMPARE(form7->field("sakusya")->text(), QStringLiteral("ZUKU"));
+        QCOMPARE(field(form7, "title")->text(), QStringLiteral("My game"));
+        QCOMPARE(field(form7, "sakusya")->text(), QStringLiteral("ZUKU"));
     }
 
     // Enter on a page just shown acts on the first control of its focus order.
     void enterOnFirstShow() {
-        QCOMPARE(walk({"Form1.Command1>Form2"}), QString());
-        QWidget* focused = wizard_->page("Form2")->focusWidget();
+        QCOMPARE(walk({{Form1, "Command1", Form2}}), QString());
+        QWidget* focused = wizard_->page(Form2)->focusWidget();
         QCOMPARE(focused->objectName(), QStringLiteral("Command1"));
         QTest::keyClick(focused, Qt::Key_Return);
         QCOMPARE(fake_->files.filters.size(), std::size_t(1));
 
         QCOMPARE(walk(kToForm7.mid(1, 3)), QString());
-        focused = wizard_->page("Form5")->focusWidget();
+        focused = wizard_->page(Form5)->focusWidget();
         QCOMPARE(focused->objectName(), QStringLiteral("Command2"));
         QTest::keyClick(focused, Qt::Key_Return);
         QCOMPARE(visiblePages(), QStringList{"Form4"});
@@ -128,20 +143,19 @@ private slots:
     // Enter in a text field clicks the page's default button.
     void enterInFieldClicksDefault() {
         QCOMPARE(walk(kToForm7.mid(0, 5)), QString());
-        QTest::keyClick(wizard_->page("Form6")->field("p"), Qt::Key_Return);
+        QTest::keyClick(field(wizard_->page(Form6), "p"), Qt::Key_Return);
         QCOMPARE(visiblePages(), QStringList{"Form7"});
     }
 
     void focusOrder_data() {
-        QTest::addColumn<QString>("page");
+        QTest::addColumn<maker::PageId>("page");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("Form5") << "Form5" << QStringList{"Command2", "Command3", "Command1", "c2", "c1"};
-        QTest::newRow("Form7") << "Form7" << QStringList{"title", "hp", "Command2", "Command1", "sakusya"};
-        QTest::newRow("Form13") << "Form13"
-                                << QStringList{"Command1", "Command2", "x4", "y4", "x5", "y5", "Command3"};
+        QTest::newRow("Form5") << Form5 << QStringList{"Command2", "Command3", "Command1", "c2", "c1"};
+        QTest::newRow("Form7") << Form7 << QStringList{"title", "hp", "Command2", "Command1", "sakusya"};
+        QTest::newRow("Form13") << Form13 << QStringList{"Command1", "Command2", "x4", "y4", "x5", "y5", "Command3"};
     }
     void focusOrder() {
-        QFETCH(QString, page);
+        QFETCH(maker::PageId, page);
         QFETCH(QStringList, order);
         maker::Page* form = wizard_->page(page);
         QStringList chain;
@@ -156,21 +170,21 @@ private slots:
 
     // The close box of any page and "終了" end the maker; nothing is written (checked in cleanup).
     void ending_data() {
-        QTest::addColumn<QString>("page");
+        QTest::addColumn<maker::PageId>("page");
         QTest::addColumn<QString>("button"); // empty: the close box
-        QTest::newRow("close box of Form4") << "Form4" << QString();
-        QTest::newRow("close box of Form12") << "Form12" << QString();
-        QTest::newRow("終了 on Form8") << "Form8" << "Command3";
+        QTest::newRow("close box of Form4") << Form4 << QString();
+        QTest::newRow("close box of Form12") << Form12 << QString();
+        QTest::newRow("終了 on Form8") << Form8 << "Command3";
     }
     void ending() {
-        QFETCH(QString, page);
+        QFETCH(maker::PageId, page);
         QFETCH(QString, button);
         maker::Page* form = wizard_->page(page);
-        wizard_->goTo(wizard_->page("Form1"), page);
+        wizard_->goTo(wizard_->page(Form1), page);
         if (button.isEmpty())
             form->close();
         else
-            QTest::mouseClick(form->button(button), Qt::LeftButton);
+            QTest::mouseClick(controls::button(form, button), Qt::LeftButton);
         QCOMPARE(fake_->end.count, 1);
         QVERIFY(fake_->messages.shown.empty());
     }
@@ -186,9 +200,9 @@ private slots:
         const QString junk = dir_.filePath(QStringLiteral("junk.bmp"));
         QVERIFY(support::writeBytes(junk, "not a picture"));
 
-        QCOMPARE(walk({"Form1.Command1>Form2"}), QString());
-        maker::Page* form2 = wizard_->page("Form2");
-        QPushButton* open = form2->button("Command1");
+        QCOMPARE(walk({{Form1, "Command1", Form2}}), QString());
+        maker::Page* form2 = wizard_->page(Form2);
+        QPushButton* open = button(form2, "Command1");
         QVERIFY(form2->Image2->isHidden());
         QCOMPARE(form2->Image1->picture(), form2->Image2->picture());
 
@@ -208,7 +222,7 @@ private slots:
         const quintptr beforeJunk = form2->Image1->picture().identity();
         QTest::mouseClick(open, Qt::LeftButton);
         QCOMPARE(form2->Image1->picture().identity(), beforeJunk);
-        QCOMPARE(form2->field("fname")->text(), QStringLiteral("mogu.ico"));
+        QCOMPARE(field(form2, "fname")->text(), QStringLiteral("mogu.ico"));
 
         const QStringList filters = ui::toQtNameFilters(maker::Wizard::kPictureFilter);
         QCOMPARE(filters.size(), 4);
@@ -217,10 +231,10 @@ private slots:
         QCOMPARE(fake_->files.lastNames, (QStringList{"", "", chosen, chosen}));
 
         // Form3 has its own default picture and its own dialog memory.
-        QCOMPARE(walk({"Form2.Command3>Form3"}), QString());
-        maker::Page* form3 = wizard_->page("Form3");
+        QCOMPARE(walk({{Form2, "Command3", Form3}}), QString());
+        maker::Page* form3 = wizard_->page(Form3);
         QVERIFY(form3->Image2->picture() != form2->Image2->picture());
-        QTest::mouseClick(form3->button("Command1"), Qt::LeftButton);
+        QTest::mouseClick(button(form3, "Command1"), Qt::LeftButton);
         QCOMPARE(fake_->files.lastNames.last(), QString());
         QCOMPARE(form3->Image1->picture(), form3->Image2->picture());
     }
@@ -228,7 +242,7 @@ private slots:
     // One modeless card of the 14 codes, brought forward while open, fresh after closing.
     void colourSamples() {
         QCOMPARE(walk(kToForm7.mid(0, 3)), QString());
-        QTest::mouseClick(wizard_->page("Form4")->button("Command1"), Qt::LeftButton);
+        QTest::mouseClick(button(wizard_->page(Form4), "Command1"), Qt::LeftButton);
         QPointer<maker::SampleC> card = wizard_->colourSamples();
         QVERIFY(card && card->isVisible());
         QCOMPARE(card->windowTitle(), QStringLiteral("色サンプル"));
@@ -257,9 +271,9 @@ private slots:
         }
 
         card->findChild<QLineEdit*>("c1")->setText(QStringLiteral("typed"));
-        QCOMPARE(walk({"Form4.Command3>Form5"}), QString());
+        QCOMPARE(walk({{Form4, "Command3", Form5}}), QString());
         QVERIFY(card->isVisible());
-        QTest::mouseClick(wizard_->page("Form5")->button("Command1"), Qt::LeftButton);
+        QTest::mouseClick(button(wizard_->page(Form5), "Command1"), Qt::LeftButton);
         QCOMPARE(wizard_->colourSamples(), card.data());
         QCOMPARE(card->findChild<QLineEdit*>("c1")->text(), QStringLiteral("typed"));
 
@@ -267,7 +281,7 @@ private slots:
         processDeferredDeletes();
         QVERIFY(!card);
         QCOMPARE(visiblePages(), QStringList{"Form5"});
-        QTest::mouseClick(wizard_->page("Form5")->button("Command1"), Qt::LeftButton);
+        QTest::mouseClick(button(wizard_->page(Form5), "Command1"), Qt::LeftButton);
         QCOMPARE(wizard_->colourSamples()->findChild<QLineEdit*>("c1")->text(), QStringLiteral("&H00000000&"));
     }
 
@@ -296,13 +310,13 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, text);
         QFETCH(QList<QPoint>, places);
-        maker::Page* form13 = wizard_->page("Form13");
+        maker::Page* form13 = wizard_->page(Form13);
         if (!field.isEmpty()) {
-            maker::Page* owner = wizard_->page(field.back().digitValue() <= 3 ? "Form12" : "Form13");
-            owner->field(field)->setText(text);
+            maker::Page* owner = wizard_->page(field.back().digitValue() <= 3 ? Form12 : Form13);
+            controls::field(owner, field)->setText(text);
         }
-        wizard_->goTo(wizard_->page("Form1"), "Form13");
-        QTest::mouseClick(form13->button("Command3"), Qt::LeftButton);
+        wizard_->goTo(wizard_->page(Form1), Form13);
+        QTest::mouseClick(button(form13, "Command3"), Qt::LeftButton);
         maker::Form14* preview = wizard_->preview();
         QVERIFY(preview && preview->isVisible());
         QCOMPARE(preview->geometry(), QRect(363, 146, 185, 113));
@@ -317,19 +331,19 @@ private slots:
 
     // Coordinates are read when the preview is built, not while it stays open.
     void previewReadsOnlyWhenBuilt() {
-        maker::Page* form13 = wizard_->page("Form13");
-        wizard_->goTo(wizard_->page("Form1"), "Form13");
-        QTest::mouseClick(form13->button("Command3"), Qt::LeftButton);
+        maker::Page* form13 = wizard_->page(Form13);
+        wizard_->goTo(wizard_->page(Form1), Form13);
+        QTest::mouseClick(button(form13, "Command3"), Qt::LeftButton);
         QPointer<maker::Form14> first = wizard_->preview();
-        wizard_->page("Form12")->field("x1")->setText(QStringLiteral("0"));
-        QTest::mouseClick(form13->button("Command3"), Qt::LeftButton);
+        field(wizard_->page(Form12), "x1")->setText(QStringLiteral("0"));
+        QTest::mouseClick(button(form13, "Command3"), Qt::LeftButton);
         QCOMPARE(wizard_->preview(), first.data());
         QCOMPARE(first->mogu[0]->pos(), QPoint(16, 16));
 
         first->close();
         processDeferredDeletes();
         QVERIFY(!first);
-        QTest::mouseClick(form13->button("Command3"), Qt::LeftButton);
+        QTest::mouseClick(button(form13, "Command3"), Qt::LeftButton);
         QCOMPARE(wizard_->preview()->mogu[0]->pos(), QPoint(0, 16));
     }
 
@@ -352,11 +366,11 @@ private slots:
         QFETCH(QPoint, place);
         const QString x = QStringLiteral("x%1").arg(mole + 1);
         const QString y = QStringLiteral("y%1").arg(mole + 1);
-        maker::Page* owner = wizard_->page(mole < 3 ? "Form12" : "Form13");
-        const QString typedX = owner->field(x)->text();
-        const QString typedY = owner->field(y)->text();
-        wizard_->goTo(wizard_->page("Form1"), "Form13");
-        QTest::mouseClick(wizard_->page("Form13")->button("Command3"), Qt::LeftButton);
+        maker::Page* owner = wizard_->page(mole < 3 ? Form12 : Form13);
+        const QString typedX = field(owner, x)->text();
+        const QString typedY = field(owner, y)->text();
+        wizard_->goTo(wizard_->page(Form1), Form13);
+        QTest::mouseClick(button(wizard_->page(Form13), "Command3"), Qt::LeftButton);
         maker::Form14* preview = wizard_->preview();
         QVERIFY(QTest::qWaitForWindowExposed(preview));
         ui::ImageBox* dragged = preview->mogu[mole];
@@ -367,8 +381,8 @@ private slots:
         QCOMPARE(dragged->pos(), place);
         QCOMPARE(dragged->cursor().shape(), Qt::OpenHandCursor);
         const bool moved = !by.isNull();
-        QCOMPARE(owner->field(x)->text(), moved ? QString::number(place.x()) : typedX);
-        QCOMPARE(owner->field(y)->text(), moved ? QString::number(place.y()) : typedY);
+        QCOMPARE(field(owner, x)->text(), moved ? QString::number(place.x()) : typedX);
+        QCOMPARE(field(owner, y)->text(), moved ? QString::number(place.y()) : typedY);
         for (int other = 0; other < 5; ++other) {
             if (other != mole)
                 QCOMPARE(preview->mogu[other]->pos(), QPoint(mogu::kHolePlaces[other].x, mogu::kHolePlaces[other].y));
@@ -383,7 +397,7 @@ private slots:
     }
     void about() {
         QFETCH(QString, closedBy);
-        maker::Page* welcome = wizard_->page("Form1");
+        maker::Page* welcome = wizard_->page(Form1);
         bool closed = false;
         modal::lookThenClose<maker::Form9>(welcome, [&](maker::Form9& about) {
             QCOMPARE(about.parentWidget(), welcome);
@@ -402,7 +416,7 @@ private slots:
                 QTest::keyClick(&about, closedBy == "Enter" ? Qt::Key_Return : Qt::Key_Escape);
             closed = !about.isVisible();
         });
-        QTest::mouseClick(welcome->button("Command2"), Qt::LeftButton);
+        QTest::mouseClick(button(welcome, "Command2"), Qt::LeftButton);
         QVERIFY(closed);
         QVERIFY(welcome->isEnabled());
         QCOMPARE(visiblePages(), QStringList{"Form1"});
@@ -412,43 +426,43 @@ private slots:
     // The welcome page's close box ends the maker also while the about window
     // is open in front of it, which still keeps every other input from the page.
     void closeBoxWhileAbout() {
-        maker::Page* welcome = wizard_->page("Form1");
+        maker::Page* welcome = wizard_->page(Form1);
         int endsOnCloseBox = -1;
         bool wentOn = true;
         modal::lookThenClose<maker::Form9>(welcome, [&](maker::Form9&) {
-            QTest::mouseClick(welcome->button("Command1"), Qt::LeftButton);
-            wentOn = wizard_->builtPage("Form2") != nullptr;
+            QTest::mouseClick(button(welcome, "Command1"), Qt::LeftButton);
+            wentOn = wizard_->builtPage(Form2) != nullptr;
             closebox::press(*welcome);
             endsOnCloseBox = fake_->end.count;
         });
-        QTest::mouseClick(welcome->button("Command2"), Qt::LeftButton);
+        QTest::mouseClick(button(welcome, "Command2"), Qt::LeftButton);
         QVERIFY(!wentOn);
         QCOMPARE(endsOnCloseBox, 1);
     }
 
 private:
+    // The names of the built pages on screen.
     QStringList visiblePages() const {
         QStringList shown;
-        for (const char* name : {"Form1", "Form2", "Form3", "Form4", "Form5", "Form6", "Form7", "Form8", "Form10",
-                                 "Form11", "Form12", "Form13"}) {
-            const maker::Page* page = wizard_->builtPage(name);
+        for (const maker::PageSpec& spec : maker::kPages) {
+            const maker::Page* page = wizard_->builtPage(spec.id);
             if (page && page->isVisible())
-                shown << name;
+                shown << page->objectName();
         }
         return shown;
     }
 
-    // Clicks the route's "page.button>next" steps in turn. Empty when each
-    // step started from its page alone on screen and showed its next page
-    // alone; else the step that did not, with the pages then on screen.
-    QString walk(const QStringList& route) {
-        for (const QString& step : route) {
-            const QStringList parts = step.split(QRegularExpression("[.>]"));
-            if (visiblePages() != QStringList{parts[0]})
-                return step + QStringLiteral(" started from: ") + visiblePages().join(' ');
-            QTest::mouseClick(wizard_->page(parts[0])->button(parts[1]), Qt::LeftButton);
-            if (visiblePages() != QStringList{parts[2]})
-                return step + QStringLiteral(" showed: ") + visiblePages().join(' ');
+    // Clicks the route's steps in turn. Empty when each step started from its
+    // page alone on screen and showed its next page alone; else the step that
+    // did not, as "page.button>next", with the pages then on screen.
+    QString walk(const Route& route) {
+        for (const Step& step : route) {
+            const QString at = nameOf(step.page) + u'.' + step.button + u'>' + nameOf(step.next);
+            if (visiblePages() != QStringList{nameOf(step.page)})
+                return at + QStringLiteral(" started from: ") + visiblePages().join(' ');
+            QTest::mouseClick(button(wizard_->page(step.page), step.button), Qt::LeftButton);
+            if (visiblePages() != QStringList{nameOf(step.next)})
+                return at + QStringLiteral(" showed: ") + visiblePages().join(' ');
         }
         return {};
     }

@@ -5,9 +5,17 @@
 #include "launcher/form1.h"
 #include "support/fakes.h"
 
+#include <QImage>
 #include <memory>
 
 namespace support {
+
+// A 34x34 picture of one colour, with an identity of its own.
+inline ui::Picture filledPicture(QColor colour) {
+    QImage image(34, 34, QImage::Format_ARGB32);
+    image.fill(colour);
+    return ui::Picture(image);
+}
 
 class BoardFixture {
 protected:

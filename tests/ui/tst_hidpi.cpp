@@ -1,11 +1,14 @@
 // At a whole scale factor of 2 the 96-dpi layout doubles and the 32x32 pictures
-// stay crisp: every picture pixel becomes a 2x2 block of the same colour.
+// stay crisp: every picture pixel becomes a 2x2 block of the same colour; the
+// open dialog, too big for the scaled screen, shrinks to fit it.
 #include "launcher/form1.h"
 #include "support/fakes.h"
+#include "support/opendialog.h"
 #include "ui/platform.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QTest>
 
 class TestHiDpi : public QObject {
@@ -42,6 +45,21 @@ private slots:
             }
         }
         QVERIFY(opaque > 100);
+    }
+
+    // Scaled up, the screen (400x400 here) has no room for the open dialog's
+    // readable size: it shrinks to fit with its caption above it, centred.
+    void openDialogFitsTheScreen() {
+        support::ShownOpenDialog shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.dialog));
+        const QRect available = shown.dialog.screen()->availableGeometry();
+        const QRect placed = shown.dialog.geometry();
+        QVERIFY2(available.contains(placed), qPrintable(QStringLiteral("%1x%2+%3+%4")
+                                                          .arg(placed.width()).arg(placed.height())
+                                                          .arg(placed.x()).arg(placed.y())));
+        QVERIFY(qAbs(placed.center().x() - available.center().x()) <= 1);
+        // Room above for the caption, as much as the rest below.
+        QVERIFY(placed.top() - available.top() >= available.bottom() - placed.bottom());
     }
 };
 

@@ -1,7 +1,9 @@
 // Every window of both programs as a user sees it: captions that fit their
 // places in the narrow 12-pixel font they are laid out in, text boxes that
 // show the start of what they hold, the window buttons each is drawn with at a
-// fixed size, and an open dialog whose columns read, centred on its owner.
+// fixed size, an open dialog whose columns read, centred on its owner, in
+// Japanese whatever the desktop's locale, and message boxes wide enough for
+// their captions.
 #include "launcher/form1.h"
 #include "launcher/form2.h"
 #include "maker/form14.h"
@@ -9,20 +11,28 @@
 #include "maker/pages.h"
 #include "maker/samplec.h"
 #include "support/fakes.h"
+#include "support/files.h"
+#include "support/modal.h"
+#include "support/opendialog.h"
 #include "ui/platform.h"
 #include "ui/qtservices.h"
 
 #include <QAbstractButton>
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -47,9 +57,10 @@ std::vector<Built> buildAll(fakes::Services& fake) {
     all.push_back({QStringLiteral("pyokora Form1"), std::make_unique<launcher::Form1>(fake.services())});
     all.push_back({QStringLiteral("pyokora Form2"), std::make_unique<launcher::Form2>(QStringLiteral("?"),
                                                                                       QStringLiteral("なし"))});
-    for (const maker::PageSpec& spec : maker::pageSpecs())
-        all.push_back({QStringLiteral("pokorin %1").arg(QString::fromUtf8(spec.name)),
-                       std::make_unique<maker::Page>(spec)});
+    for (const maker::PageSpec& spec : maker::kPages) {
+        auto page = std::make_unique<maker::Page>(spec);
+        all.push_back({QStringLiteral("pokorin %1").arg(page->objectName()), std::move(page)});
+    }
     all.push_back({QStringLiteral("pokorin Form9"), std::make_unique<maker::Form9>()});
     std::array<QString, 10> coordinates{"16", "16", "72", "16", "128", "16", "40", "64", "96", "64"};
     all.push_back({QStringLiteral("pokorin Form14"), std::make_unique<maker::Form14>(coordinates)});
@@ -243,14 +254,10 @@ private slots:
     // The open dialog shows the name, size, type and date columns whole, side
     // by side, and opens centred on its owner.
     void openDialogReadsAndCentres() {
-        fakes::Services fake;
-        launcher::Form1 board(fake.services());
-        board.show();
-        QFileDialog dialog(&board);
-        ui::setUpOpenDialog(dialog, ui::toQtNameFilters(launcher::Form1::kOpenFilter), QString(), {});
-        dialog.show();
+        support::ShownOpenDialog shown;
+        QFileDialog& dialog = shown.dialog;
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QVERIFY((dialog.frameGeometry().center() - board.frameGeometry().center()).manhattanLength() <= 1);
+        QVERIFY((dialog.frameGeometry().center() - shown.board.frameGeometry().center()).manhattanLength() <= 1);
 
         auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
         QVERIFY(view && view->isVisible());
@@ -265,6 +272,54 @@ private slots:
                      qPrintable(title + QStringLiteral(" lies beyond the view")));
         }
         QVERIFY(header->sectionSize(3) >= view->fontMetrics().horizontalAdvance(date));
+    }
+
+    // Under a desktop in English (this test's environment) the open dialog
+    // still writes sizes, types and dates in Japanese, like its captions.
+    void openDialogReadsJapanese() {
+        QVERIFY(QLocale::system().language() != QLocale::Japanese);
+        QCOMPARE(QLocale().name(), QStringLiteral("ja_JP"));
+        QTemporaryDir dir;
+        const QString game = dir.filePath(QStringLiteral("game.mogu"));
+        QVERIFY(support::writeBytes(game, QByteArrayLiteral("[data]\r\nmogu=1")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        QFileDialog dialog;
+        ui::setUpOpenDialog(dialog, {}, game, {});
+        QAbstractProxyModel* shown = dialog.proxyModel();
+        QVERIFY(shown);
+        auto* model = qobject_cast<QFileSystemModel*>(shown->sourceModel());
+        QVERIFY(model);
+        const auto text = [&](const QString& path, int column) {
+            return shown->mapFromSource(model->index(path, column)).data().toString();
+        };
+        QCOMPARE(text(game, 1), QStringLiteral("14 バイト"));
+        QCOMPARE(text(dir.filePath(QStringLiteral("folder")), 2), QStringLiteral("フォルダ"));
+        const QDateTime modified = QFileInfo(game).lastModified();
+        QCOMPARE(text(game, 3), QLocale(QLocale::Japanese, QLocale::Japan).toString(modified, QLocale::ShortFormat));
+    }
+
+    void messageBoxShowsItsCaption_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("a long game title") << QStringLiteral("もぐらたたき・とても長い題名のゲーム大会スペシャル");
+        QTest::newRow("wider than the screen") << QString(120, u'も');
+    }
+    // A message box is as wide as its caption needs on the title bar, within
+    // the screen.
+    void messageBoxShowsItsCaption() {
+        QFETCH(QString, caption);
+        QWidget owner;
+        owner.show();
+        int width = 0, outerWidth = 0;
+        modal::lookThenClose<QMessageBox>(&owner, [&](QMessageBox& box) {
+            width = box.width();
+            outerWidth = box.frameGeometry().width();
+        });
+        ui::QtMessageService().show(&owner, QStringLiteral("得点は5点でした。"), caption,
+                                    ui::MessageIcon::Information);
+        const int available = owner.screen()->availableGeometry().width();
+        const int room = available - 2 * ui::kAssumedBorderWidth;
+        QVERIFY2(width >= std::min(ui::captionBarWidth(caption), room), qPrintable(QString::number(width)));
+        QVERIFY2(outerWidth <= available, qPrintable(QString::number(outerWidth)));
     }
 
 private:

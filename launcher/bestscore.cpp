@@ -1,0 +1,40 @@
+#include "launcher/bestscore.h"
+
+#include "settings/bestscores.h"
+#include "ui/gamefile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace launcher {
+namespace {
+
+// With the folder's canonical path while the folder is there.
+QString bestScoreGame(const QString& iniPath) {
+    if (iniPath.isEmpty())
+        return {};
+    const QFileInfo info(iniPath);
+    if (const QString canonical = info.canonicalFilePath(); !canonical.isEmpty())
+        return canonical;
+    if (const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath(); !folder.isEmpty())
+        return QDir(folder).filePath(info.fileName());
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
+} // namespace
+
+QString keepBestScore(const QString& folder, const QString& iniPath, const QString& score) {
+    const QString game = bestScoreGame(iniPath);
+    if (folder.isEmpty() || game.isEmpty())
+        return {};
+    mogu::BestScoreStore store(ui::toCorePath(folder));
+    const std::optional<mogu::BestScoreOutcome> kept = store.record(ui::toCorePath(game), ui::toCore(score));
+    if (!kept)
+        return {};
+    QString line = QStringLiteral("最高得点：") + ui::fromCore(kept->best) + QStringLiteral("点");
+    if (kept->newBest)
+        line += QStringLiteral("　新記録です！");
+    return line;
+}
+
+} // namespace launcher

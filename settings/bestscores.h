@@ -1,0 +1,86 @@
+#pragma once
+// The best score of each game a user has played, kept in a small text file in
+// the user's data folder: the table as bytes (BestScoreTable), and the file
+// step that locks, reads, sets a damaged file aside and replaces it
+// (BestScoreStore).
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mogu {
+
+// Past this many games, or past this many bytes, the games played longest
+// ago are dropped first. A file larger than the bound is no store we wrote.
+inline constexpr std::size_t kMaxBestGames = 3000;
+inline constexpr std::size_t kMaxBestStoreBytes = 1024 * 1024;
+// A game is named by its path (bytes, any but NUL); a longer one is not kept.
+inline constexpr std::size_t kMaxGamePathBytes = 4096;
+// A score is kept as its text ("15", "-2.5", "1.79769313486231e+308").
+inline constexpr std::size_t kMaxScoreTextBytes = 32;
+
+// A score text that can be kept: printable ASCII without blanks that reads
+// as a number.
+bool isKeepableScore(std::string_view score);
+bool isKeepableGame(std::string_view game);
+
+struct BestScore {
+    std::string game;
+    std::string score;
+};
+
+struct BestScoreOutcome {
+    std::string best;     // the text of the best score, this round's when it set it
+    bool newBest = false; // this round beat a kept best (a tie does not)
+};
+
+// The store's contents: a header line "mogu-best-scores 1 COUNT", then one
+// line "SCORE GAME" per game, the game played longest ago first. In GAME the
+// bytes below 0x20, 0x7F and "%" are written as "%XX".
+class BestScoreTable {
+public:
+    // Nothing when the bytes are not exactly what bytes() writes for some
+    // table: garbage, a cut-off file, a bad line, a game twice, too many games.
+    static std::optional<BestScoreTable> parse(std::string_view bytes);
+    std::string bytes() const;
+
+    // A round of `game` that scored `score` (both keepable): the game becomes
+    // the one played last, its best the higher of the kept one and this
+    // score, compared as lenient numbers.
+    BestScoreOutcome record(std::string_view game, std::string_view score);
+
+    const std::vector<BestScore>& games() const { return games_; }
+
+private:
+    std::vector<BestScore> games_;
+};
+
+class BestScoreStore {
+public:
+    static constexpr std::string_view kFileName = "best-scores.txt";
+    static constexpr std::string_view kLockName = "best-scores.lock";
+    // A damaged store is renamed to kFileName + ".damaged-N", the first N free.
+    static constexpr int kMaxSetAside = 100;
+
+    // The store in `folder`, which is made when missing; an empty folder keeps nothing.
+    explicit BestScoreStore(std::string folder);
+
+    // Keeps a round of `game` that scored `score`: under the lock the file is
+    // read again, the round merged in and the file replaced. Nothing when the
+    // round could not be kept (no folder to write in, a game or score that
+    // cannot be kept, the lock not given in time).
+    std::optional<BestScoreOutcome> record(std::string_view game, std::string_view score);
+
+    // Asked each time another writer holds the lock, with the number of times
+    // asked before; false gives up. By default it waits 20 ms, 50 times at most.
+    std::function<bool(int tries)> lockWait;
+
+    std::string filePath() const;
+
+private:
+    std::string folder_;
+};
+
+} // namespace mogu

@@ -1,0 +1,121 @@
+#pragma once
+// The one door between Qt's texts and the settings core: game files opened,
+// read and written by QString, the key table's reading rules over QString,
+// and the only place where a QString becomes bytes or a path, and back. The
+// core speaks UTF-8 for texts and the local encoding for paths. Qt Core only,
+// so the launcher's round can use it without widgets.
+#include "settings/keys.h"
+#include "settings/profilefile.h"
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+// A game settings file as read once: what it is, and its entries by the rules
+// the launcher reads them by.
+class GameFile {
+public:
+    enum class State {
+        Read,       // a game file
+        Missing,    // no such file
+        NotAGame,   // a file whose mogu entry marks no game
+        TooLarge,   // larger than a settings file can be
+        NotAFile,   // a folder, device, pipe or socket
+        Unreadable, // the file could not be opened or read
+    };
+
+    // Opens, judges and reads the file at `path` once, within the settings
+    // file's size limit; the reads that follow all see that one reading.
+    static GameFile open(const QString& path);
+
+    State state() const { return state_; }
+    bool isGame() const { return state_ == State::Read; }
+    // Why the file is no game, as one or two Japanese sentences; "" for a game.
+    QString reason() const;
+
+    // An entry of section data, or its launcher default when it is missing
+    // (every entry of a file that could not be read is missing).
+    QString read(mogu::KnownKey key) const { return read(*key); }
+    QString read(const mogu::KeySpec& key) const;
+    // Any entry, as the design's sGet_ini asks for one.
+    QString read(const QString& section, const QString& key, const QString& fallback) const;
+
+    // One entry of the file at `path` read on its own, without a snapshot.
+    static QString readEntry(const QString& path, const QString& section, const QString& key,
+                             const QString& fallback);
+
+private:
+    State state_ = State::Missing;
+    int error_ = 0;          // errno for Unreadable
+    std::uint64_t size_ = 0; // for TooLarge
+    mogu::Profile profile_;
+};
+
+// How a write ended, with the message to show when it failed: the file's
+// name, then the cause, and when the cause is the disk that the file was
+// left as it was.
+struct SaveResult {
+    mogu::WriteStatus status = mogu::WriteStatus::Ok;
+    QString message; // "" on success
+    explicit operator bool() const { return status == mogu::WriteStatus::Ok; }
+};
+
+// Several entries written into one settings file that land together: begin()
+// reads the file, put() edits it in memory, commit() replaces it once. Until
+// then, and whatever fails, the file is untouched.
+class GameFileBatch {
+public:
+    explicit GameFileBatch(QString path);
+
+    // `makeFolder`: the file's folder is made first when it is missing.
+    SaveResult begin(bool makeFolder = false);
+    // A refused value is named by its field in the maker when `key` is one of
+    // the table's entries.
+    SaveResult put(const QString& section, const QString& key, const QString& value);
+    SaveResult commit();
+
+    // One entry written on its own: a batch of one.
+    static SaveResult writeEntry(const QString& path, const QString& section, const QString& key,
+                                 const QString& value);
+
+private:
+    QString path_;
+    mogu::ProfileBatch batch_;
+};
+
+// One Japanese sentence, without its closing "。", for the errno behind a
+// failed save: each cause a file write, a folder's creation or a rename can
+// meet has its own, anything else (0 included) a general one with its number.
+QString describeSystemError(int error);
+
+// The key table's rules (settings/keys.h, settings/textnum.h, settings/colours.h) over QString.
+bool isGameMarker(const QString& text);
+std::optional<std::uint32_t> colourFromCode(const QString& code);
+std::optional<double> holeCoordinate(const QString& text);
+int moleInterval(const QString& msp);
+double lenientNumber(const QString& text);
+std::optional<double> strictNumber(const QString& text);
+QString numberToText(double value);
+
+// The crossings themselves, for the texts of the settings tables (names,
+// labels, defaults, colour codes) and for core interfaces without a door of
+// their own here: a text as UTF-8 and back, a file name as its bytes.
+QString fromCore(std::string_view text);
+std::string toCore(const QString& text);
+std::string toCorePath(const QString& path);
+
+// The maker's output file for a program at `programFile` (mogu::makerOutputPath).
+QString makerOutputPath(const QString& programFile);
+
+// Whether the effective user, whom a write runs as, may make files in `folder`.
+bool canCreateFilesIn(const QString& folder);
+
+// The regular file at `path`, read within `limit` (mogu::readRegularFile).
+mogu::RegularFile readFile(const QString& path, std::size_t limit, const mogu::OpenCall& openFile = {});
+
+} // namespace ui
