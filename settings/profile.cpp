@@ -34,19 +34,8 @@ std::string_view dropTrailingBlanks(std::string_view text) {
 
 std::string_view trimBlanks(std::string_view text) { return dropTrailingBlanks(dropLeadingBlanks(text)); }
 
-// The first `c` in `text` from `from` on: most lines, names and values are a
-// few bytes, which a plain loop searches faster than a call can.
-std::size_t find(std::string_view text, char c, std::size_t from = 0) {
-    const std::size_t end = std::min(text.size(), from + 16);
-    for (std::size_t i = from; i < end; ++i) {
-        if (text[i] == c)
-            return i;
-    }
-    return end < text.size() ? text.find(c, end) : kNowhere;
-}
-
 // Names and values are C strings to the Windows functions.
-std::string_view untilNul(std::string_view text) { return text.substr(0, find(text, '\0')); }
+std::string_view untilNul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 bool isUtf16(Encoding encoding) { return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE; }
 
@@ -166,7 +155,7 @@ ParsedLine parseLine(std::string_view text, const Line& line, Encoding encoding)
     }
     parsed.kind = ParsedLine::Entry;
     parsed.comment = content.front() == ';';
-    const std::size_t equals = find(content, '='); // 0x3D is never the second byte of a character
+    const std::size_t equals = content.find('='); // 0x3D is never the second byte of a character
     if (equals == kNowhere) {
         parsed.name = untilNul(content);
         return parsed;
@@ -256,6 +245,10 @@ std::optional<std::size_t> sectionStart(std::string_view text, Encoding encoding
         return 0;
     LineScanner scanner(text, 0);
     for (Line line; scanner.next(line);) {
+        // Only a line that starts with "[" can be a header.
+        const std::string_view content = dropLeadingBlanks(text.substr(line.begin, line.end - line.begin));
+        if (content.empty() || content.front() != '[')
+            continue;
         const ParsedLine parsed = parseLine(text, line, encoding);
         if (parsed.kind == ParsedLine::Header && sameName(parsed.name, section, encoding))
             return line.next;
