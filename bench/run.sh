@@ -34,7 +34,7 @@ if [ -n "$memory" ]; then
     ./bench_profile "$memory"
 fi
 echo
-echo "== a launcher's load of the slowest shapes under the size bound (about a minute)"
+echo "== a launcher's load of the slowest shapes under the size bound"
 ./bench_shapes "$disk"
 echo
 echo "== loading a big or broken file"

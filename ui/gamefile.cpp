@@ -57,7 +57,7 @@ QString refusalReason(const mogu::WriteResult& result, const mogu::KeySpec* key)
     case mogu::WriteStatus::TooLarge:
         return tooLargeReason(result.fileSize) + QStringLiteral("ファイルは変更されていません。");
     case mogu::WriteStatus::NotAFile:
-        return QStringLiteral("保存先が通常のファイルではありません（装置や名前付きパイプなど）。\n"
+        return QStringLiteral("保存先が装置や名前付きパイプなどで、ふつうのファイルではありません。\n"
                               "ファイルは変更されていません。");
     case mogu::WriteStatus::Busy:
         return QStringLiteral("ほかのプログラムがこのファイルに書き込み中です。しばらくしてからもう一度試してください。\n"

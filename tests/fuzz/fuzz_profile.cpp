@@ -173,7 +173,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     Choices choices(input);
     checkReads(input, choices);
-    checkNames(input, choices);
 
     checkWrite(input, kSections[choices.below(std::size(kSections))], kKeys[choices.below(std::size(kKeys))],
                kValues[choices.below(std::size(kValues))]);
@@ -181,5 +180,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t from = choices.below(size + 1);
     const std::string_view slice = input.substr(from, choices.below(200));
     checkWrite(input, kSections[choices.below(std::size(kSections))], kKeys[choices.below(std::size(kKeys))], slice);
+    checkNames(input, choices);
     return 0;
 }

@@ -204,7 +204,7 @@ private slots:
             << QStringList{"blocker/pokorin.mogu", ui::describeSystemError(ENOTDIR)};
         QTest::newRow("read-only file")
             << "readonly" << maker::PageId() << "" << "" << QStringList{"readonly/pokorin.mogu"};
-        const QStringList notAFile{"通常のファイルではありません"};
+        const QStringList notAFile{"ふつうのファイルではありません"};
         QTest::newRow("symbolic link to /dev/null") << "link to /dev/null" << maker::PageId() << "" << "" << notAFile;
         QTest::newRow("symbolic link to a FIFO") << "link to fifo" << maker::PageId() << "" << "" << notAFile;
     }
