@@ -42,7 +42,8 @@ public:
         }
     }
     ~Writer() { flush(); }
-    // `text` is code page 932 bytes, or UTF-8 for a UTF-16 file.
+    // `text` is code page 932 bytes, or for a UTF-16 file UTF-8 of the basic
+    // plane, two bytes a character.
     void add(std::string_view text) {
         buffer_ += text;
         if (!utf16_)
@@ -61,38 +62,10 @@ public:
     }
 
 private:
+    // Whole lines only, so no character is split between two pieces.
     void flush() {
-        std::string bytes;
-        if (utf16_) {
-            // Plain characters of the basic plane only: two bytes each.
-            const std::u16string units = toUnits(buffer_);
-            bytes.reserve(units.size() * 2);
-            for (const char16_t unit : units) {
-                bytes += char(unit & 0xFF);
-                bytes += char(unit >> 8);
-            }
-        } else {
-            bytes = buffer_;
-        }
-        out_ << bytes;
+        out_ << (utf16_ ? mogu::utf8ToUtf16(buffer_, false) : buffer_);
         buffer_.clear();
-    }
-    static std::u16string toUnits(std::string_view utf8) {
-        std::u16string units;
-        for (std::size_t i = 0; i < utf8.size();) {
-            const auto b = [&](std::size_t k) { return char16_t(static_cast<unsigned char>(utf8[i + k])); };
-            if (b(0) < 0x80) {
-                units += b(0);
-                i += 1;
-            } else if (b(0) < 0xE0) {
-                units += char16_t((b(0) & 0x1F) << 6 | (b(1) & 0x3F));
-                i += 2;
-            } else {
-                units += char16_t((b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F));
-                i += 3;
-            }
-        }
-        return units;
     }
 
     std::ofstream out_;
