@@ -34,6 +34,9 @@ if [ -n "$memory" ]; then
     ./bench_profile "$memory"
 fi
 echo
+echo "== a launcher's load of the slowest shapes under the size bound"
+./bench_shapes "$disk"
+echo
 echo "== loading a big or broken file"
 QT_QPA_PLATFORM=offscreen ./bench_load "$disk" 2>/dev/null
 echo

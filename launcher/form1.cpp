@@ -7,6 +7,7 @@
 #include "settings/colours.h"
 #include "settings/keys.h"
 #include "settings/textnum.h"
+#include "ui/filedrop.h"
 #include "ui/outsidefiles.h"
 #include "ui/platform.h"
 
@@ -115,6 +116,10 @@ void Form1::buildControls() {
     connect(&round, &Round::remainingChanged, t, &QLabel::setText);
     connect(&round, &Round::scoreChanged, p, &QLabel::setText);
     connect(&round, &Round::holeChanged, this, &Form1::showHole);
+
+    // A drop goes where "開く" goes, and is refused when it is disabled (during a round).
+    const auto* drops = new ui::GameFileDrops(this, [this] { return Command3->isEnabled(); });
+    connect(drops, &ui::GameFileDrops::dropped, this, &Form1::openChosenFile);
 }
 
 void Form1::load() {
@@ -221,6 +226,11 @@ bool Form1::openGameFile(const QString& path) {
                                 QStringLiteral("ピョコラ"), ui::MessageIcon::Error);
         return false;
     }
+    return openChosenFile(path);
+}
+
+bool Form1::openChosenFile(const QString& path) {
+    const QFileInfo info(path);
     ui::setWorkingFolder(info.absolutePath());
     return loadGameFile(info.absoluteFilePath());
 }

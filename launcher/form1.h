@@ -75,6 +75,10 @@ public:
     // folder first. A file that does not exist was never chosen: it gets a
     // message of its own and the board stays as it is.
     bool openGameFile(const QString& path);
+    // Opens a game file exactly as one chosen in the open dialog: its folder
+    // becomes the working folder, then it is loaded. Game files dropped on the
+    // board open so, taken only while "開く" can be pressed.
+    bool openChosenFile(const QString& path);
 
     void moleTick();            // Timer1
     void countdownTick();       // Timer2

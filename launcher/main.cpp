@@ -9,7 +9,7 @@ int main(int argc, char* argv[]) {
     const ui::ProgramInfo program{
         .name = QStringLiteral("ピョコラ"),
         .summary = QStringLiteral("もぐらたたきのゲームです。ゲームファイルを指定すると、そのゲームを開いて始まります。"),
-        .takesGameFile = true,
+        .gameFileHelp = {QStringLiteral("始めに開くゲームファイル（.mogu または .ini）。")},
     };
     return ui::runProgram(argc, argv, program, [](ui::QtServices& services, const ui::CommandLine& commandLine) {
         // Games the maker saved in the documents folder are one click away.

@@ -10,14 +10,16 @@ namespace maker {
 Module1::Module1(QString programFile) : programFile_(std::move(programFile)) {}
 
 Module1::Output Module1::output() const {
+    if (!opened_.isEmpty())
+        return {opened_, Place::Opened};
     const QString beside = ui::makerOutputPath(programFile_);
     // Only a folder that is there and refuses new files sends the file
     // elsewhere; a missing folder, or a file in its place, gets the write's
     // own error.
     const QFileInfo folder(QFileInfo(beside).path());
     if (!folder.isDir() || ui::canCreateFilesIn(folder.filePath()))
-        return {beside, true};
-    return {ui::userGamesFolder() + QLatin1Char('/') + QFileInfo(beside).fileName(), false};
+        return {beside, Place::BesideProgram};
+    return {ui::userGamesFolder() + QLatin1Char('/') + QFileInfo(beside).fileName(), Place::UserGames};
 }
 
 ui::SaveResult Module1::sPut_ini(const QString& section, const QString& key, const QString& value) {
@@ -28,7 +30,7 @@ ui::SaveResult Module1::sPut_ini(const QString& section, const QString& key, con
 
 ui::SaveResult Module1::beginFile(const Output& output) {
     batch_.emplace(output.path);
-    ui::SaveResult begun = batch_->begin(!output.besideProgram);
+    ui::SaveResult begun = batch_->begin(output.place == Place::UserGames);
     if (!begun)
         batch_.reset();
     return begun;

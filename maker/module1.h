@@ -1,6 +1,7 @@
 #pragma once
 // Module1: the maker's one routine that stands on a platform function, writing
-// single entries into the settings file named after the maker program.
+// single entries into the settings file named after the maker program, or
+// into the game file the author opened.
 #include "ui/gamefile.h"
 
 #include <QString>
@@ -13,14 +14,22 @@ public:
     // `programFile` is the maker program's own path (ui::programFile() when running).
     explicit Module1(QString programFile);
 
-    // The output file: "pokorin.mogu" beside a program called pokorin; when
-    // that folder cannot be written (a kit installed into a system folder),
-    // the same name in the user's games folder (ui::userGamesFolder()).
+    // Where the output file lies, which says how it is made and named.
+    enum class Place {
+        BesideProgram, // "pokorin.mogu" beside a program called pokorin
+        UserGames,     // that name in the user's games folder, made when missing
+        Opened,        // the game file the author opened
+    };
     struct Output {
         QString path;
-        bool besideProgram;
+        Place place;
     };
+    // The opened file once one is set; else the file beside the program, or
+    // the same name in the user's games folder (ui::userGamesFolder()) when
+    // that folder cannot be written (a kit installed into a system folder).
     Output output() const;
+    // `path`: an absolute path; every write from now on goes there.
+    void setOpenedFile(const QString& path) { opened_ = path; }
 
     // Writes `key=value` into `section` of the output file; between
     // beginFile() and finishFile() into the file as read at beginFile().
@@ -36,6 +45,7 @@ public:
 
 private:
     QString programFile_;
+    QString opened_;
     std::optional<ui::GameFileBatch> batch_;
 };
 

@@ -40,19 +40,19 @@ Page::Page(const PageSpec& layout, QWidget* parent) : ui::Window(parent) {
     }
 
     if (layout.picture != PagePicture::None) {
-        const ui::Picture builtin(
+        builtin_ = ui::Picture(
             mogu::assets::image(layout.picture == PagePicture::HolePreview ? Builtin::Hole : Builtin::Mole));
         Image1 = new ui::ImageBox(this);
         Image1->setObjectName(QStringLiteral("Image1"));
         Image1->setGeometry(8, 40, kPictureBox, kPictureBox);
         Image1->setSingleBorder(true);
-        Image1->setPicture(builtin);
+        Image1->setPicture(builtin_);
         if (layout.picture != PagePicture::Mole) {
             Image1->setStretch(true);
             Image2 = new ui::ImageBox(this);
             Image2->setObjectName(QStringLiteral("Image2"));
             Image2->resize(kPictureBox, kPictureBox);
-            Image2->setPicture(builtin);
+            Image2->setPicture(builtin_);
             Image2->hide();
         }
     }
@@ -83,6 +83,12 @@ Page::Page(const PageSpec& layout, QWidget* parent) : ui::Window(parent) {
             next->setFocus(); // a page shown for the first time starts here
         previous = next;
     }
+}
+
+void Page::setStartPicture(const std::optional<ui::Picture>& picture) {
+    Image2->setPicture(picture.value_or(builtin_));
+    Image1->setPicture(Image2->picture());
+    CDaiFileName.clear();
 }
 
 void Page::closeEvent(QCloseEvent* event) {

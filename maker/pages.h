@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 #include <vector>
 
 namespace maker {
@@ -32,6 +33,11 @@ public:
     ui::ImageBox* Image2 = nullptr;
     QString CDaiFileName;
 
+    // The picture pages: the preview and the default it returns to become
+    // `picture`, or the page's built-in picture without one, and no file has
+    // been chosen in the open dialog.
+    void setStartPicture(const std::optional<ui::Picture>& picture);
+
 signals:
     // The close box was used.
     void closedByUser();
@@ -42,6 +48,7 @@ protected:
 private:
     std::vector<QLineEdit*> fields_;
     std::vector<QPushButton*> buttons_;
+    ui::Picture builtin_;
 };
 
 } // namespace maker

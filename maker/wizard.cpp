@@ -2,6 +2,7 @@
 
 #include "maker/form9.h"
 #include "settings/keys.h"
+#include "ui/filedrop.h"
 #include "ui/gamefile.h"
 #include "ui/platform.h"
 #include "ui/widgets.h"
@@ -22,6 +23,8 @@ void bringForward(QWidget* window) {
     window->activateWindow();
 }
 
+std::size_t indexOf(const mogu::KeySpec& key) { return std::size_t(&key - mogu::kKeys.data()); }
+
 } // namespace
 
 const QString Wizard::kPictureFilter = QStringLiteral(
@@ -29,7 +32,10 @@ const QString Wizard::kPictureFilter = QStringLiteral(
     "アイコンファイル(*.ico)|*.ico|JPGファイル(*.jpg)|*.jpg");
 
 Wizard::Wizard(ui::Services services, const QString& programFile, QObject* parent)
-    : QObject(parent), services_(services), module1_(programFile) {}
+    : QObject(parent), services_(services), module1_(programFile) {
+    for (const mogu::KeySpec& key : mogu::kKeys)
+        startValues_[indexOf(key)] = ui::fromCore(key.makerDefault);
+}
 
 Wizard::~Wizard() {
     delete sampleC_.data();
@@ -49,8 +55,53 @@ Page* Wizard::page(PageId id) {
             connect(built->button(i), &QPushButton::clicked, this,
                     [this, built, &button = layout.buttons[i]] { act(built, button); });
         connect(built, &Page::closedByUser, this, &Wizard::endProgram);
+        const auto* drops = new ui::GameFileDrops(built, [] { return true; });
+        connect(drops, &ui::GameFileDrops::dropped, this, [this, built](const QString& path) { openFile(path, built); });
+        fill(row);
     }
     return slot.get();
+}
+
+void Wizard::openFile(const QString& path, QWidget* parent) {
+    const QString file = QFileInfo(path).absoluteFilePath();
+    const ui::GameFile game = ui::GameFile::open(file);
+    if (!game.isGame() && game.state() != ui::GameFile::State::Missing) {
+        services_.messages.show(parent,
+                                QStringLiteral("\"%1\"を開けませんでした。\n%2\nこのファイルには書き込みません。")
+                                    .arg(QDir::toNativeSeparators(file), game.reason()),
+                                kCaption, ui::MessageIcon::Error);
+        return;
+    }
+    // Read through the door by the launcher's rules; a missing file reads as the defaults.
+    for (const mogu::KeySpec& key : mogu::kKeys)
+        startValues_[indexOf(key)] = game.readForMaker(key);
+    gameFolder_ = game.isGame() ? QFileInfo(file).absolutePath() : QString();
+    module1_.setOpenedFile(file);
+    for (std::size_t row = 0; row < pages_.size(); ++row) {
+        if (pages_[row])
+            fill(row);
+    }
+    // It shows the former game's places; the next "プレビュー" builds it from the new ones.
+    if (form14_)
+        form14_->close();
+}
+
+void Wizard::fill(std::size_t row) {
+    const PageSpec& layout = kPages[row];
+    Page* page = pages_[row].get();
+    for (std::size_t i = 0; i < layout.fields.size(); ++i)
+        page->field(i)->setText(startValues_[indexOf(entryOf(layout.id, i))]);
+    if (!page->Image2)
+        return;
+    // The picture a game names is found in the game's folder, as the launcher
+    // finds it once the game is opened; the maker's working folder stays.
+    const mogu::KnownKey key =
+        layout.picture == PagePicture::HolePreview ? mogu::KnownKey("aname") : mogu::KnownKey("mname");
+    const QString name = startValues_[indexOf(*key)];
+    std::optional<ui::Picture> picture;
+    if (!gameFolder_.isEmpty() && !name.isEmpty())
+        picture = ui::Picture::load(QDir(gameFolder_).filePath(name));
+    page->setStartPicture(picture);
 }
 
 const Page* Wizard::builtPage(PageId id) const { return pages_[rowOf(id)].get(); }
@@ -140,11 +191,11 @@ void Wizard::showAbout(Page* from) {
 }
 
 QString Wizard::valueOf(const mogu::KeySpec& key) const {
-    // A page never shown holds its fields' defaults, which are the entries' maker defaults.
+    // A page never shown holds the values its fields would start with.
     const std::optional<FieldPlace> at = placeOf(key);
     if (const Page* built = at ? builtPage(at->page) : nullptr)
         return built->field(at->field)->text();
-    return ui::fromCore(key.makerDefault);
+    return startValues_[indexOf(key)];
 }
 
 void Wizard::createFile() {
@@ -178,10 +229,10 @@ void Wizard::createFile() {
         fail(finished);
         return;
     }
-    // Beside the maker the file goes by its name alone; elsewhere the author
-    // needs the whole path to find it.
+    // Beside the maker, and where the author opened it, the file goes by its
+    // name alone; in the documents folder the author needs the whole path.
     const QString created =
-        output.besideProgram
+        output.place != Module1::Place::UserGames
             ? QStringLiteral("\"%1\"で作成しました。").arg(QFileInfo(output.path).fileName())
             : QStringLiteral("\"%1\"で作成しました。\n"
                              "ポコリンのフォルダには書き込めないため、ドキュメントフォルダに保存しました。\n"

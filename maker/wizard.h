@@ -1,7 +1,8 @@
 #pragma once
 // The maker: its twelve pages, the navigation between them and the handlers of
 // their buttons. All data lives in the pages' fields; pages are hidden, never
-// closed, while the wizard runs.
+// closed, while the wizard runs. An opened game file gives the fields their
+// first values and takes the file that is created.
 #include "maker/form14.h"
 #include "maker/module1.h"
 #include "maker/pages.h"
@@ -25,6 +26,17 @@ public:
 
     // Shows the welcome page.
     void start();
+
+    // Opens the game file at `path` (a relative one counts from the working
+    // folder) as the one to revise: every field, built or not, takes its value
+    // from the file (its maker default where the file has none), the picture
+    // pages preview the pictures it names, and "ファイルを作成" writes into
+    // it. A file that does not exist opens as a new game of that name, from
+    // the defaults. A file that is no game is named in a message on `parent`
+    // with the reason, and nothing changes.
+    void openFile(const QString& path, QWidget* parent);
+    // The file "ファイルを作成" writes into.
+    Module1::Output output() const { return module1_.output(); }
 
     // The page `id`, built on first use.
     Page* page(PageId id);
@@ -50,14 +62,23 @@ public:
 private:
     void act(Page* page, const ButtonSpec& button);
     // The text a settings entry takes from its page's field, or its constant.
-    // A page never built holds its defaults.
+    // A page never built holds the values it would start with.
     QString valueOf(const mogu::KeySpec& key) const;
+    // Gives the page of row `row` the values and pictures it starts with.
+    void fill(std::size_t row);
 
     ui::Services services_;
     Module1 module1_;
     // One slot per row of kPages; a page is built when first asked for, so
     // the maker starts with only its welcome page.
     std::array<std::unique_ptr<Page>, kPages.size()> pages_;
+    // The values the fields start with, by entry of mogu::kKeys: the opened
+    // game's, else the maker defaults; the constant mogu keeps an opened
+    // game's marker.
+    std::array<QString, mogu::kKeys.size()> startValues_;
+    // The folder of the game opened, where its picture names are found; ""
+    // while the previews show the built-in pictures.
+    QString gameFolder_;
     QPointer<SampleC> sampleC_;
     QPointer<Form14> form14_;
 };

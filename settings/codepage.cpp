@@ -1,5 +1,6 @@
 #include "settings/codepage.h"
 
+#include <array>
 #include <cerrno>
 #include <iconv.h>
 
@@ -135,7 +136,80 @@ char32_t codePoint(const unsigned char* p, std::size_t length) {
     return c;
 }
 
+// Every character of code page 932 as cp932ToUtf8 reads it, each converted once.
+class Cp932Table {
+public:
+    Cp932Table() {
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            if (!isCp932LeadByte(static_cast<unsigned char>(byte)))
+                single_[byte] = decode(std::string(1, static_cast<char>(byte)));
+        }
+        for (unsigned lead = 0; lead < 256; ++lead) {
+            if (!isCp932LeadByte(static_cast<unsigned char>(lead)))
+                continue;
+            for (unsigned trail = 0; trail < 256; ++trail) {
+                if (isCp932TrailByte(static_cast<unsigned char>(trail)))
+                    pair_[leadIndex(static_cast<unsigned char>(lead))][trail] =
+                        decode(std::string{static_cast<char>(lead), static_cast<char>(trail)});
+            }
+        }
+    }
+
+    Character at(std::string_view bytes) const {
+        const std::size_t length = cp932CharLength(bytes);
+        const auto b = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+        if (length == 2)
+            return {pair_[leadIndex(b(0))][b(1)], 2};
+        // A lead byte without its trail byte is no character.
+        return {isCp932LeadByte(b(0)) ? U'\uFFFD' : single_[b(0)], 1};
+    }
+
+private:
+    // Lead bytes are 0x81 to 0x9F and 0xE0 to 0xFC.
+    static std::size_t leadIndex(unsigned char lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31; }
+    static char32_t decode(const std::string& unit) {
+        const std::string utf8 = cp932ToUtf8(unit);
+        const unsigned char* p = bytesOf(utf8);
+        return codePoint(p, utf8LengthAt(p, p + utf8.size()));
+    }
+
+    std::array<char32_t, 256> single_{};
+    std::array<std::array<char32_t, 256>, 60> pair_{};
+};
+
 } // namespace
+
+Character cp932CharacterAt(std::string_view bytes) {
+    if (bytes.empty())
+        return {};
+    if ((bytes[0] & 0x80) == 0)
+        return {static_cast<unsigned char>(bytes[0]), 1};
+    static const Cp932Table table;
+    return table.at(bytes);
+}
+
+Character utf8CharacterAt(std::string_view bytes) {
+    if (bytes.empty())
+        return {};
+    const unsigned char* p = bytesOf(bytes);
+    const unsigned char* const end = p + bytes.size();
+    const std::size_t length = utf8LengthAt(p, end);
+    if (length == 0)
+        return {U'\uFFFD', illFormedLength(p, end)};
+    return {codePoint(p, length), length};
+}
+
+bool sameFoldedName(std::string_view a, std::string_view b, bool cp932) {
+    const auto characterAt = cp932 ? cp932CharacterAt : utf8CharacterAt;
+    while (!a.empty() && !b.empty()) {
+        const Character x = characterAt(a), y = characterAt(b);
+        if (x.code != y.code && upperCase(x.code) != upperCase(y.code))
+            return false;
+        a.remove_prefix(x.length);
+        b.remove_prefix(y.length);
+    }
+    return a.empty() && b.empty();
+}
 
 std::string cp932ToUtf8(std::string_view bytes) {
     Converter& converter = fromCp932();

@@ -45,6 +45,20 @@ std::size_t utf8CharLength(std::string_view bytes);
 // the unit that reads as one U+FFFD. 0 for no bytes.
 std::size_t utf8UnitLength(std::string_view bytes);
 
+// A character as the conversions read it: its code point (U+FFFD where the
+// bytes form none) and the bytes it takes.
+struct Character {
+    char32_t code = 0;
+    std::size_t length = 0;
+};
+
+// The character `bytes` starts with as cp932ToUtf8 reads it, its length that
+// of cp932CharLength; looked up in a table, so nothing is converted.
+Character cp932CharacterAt(std::string_view bytes);
+
+// The same for UTF-8 as utf8WithReplacements reads it, its length that of utf8UnitLength.
+Character utf8CharacterAt(std::string_view bytes);
+
 // Well-formed UTF-8 with one U+FFFD for each maximal ill-formed subsequence.
 std::string utf8WithReplacements(std::string_view bytes);
 
@@ -65,5 +79,10 @@ char32_t upperCase(char32_t c);
 // `utf8` with every character in upperCase, ill-formed bytes as U+FFFD: two
 // names are the same when these are.
 std::string foldedName(std::string_view utf8);
+
+// Whether two names are the same by foldedName (after cp932ToUtf8 when
+// `cp932`, else as UTF-8), found a character at a time: neither is converted,
+// and the first difference ends the comparison.
+bool sameFoldedName(std::string_view a, std::string_view b, bool cp932);
 
 } // namespace mogu

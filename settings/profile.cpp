@@ -120,12 +120,6 @@ private:
     std::size_t lf_ = kNowhere;
 };
 
-Line lineAt(std::string_view text, std::size_t begin) {
-    Line line;
-    LineScanner(text, begin).next(line);
-    return line;
-}
-
 struct ParsedLine {
     enum Kind { Blank, Header, Entry } kind = Blank;
     std::string_view name;      // as stored, up to a NUL
@@ -143,11 +137,15 @@ ParsedLine parseLine(std::string_view text, const Line& line, Encoding encoding)
     const std::size_t offset = static_cast<std::size_t>(content.data() - text.data());
     parsed.textEnd = offset + content.size();
     if (content.front() == '[') {
-        // By characters: the second byte of a code page 932 character can be "]".
-        std::size_t close = kNowhere;
-        for (std::size_t i = 1; i < content.size(); i += charLength(content.substr(i), encoding)) {
-            if (content[i] == ']')
-                close = i;
+        // By characters in code page 932, whose second bytes can be "]"; no
+        // byte of a UTF-8 character, well-formed or not, is one.
+        std::size_t close = content.rfind(']');
+        if (encoding == Encoding::Cp932 && close != kNowhere) {
+            close = kNowhere;
+            for (std::size_t i = 1; i < content.size(); i += cp932CharLength(content.substr(i))) {
+                if (content[i] == ']')
+                    close = i;
+            }
         }
         if (close != kNowhere) {
             parsed.kind = ParsedLine::Header;
@@ -179,31 +177,37 @@ std::optional<std::string> inEncoding(std::string_view text, Encoding encoding, 
     return std::nullopt;
 }
 
-std::string foldStored(std::string_view stored, Encoding encoding) {
-    return foldedName(encoding == Encoding::Cp932 && !isAscii(stored) ? cp932ToUtf8(stored) : std::string(stored));
-}
+// The characters a name's hash covers: enough to tell the names of a file
+// apart, while a huge name costs no more than a short one.
+constexpr std::size_t kHashedCharacters = 32;
 
-// The same for two names that fold alike; an ASCII name needs no copy.
-std::size_t nameHash(std::string_view stored, Encoding encoding) {
-    std::size_t hash = 0xcbf29ce484222325ULL;
-    const auto add = [&](std::string_view folded) {
-        for (const char c : folded)
-            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-    };
-    if (!isAscii(stored)) {
-        add(foldStored(stored, encoding));
-        return hash;
+// A hash of a name's first characters, folded, and of whether more follow:
+// names that are the same hash alike.
+std::uint64_t nameHash(std::string_view stored, Encoding encoding) {
+    const auto characterAt = encoding == Encoding::Cp932 ? cp932CharacterAt : utf8CharacterAt;
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (std::size_t n = 0; n < kHashedCharacters && !stored.empty(); ++n) {
+        const unsigned char first = static_cast<unsigned char>(stored.front());
+        Character character{first >= 'a' && first <= 'z' ? first - 0x20u : first, 1};
+        if (first >= 0x80) {
+            character = characterAt(stored);
+            character.code = upperCase(character.code);
+        }
+        hash = (hash ^ character.code) * 0x100000001b3ULL;
+        stored.remove_prefix(character.length);
     }
-    for (const char c : stored)
-        hash = (hash ^ static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 0x20 : c)) * 0x100000001b3ULL;
-    return hash;
+    hash ^= stored.empty() ? 0 : 0x200000; // past any code point
+    // Mixed, so that the low bits the filters take depend on every character.
+    hash = (hash ^ (hash >> 33)) * 0xff51afd7ed558ccdULL;
+    hash = (hash ^ (hash >> 33)) * 0xc4ceb9fe1a85ec53ULL;
+    return hash ^ (hash >> 33);
 }
 
-// A name asked for, in the file's encoding and folded for comparing.
+// A name asked for, in the file's encoding.
 struct Name {
     std::string stored;
-    std::string folded;
     bool ascii = true;
+    std::uint64_t hash = 0;
 };
 
 std::optional<Name> askedName(std::string_view utf8, Encoding encoding) {
@@ -212,59 +216,94 @@ std::optional<Name> askedName(std::string_view utf8, Encoding encoding) {
         return std::nullopt;
     Name name;
     name.stored = std::move(*stored);
-    name.folded = foldStored(name.stored, encoding);
     name.ascii = isAscii(name.stored);
+    name.hash = nameHash(name.stored, encoding);
     return name;
 }
 
-// Folding never makes a non-ASCII character ASCII, nor an ASCII one non-ASCII.
+// The lengths and the ASCII bytes settle most comparisons: folding never
+// makes a non-ASCII character ASCII, nor an ASCII one non-ASCII, and a
+// character takes one to four bytes. Only a name that could still be the one
+// asked for is compared character by character.
 bool sameName(std::string_view stored, const Name& name, Encoding encoding) {
-    if (name.ascii) {
-        const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 0x20) : c; };
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 0x20) : c; };
+    if (name.ascii)
         return stored.size() == name.stored.size()
             && std::equal(stored.begin(), stored.end(), name.stored.begin(),
                           [&](char a, char b) { return upper(a) == upper(b); });
-    }
-    if (stored == name.stored)
-        return true;
-    return !isAscii(stored) && foldStored(stored, encoding) == name.folded;
+    if (stored.size() > 4 * name.stored.size() || 4 * stored.size() < name.stored.size())
+        return false;
+    return stored == name.stored || sameFoldedName(stored, name.stored, encoding == Encoding::Cp932);
 }
 
-// Where an entry is, or would go.
-struct Location {
+// Where the entries of the first section named `section` start: past its
+// header, or at the text's start for the section "" (what stands before the
+// first header); nothing when there is no such section.
+std::optional<std::size_t> sectionStart(std::string_view text, Encoding encoding, const Name& section) {
+    // "[]" names a section that "" never reaches.
+    if (section.stored.empty())
+        return 0;
+    LineScanner scanner(text, 0);
+    for (Line line; scanner.next(line);) {
+        // Only a line that starts with "[" can be a header.
+        const std::string_view content = dropLeadingBlanks(text.substr(line.begin, line.end - line.begin));
+        if (content.empty() || content.front() != '[')
+            continue;
+        const ParsedLine parsed = parseLine(text, line, encoding);
+        if (parsed.kind == ParsedLine::Header && sameName(parsed.name, section, encoding))
+            return line.next;
+    }
+    return std::nullopt;
+}
+
+// The one walk over a section's lines that every read and write makes: calls
+// visit(line, parsed) for each entry from `from` on while it returns true, up
+// to the next header or `to` (the start of a line, or the text's end).
+// Returns where the section's lines ended, or nothing when visit stopped the
+// walk.
+template <class Visit>
+std::optional<std::size_t> walkEntries(std::string_view text, Encoding encoding, std::size_t from, std::size_t to,
+                                       Visit&& visit) {
+    // `to` starts a line: the search for line ends need not look past it.
+    text = text.substr(0, to);
+    LineScanner scanner(text, from);
+    for (Line line; scanner.next(line);) {
+        const ParsedLine parsed = parseLine(text, line, encoding);
+        if (parsed.kind == ParsedLine::Header)
+            return line.begin;
+        if (parsed.kind == ParsedLine::Entry && !visit(line, parsed))
+            return std::nullopt;
+    }
+    return text.size();
+}
+
+// An entry of a section, found by one walk; for a write, also where a new
+// entry goes: one past the section's last entry that is no comment, else
+// right after its header.
+struct Found {
     bool section = false;
-    std::size_t appendAt = 0; // one past the section's last entry that is no comment, else its start
-    std::optional<Line> entry;
+    std::size_t appendAt = 0;
+    std::optional<Line> line;
     ParsedLine parsed;
 };
 
-// The first section named `section` ("" is what stands before the first
-// header) and in it the first entry named `key`.
-Location locate(std::string_view text, Encoding encoding, const Name& section, const Name& key) {
-    Location at;
-    at.section = section.stored.empty();
-    LineScanner scanner(text, 0);
-    for (Line line; scanner.next(line);) {
-        const ParsedLine parsed = parseLine(text, line, encoding);
-        if (parsed.kind == ParsedLine::Header) {
-            if (at.section)
-                break;
-            // "[]" names a section that "" never reaches.
-            if (!section.stored.empty() && sameName(parsed.name, section, encoding)) {
-                at.section = true;
-                at.appendAt = line.next;
-            }
-        } else if (parsed.kind == ParsedLine::Entry && at.section) {
-            if (!parsed.comment)
-                at.appendAt = line.next;
-            if (sameName(parsed.name, key, encoding)) {
-                at.entry = line;
-                at.parsed = parsed;
-                break;
-            }
-        }
-    }
-    return at;
+Found findEntry(std::string_view text, Encoding encoding, const Name& section, const Name& key) {
+    Found found;
+    const std::optional<std::size_t> start = sectionStart(text, encoding, section);
+    if (!start)
+        return found;
+    found.section = true;
+    found.appendAt = *start;
+    walkEntries(text, encoding, *start, text.size(), [&](const Line& line, const ParsedLine& parsed) {
+        if (!parsed.comment)
+            found.appendAt = line.next;
+        if (!sameName(parsed.name, key, encoding))
+            return true;
+        found.line = line;
+        found.parsed = parsed;
+        return false;
+    });
+    return found;
 }
 
 // How a text is split into characters and how much each counts toward a cut.
@@ -283,27 +322,44 @@ std::size_t countedSize(std::string_view unit, const TextRule& rule) {
     return utf8ToCp932(unit) ? 2 : unit.size();
 }
 
+// The UTF-16 units of a character: two for one past the basic plane (four
+// bytes in UTF-8), else one.
+std::size_t utf16Units(std::string_view character, Encoding units) {
+    return units != Encoding::Cp932 && character.size() == 4 ? 2 : 1;
+}
+
 // The part of a value (or fallback) a read returns: up to a NUL, without one
-// pair of outer quotes, cut to `maxBytes` at a character's end. Windows copies
-// the text after the opening quote and drops the closing quote only when all
-// of it fits; when just the inside fits, its last character goes instead.
+// pair of outer quotes, cut to fit a buffer of `maxBytes` and a terminator.
+// Windows cuts twice: first in UTF-16 units, where a quoted text keeps its
+// whole inside only with room for the closing quote too (so an inside of
+// exactly `maxBytes` units loses its last character), then in bytes as
+// stored, at a character's end.
 std::string_view cutValue(std::string_view raw, const TextRule& rule, std::size_t maxBytes) {
     raw = untilNul(raw);
     const bool quoted = raw.size() >= 2 && (raw.front() == '"' || raw.front() == '\'') && raw.back() == raw.front();
     const std::string_view text = quoted ? raw.substr(1, raw.size() - 2) : raw;
-    std::size_t used = 0, before = 0, size = 0;
-    while (used < text.size()) {
-        const std::size_t length = charLength(text.substr(used), rule.units);
-        const std::size_t counted = countedSize(text.substr(used, length), rule);
-        if (counted > maxBytes - size)
-            return text.substr(0, used);
-        size += counted;
-        before = used;
-        used += length;
+    std::size_t inUnits = 0, lastCharacter = 0, units = 0;
+    while (inUnits < text.size()) {
+        const std::size_t length = charLength(text.substr(inUnits), rule.units);
+        const std::size_t count = utf16Units(text.substr(inUnits, length), rule.units);
+        if (count > maxBytes - units)
+            break;
+        units += count;
+        lastCharacter = inUnits;
+        inUnits += length;
     }
-    if (quoted && size == maxBytes)
-        return text.substr(0, before);
-    return text;
+    if (quoted && inUnits == text.size() && units == maxBytes)
+        inUnits = lastCharacter;
+    std::size_t inBytes = 0, size = 0;
+    while (inBytes < inUnits) {
+        const std::size_t length = charLength(text.substr(inBytes), rule.units);
+        const std::size_t counted = countedSize(text.substr(inBytes, length), rule);
+        if (counted > maxBytes - size)
+            break;
+        size += counted;
+        inBytes += length;
+    }
+    return text.substr(0, inBytes);
 }
 
 std::string decoded(std::string_view bytes, Encoding encoding) {
@@ -392,6 +448,39 @@ Detected detect(std::string_view bytes) {
     return {readsAsUtf8(bytes) ? Encoding::Utf8 : Encoding::Cp932, 0};
 }
 
+// The text of a file's bytes: a UTF-16 file in its lossless UTF-8 form, with
+// its odd last byte, if any, left for the tail; others as they stand.
+std::string_view textOf(std::string_view bytes, const Detected& detected, std::string& converted,
+                        std::string_view* tail = nullptr) {
+    if (!isUtf16(detected.encoding))
+        return bytes.substr(detected.bomLength);
+    const std::string_view units = bytes.substr(2, (bytes.size() - 2) & ~std::size_t(1));
+    converted = utf16ToUtf8(units, detected.encoding == Encoding::Utf16BE);
+    if (tail)
+        *tail = bytes.substr(2 + units.size());
+    return converted;
+}
+
+// A block holds 32 entries, or fewer when its lines grow past 4 KB: a read
+// that looks into a block reads its lines up to the entry it finds, and a
+// long line gets a block of its own from the entry after it on.
+constexpr std::size_t kBlockEntries = 32;
+constexpr std::size_t kBlockBytes = 4096;
+
+// Where a name's hash sets its bits in a block's filter: four bits of one of
+// its eight words, so that a name costs one word to set and to test.
+struct FilterBits {
+    unsigned word;
+    std::uint64_t mask;
+};
+
+FilterBits filterBits(std::uint64_t hash) {
+    FilterBits bits{static_cast<unsigned>(hash & 7), 0};
+    for (int k = 0; k < 4; ++k)
+        bits.mask |= std::uint64_t(1) << ((hash >> (3 + 6 * k)) & 63);
+    return bits;
+}
+
 } // namespace
 
 std::string unstorableCharacter(std::string_view text, Encoding encoding) {
@@ -405,16 +494,15 @@ std::string unstorableCharacter(std::string_view text, Encoding encoding) {
 }
 
 Profile::Profile(std::string bytes) {
-    const std::string_view view = bytes;
-    const Detected detected = detect(view);
+    const Detected detected = detect(bytes);
     encoding_ = detected.encoding;
-    prefix_ = view.substr(0, detected.bomLength);
+    prefix_ = std::string_view(bytes).substr(0, detected.bomLength);
     if (isUtf16(encoding_)) {
-        const std::string_view units = view.substr(2, (view.size() - 2) & ~std::size_t(1));
-        text_ = utf16ToUtf8(units, encoding_ == Encoding::Utf16BE);
-        tail_ = view.substr(2 + units.size());
+        std::string_view tail;
+        textOf(bytes, detected, text_, &tail);
+        tail_ = tail;
     } else if (detected.bomLength > 0) {
-        text_ = view.substr(detected.bomLength);
+        text_ = std::string_view(bytes).substr(detected.bomLength);
     } else {
         text_ = std::move(bytes);
     }
@@ -427,46 +515,36 @@ std::string Profile::bytes() const {
 }
 
 const Profile::SectionIndex& Profile::indexOf(std::string_view section) const {
-    const auto known = index_.find(std::string(section));
-    if (known != index_.end())
+    const auto known = index_.sections.find(section);
+    if (known != index_.sections.end())
         return known->second;
-    SectionIndex& index = index_[std::string(section)];
+    SectionIndex& index = index_.sections[std::string(section)];
     const std::optional<Name> name = askedName(section, encoding_);
-    if (!name)
+    const std::optional<std::size_t> start = name ? sectionStart(text_, encoding_, *name) : std::nullopt;
+    if (!start)
         return index;
-    // One pass over the text; the keys of a section are kept only while they
-    // take less memory than its bytes.
-    const std::size_t limit = text_.size() / 16 + 64;
-    index.found = index.complete = name->stored.empty();
-    index.end = text_.size();
-    LineScanner scanner(text_, 0);
-    for (Line line; scanner.next(line);) {
-        const ParsedLine parsed = parseLine(text_, line, encoding_);
-        if (parsed.kind == ParsedLine::Header) {
-            if (index.found) {
-                index.end = line.begin;
-                break;
-            }
-            if (!name->stored.empty() && sameName(parsed.name, *name, encoding_)) {
-                index.found = index.complete = true;
-                index.begin = line.next;
-            }
-        } else if (parsed.kind == ParsedLine::Entry && index.found && index.complete) {
-            // Without the room for its keys a section is read by scanning, as past the limit.
-            bool kept = index.keys.size() < limit;
-            try {
-                if (kept)
-                    index.keys.emplace_back(nameHash(parsed.name, encoding_), line.begin);
-            } catch (const std::bad_alloc&) {
-                kept = false;
-            }
-            if (!kept) {
-                index.complete = false;
-                std::vector<std::pair<std::size_t, std::size_t>>().swap(index.keys);
-            }
+    index.found = true;
+    index.begin = *start;
+    // Room for the most blocks the rest of the text can fill (every entry
+    // takes two bytes at least), asked for without throwing: only the pages
+    // the blocks use are ever touched.
+    const std::size_t rest = text_.size() - *start;
+    const std::size_t most = rest / (2 * kBlockEntries) + rest / kBlockBytes + 2;
+    index.blocks.reset(new (std::nothrow) KeyBlock[most]);
+    std::size_t inBlock = kBlockEntries;
+    index.end = *walkEntries(text_, encoding_, *start, text_.size(), [&](const Line& line, const ParsedLine& parsed) {
+        if (!index.blocks)
+            return true;
+        if (inBlock == kBlockEntries || line.begin - index.blocks[index.blockCount - 1].begin > kBlockBytes) {
+            index.blocks[index.blockCount++] = KeyBlock{{}, line.begin};
+            inBlock = 0;
         }
-    }
-    std::sort(index.keys.begin(), index.keys.end());
+        ++inBlock;
+        KeyBlock& block = index.blocks[index.blockCount - 1];
+        const FilterBits bits = filterBits(nameHash(parsed.name, encoding_));
+        block.filter[bits.word] |= bits.mask;
+        return true;
+    });
     return index;
 }
 
@@ -474,27 +552,27 @@ std::string Profile::read(std::string_view section, std::string_view key, std::s
                           std::size_t maxBytes) const {
     const SectionIndex& index = indexOf(section);
     const std::optional<Name> keyName = index.found ? askedName(key, encoding_) : std::nullopt;
-    if (keyName) {
-        std::optional<ParsedLine> entry;
-        if (index.complete) {
-            const std::size_t hash = nameHash(keyName->stored, encoding_);
-            auto candidate = std::lower_bound(index.keys.begin(), index.keys.end(), std::pair{hash, std::size_t(0)});
-            for (; !entry && candidate != index.keys.end() && candidate->first == hash; ++candidate) {
-                const ParsedLine parsed = parseLine(text_, lineAt(text_, candidate->second), encoding_);
-                if (sameName(parsed.name, *keyName, encoding_))
-                    entry = parsed;
-            }
-        } else {
-            LineScanner scanner(text_, index.begin);
-            for (Line line; !entry && scanner.next(line) && line.begin < index.end;) {
-                const ParsedLine parsed = parseLine(text_, line, encoding_);
-                if (parsed.kind == ParsedLine::Entry && sameName(parsed.name, *keyName, encoding_))
-                    entry = parsed;
-            }
+    if (!keyName)
+        return fallbackText(fallback, encoding_, maxBytes);
+    std::optional<ParsedLine> entry;
+    const auto match = [&](const Line&, const ParsedLine& parsed) {
+        if (sameName(parsed.name, *keyName, encoding_))
+            entry = parsed;
+        return !entry;
+    };
+    if (!index.blocks) {
+        walkEntries(text_, encoding_, index.begin, index.end, match);
+    } else {
+        const FilterBits bits = filterBits(keyName->hash);
+        for (std::size_t b = 0; !entry && b < index.blockCount; ++b) {
+            const KeyBlock& block = index.blocks[b];
+            if ((block.filter[bits.word] & bits.mask) == bits.mask)
+                walkEntries(text_, encoding_, block.begin,
+                            b + 1 < index.blockCount ? index.blocks[b + 1].begin : index.end, match);
         }
-        if (entry && entry->hasValue)
-            return valueText(text_, *entry, encoding_, maxBytes);
     }
+    if (entry && entry->hasValue)
+        return valueText(text_, *entry, encoding_, maxBytes);
     return fallbackText(fallback, encoding_, maxBytes);
 }
 
@@ -520,19 +598,19 @@ WriteResult Profile::put(std::string_view section, std::string_view key, std::st
     const std::optional<std::string> valueBytes = inEncoding(value, encoding_);
     const std::optional<Name> sectionName = askedName(section, encoding_);
     const std::optional<Name> keyName = askedName(key, encoding_);
-    const Location at = locate(text_, encoding_, *sectionName, *keyName);
+    const Found at = findEntry(text_, encoding_, *sectionName, *keyName);
 
     const std::string_view text = text_;
     const std::string_view lineEnd = lineEndOf(text);
     std::string next;
     bool asciiEdit = true; // only ASCII bytes go and come, next to ASCII bytes
-    if (at.entry) {
+    if (at.line) {
         // The line keeps its text up to "=" (a key without a value gets one) and its line end.
         const std::size_t from = at.parsed.hasValue ? at.parsed.valueBegin : at.parsed.textEnd;
         const std::string_view equals = at.parsed.hasValue ? "" : "=";
-        asciiEdit = isAscii(*valueBytes) && isAscii(text.substr(from, at.entry->end - from));
+        asciiEdit = isAscii(*valueBytes) && isAscii(text.substr(from, at.line->end - from));
         next.reserve(text.size() + equals.size() + valueBytes->size());
-        next.append(text.substr(0, from)).append(equals).append(*valueBytes).append(text.substr(at.entry->end));
+        next.append(text.substr(0, from)).append(equals).append(*valueBytes).append(text.substr(at.line->end));
     } else {
         std::string added = *keyBytes + "=" + *valueBytes + std::string(lineEnd);
         std::size_t pos = at.appendAt;
@@ -555,7 +633,7 @@ WriteResult Profile::put(std::string_view section, std::string_view key, std::st
                                                    : "the file would then read as UTF-8",
                        firstNonAscii({value, key, section}));
     text_ = std::move(next);
-    index_.clear();
+    index_.sections.clear();
     return {};
 }
 
@@ -565,14 +643,12 @@ std::string readProfileBytes(std::string_view bytes, std::string_view section, s
     const Detected detected = detect(bytes);
     const Encoding encoding = detected.encoding;
     std::string converted;
-    if (isUtf16(encoding))
-        converted = Profile(std::string(bytes)).text_;
-    const std::string_view text = isUtf16(encoding) ? std::string_view(converted) : bytes.substr(detected.bomLength);
+    const std::string_view text = textOf(bytes, detected, converted);
     const std::optional<Name> sectionName = askedName(section, encoding);
     const std::optional<Name> keyName = askedName(key, encoding);
     if (sectionName && keyName) {
-        const Location at = locate(text, encoding, *sectionName, *keyName);
-        if (at.entry && at.parsed.hasValue)
+        const Found at = findEntry(text, encoding, *sectionName, *keyName);
+        if (at.line && at.parsed.hasValue)
             return valueText(text, at.parsed, encoding, maxBytes);
     }
     return fallbackText(fallback, encoding, maxBytes);

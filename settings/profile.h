@@ -6,11 +6,11 @@
 // 932 unless they are UTF-8 or UTF-16 already.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace mogu {
 
@@ -30,7 +30,11 @@ enum class WriteStatus {
     // encoding, and so change every other entry's text. Nothing is written.
     ChangesEncoding,
     TooLarge, // the file is larger than a settings file can be (kMaxProfileBytes)
-    IoError,  // the file or its folder could not be read, written or replaced
+    // The file, or what its symbolic link leads to, is no regular file but a
+    // device, a FIFO or a socket (a folder is an IoError, EISDIR).
+    NotAFile,
+    Busy,    // another writer held the file for longer than a writer waits
+    IoError, // the file or its folder could not be read, written or replaced
 };
 
 struct WriteResult {
@@ -58,11 +62,16 @@ std::string unstorableCharacter(std::string_view text, Encoding encoding = Encod
 //   any other; the section "" is what stands before the first header;
 // - a header ends at the last "]" of its line;
 // - a value ends at a NUL byte, then loses one pair of outer quotes, and is
-//   cut to `maxBytes` as stored without splitting a character (a quoted value
-//   that just fits loses its last character, as in Windows); bytes that form
-//   no character read as U+FFFD;
+//   cut to `maxBytes` as stored without splitting a character; bytes that
+//   form no character read as U+FFFD. As in Windows, a quoted value is first
+//   cut to `maxBytes` characters (UTF-16 units), its closing quote needing
+//   room too, so that one of exactly `maxBytes` characters loses its last;
 // - a missing entry, or one without a value, answers `fallback` without its
 //   trailing spaces, with the same quote and cut rules.
+//
+// The first read of a section indexes it in one pass over the text, however
+// many keys it holds, and later reads of it look only at the few lines the
+// index points to.
 class Profile {
 public:
     Profile() = default; // no file: reads give the fallback, the first write makes a code page 932 file
@@ -83,16 +92,32 @@ public:
     Encoding encoding() const { return encoding_; }
 
 private:
-    friend std::string readProfileBytes(std::string_view, std::string_view, std::string_view, std::string_view,
-                                        std::size_t);
+    // A section's entries in blocks of 32, in the order of the text, each
+    // with a filter of its names' hashes, so that a read looks only at the
+    // blocks that may hold its key.
+    struct KeyBlock {
+        std::uint64_t filter[8];
+        std::size_t begin; // the block's first line
+    };
     struct SectionIndex {
         bool found = false;
         std::size_t begin = 0, end = 0; // the section's lines in text_
-        // Hashes of the folded key names with their lines, sorted; not kept
-        // (complete false) when a section holds more keys than the file's
-        // bytes / 16 + 64.
-        std::vector<std::pair<std::size_t, std::size_t>> keys;
-        bool complete = false;
+        // None when they found no memory: reads then go through the section line by line.
+        std::unique_ptr<KeyBlock[]> blocks;
+        std::size_t blockCount = 0;
+    };
+    // The sections read so far, by the name they were asked by; a copy of a
+    // Profile indexes its own.
+    struct Index {
+        std::map<std::string, SectionIndex, std::less<>> sections;
+        Index() = default;
+        Index(const Index&) {}
+        Index& operator=(const Index&) {
+            sections.clear();
+            return *this;
+        }
+        Index(Index&&) = default;
+        Index& operator=(Index&&) = default;
     };
     const SectionIndex& indexOf(std::string_view section) const;
 
@@ -100,7 +125,7 @@ private:
     std::string text_;   // code page 932 or UTF-8; a UTF-16 file in its lossless UTF-8 form
     std::string tail_;   // the odd last byte of a UTF-16 file
     Encoding encoding_ = Encoding::Cp932;
-    mutable std::map<std::string, SectionIndex> index_; // by section as asked for
+    mutable Index index_;
 };
 
 // The same rules as single steps on bytes: one read, and one edit giving the

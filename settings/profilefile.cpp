@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace mogu {
@@ -23,6 +26,25 @@ WriteResult ioError(const std::string& what, int error) {
     WriteResult result = failure(WriteStatus::IoError, what + ": " + std::strerror(error));
     result.systemError = error;
     return result;
+}
+
+// What a write says of a target that is no regular file.
+WriteResult notRegular(const std::string& path, mode_t mode) {
+    if (S_ISDIR(mode))
+        return ioError(path + " is a folder", EISDIR);
+    return failure(WriteStatus::NotAFile, path + " is not a regular file");
+}
+
+WriteResult outOfMemory(const std::string& path) { return ioError("no memory for " + path, ENOMEM); }
+
+// The one place a failed allocation is caught: `work`, or what `noMemory` gives when memory ran out.
+template <class Work, class NoMemory>
+auto unlessOutOfMemory(Work&& work, NoMemory&& noMemory) -> decltype(work()) {
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        return noMemory();
+    }
 }
 
 std::string folderPrefix(const std::string& path) {
@@ -86,9 +108,14 @@ WriteResult rewriteInPlace(const std::string& path, std::string_view contents, s
     if (fd < 0)
         return ioError("cannot write " + path, errno);
     struct stat status {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (fstat(fd, &status) != 0) {
+        const int error = errno;
         close(fd);
-        return failure(WriteStatus::IoError, path + " is not a regular file");
+        return ioError("cannot write " + path, error);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        close(fd);
+        return notRegular(path, status.st_mode);
     }
     const off_t size = static_cast<off_t>(contents.size());
     if (size > status.st_size && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP
@@ -99,8 +126,9 @@ WriteResult rewriteInPlace(const std::string& path, std::string_view contents, s
     }
     if (!writeAll(fd, contents, 0) || ftruncate(fd, size) != 0) {
         const int error = errno;
-        if (writeAll(fd, previous, 0))
-            ftruncate(fd, static_cast<off_t>(previous.size()));
+        // The old bytes go back as far as they can; the write's own error is the one to report.
+        [[maybe_unused]] const bool restored =
+            writeAll(fd, previous, 0) && ftruncate(fd, static_cast<off_t>(previous.size())) == 0;
         fsync(fd);
         close(fd);
         return ioError("cannot write " + path, error);
@@ -127,7 +155,7 @@ WriteResult replaceFile(const std::string& path, std::string_view contents, std:
     mode_t mode = 0666 & ~currentUmask();
     if (exists) {
         if (!S_ISREG(old.st_mode))
-            return failure(WriteStatus::IoError, path + " is not a regular file");
+            return notRegular(path, old.st_mode);
         if ((old.st_mode & 0222) == 0)
             return ioError(path + " is read-only", EACCES);
         if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
@@ -174,88 +202,150 @@ WriteResult replaceFile(const std::string& path, std::string_view contents, std:
     return {};
 }
 
-WriteResult outOfMemory(const std::string& path) { return ioError("no memory for " + path, ENOMEM); }
+// Whether `fd` still is what `path` names: another writer may have replaced
+// it by a rename, or made it, while this one waited.
+bool stillNamed(int fd, const std::string& path, bool file) {
+    struct stat held {}, named {};
+    if (stat(path.c_str(), &named) != 0)
+        return !file && errno == ENOENT;
+    return file && fstat(fd, &held) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+int lockWithoutWaiting(int fd) {
+    int locked;
+    do
+        locked = flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    return locked;
+}
 
 } // namespace
 
 Profile readProfile(const std::string& path) {
-    try {
-        RegularFile file = readRegularFile(path, kMaxProfileBytes);
-        if (file.state == RegularFile::State::Read)
-            return Profile(std::move(file.bytes));
-    } catch (const std::bad_alloc&) {
-    }
-    return Profile();
+    return unlessOutOfMemory(
+        [&] {
+            RegularFile file = readRegularFile(path, kMaxProfileBytes);
+            return file.state == RegularFile::State::Read ? Profile(std::move(file.bytes)) : Profile();
+        },
+        [] { return Profile(); });
 }
 
 std::string readProfileString(const std::string& path, std::string_view section, std::string_view key,
                               std::string_view fallback, std::size_t maxBytes) {
-    try {
-        const RegularFile file = readRegularFile(path, kMaxProfileBytes);
-        if (file.state == RegularFile::State::Read)
-            return readProfileBytes(file.bytes, section, key, fallback, maxBytes);
-    } catch (const std::bad_alloc&) {
-    }
-    return Profile().read(section, key, fallback, maxBytes);
+    return unlessOutOfMemory(
+        [&] {
+            const RegularFile file = readRegularFile(path, kMaxProfileBytes);
+            if (file.state == RegularFile::State::Read)
+                return readProfileBytes(file.bytes, section, key, fallback, maxBytes);
+            return Profile().read(section, key, fallback, maxBytes);
+        },
+        [&] { return Profile().read(section, key, fallback, maxBytes); });
 }
 
-ProfileBatch::ProfileBatch(std::string path) : path_(std::move(path)) {}
+bool waitForLock(int attempt) {
+    if (attempt > 60)
+        return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return true;
+}
 
-WriteResult ProfileBatch::begin() {
+ProfileBatch::ProfileBatch(std::string path, LockWait wait) : path_(std::move(path)), wait_(std::move(wait)) {}
+
+ProfileBatch::~ProfileBatch() { end(); }
+
+void ProfileBatch::end() {
     profile_.reset();
     std::string().swap(original_);
-    target_ = resolveLinks(path_);
-    RegularFile file = readRegularFile(target_, kMaxProfileBytes);
-    switch (file.state) {
-    case RegularFile::State::Missing:
-        profile_.emplace();
-        return {};
-    case RegularFile::State::NotAFile:
-        return failure(WriteStatus::IoError, target_ + " is not a regular file");
-    case RegularFile::State::TooLarge: {
-        WriteResult result = failure(WriteStatus::TooLarge, target_ + " holds " + std::to_string(file.size)
-                                                                + " bytes, more than a settings file may ("
-                                                                + std::to_string(kMaxProfileBytes) + ")");
-        result.fileSize = file.size;
-        return result;
+    if (held_ >= 0)
+        close(held_);
+    held_ = -1;
+}
+
+// Opens the file and takes its lock, waiting while another batch has it; when
+// there is no file, the folder's. A file system without locks is written
+// without one, as are new files in a folder this user cannot read.
+WriteResult ProfileBatch::hold(bool& file) {
+    for (int attempt = 1;; ++attempt) {
+        target_ = resolveLinks(path_);
+        file = true;
+        int fd = open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0 && errno != ENOENT)
+            return ioError("cannot read " + target_, errno);
+        if (fd < 0) {
+            file = false;
+            const std::string folder = folderPrefix(target_);
+            fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0)
+                return {};
+        }
+        struct stat status {};
+        if (file && fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) {
+            close(fd);
+            return notRegular(target_, status.st_mode);
+        }
+        while (lockWithoutWaiting(fd) != 0 && errno == EWOULDBLOCK) {
+            if (!wait_(attempt++)) {
+                close(fd);
+                return failure(WriteStatus::Busy, "another writer holds " + target_);
+            }
+        }
+        // The lock of a file that another batch has replaced is no lock of the file named.
+        if (stillNamed(fd, target_, file)) {
+            held_ = fd;
+            return {};
+        }
+        close(fd);
+        if (!wait_(attempt))
+            return failure(WriteStatus::Busy, "other writers keep replacing " + target_);
     }
-    case RegularFile::State::Failed:
-        return ioError("cannot read " + target_, file.error);
-    case RegularFile::State::Read:
-        break;
-    }
-    try {
-        original_ = file.bytes;
-        profile_.emplace(std::move(file.bytes));
-    } catch (const std::bad_alloc&) {
-        profile_.reset();
-        std::string().swap(original_);
-        return outOfMemory(target_);
-    }
-    return {};
+}
+
+WriteResult ProfileBatch::begin() {
+    end();
+    bool file = false;
+    if (WriteResult held = hold(file); !held)
+        return held;
+    return unlessOutOfMemory(
+        [&] {
+            // Read through the descriptor that holds the lock, not the name.
+            const auto heldFile = [&](const char*, int) { return fcntl(held_, F_DUPFD_CLOEXEC, 0); };
+            RegularFile read = file ? readRegularFile(target_, kMaxProfileBytes, heldFile) : RegularFile{};
+            if (read.state == RegularFile::State::Read) {
+                original_ = read.bytes;
+                profile_.emplace(std::move(read.bytes));
+                return WriteResult{};
+            }
+            if (read.state == RegularFile::State::Missing) {
+                profile_.emplace();
+                return WriteResult{};
+            }
+            end();
+            if (read.state != RegularFile::State::TooLarge)
+                return ioError("cannot read " + target_, read.error);
+            WriteResult result = failure(WriteStatus::TooLarge, target_ + " holds " + std::to_string(read.size)
+                                                                    + " bytes, more than a settings file may ("
+                                                                    + std::to_string(kMaxProfileBytes) + ")");
+            result.fileSize = read.size;
+            return result;
+        },
+        [&] {
+            end();
+            return outOfMemory(target_);
+        });
 }
 
 WriteResult ProfileBatch::put(std::string_view section, std::string_view key, std::string_view value) {
     if (!profile_)
         return failure(WriteStatus::IoError, "nothing was begun for " + path_);
-    try {
-        return profile_->put(section, key, value);
-    } catch (const std::bad_alloc&) {
-        return outOfMemory(target_);
-    }
+    return unlessOutOfMemory([&] { return profile_->put(section, key, value); }, [&] { return outOfMemory(target_); });
 }
 
 WriteResult ProfileBatch::commit() {
     if (!profile_)
         return failure(WriteStatus::IoError, "nothing was begun for " + path_);
-    WriteResult result;
-    try {
-        result = replaceFile(target_, profile_->bytes(), original_);
-    } catch (const std::bad_alloc&) {
-        result = outOfMemory(target_);
-    }
-    profile_.reset();
-    std::string().swap(original_);
+    const WriteResult result = unlessOutOfMemory([&] { return replaceFile(target_, profile_->bytes(), original_); },
+                                                 [&] { return outOfMemory(target_); });
+    end();
     return result;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,9 +27,32 @@ Profile readProfile(const std::string& path);
 std::string readProfileString(const std::string& path, std::string_view section, std::string_view key,
                               std::string_view fallback, std::size_t maxBytes = kReadBytes);
 
+// What a writer does while another writer has the file: called each time
+// the file could not be had (held by another batch, or replaced by one since
+// it was opened), with the count of those times so far; true to try again,
+// false to give up with WriteStatus::Busy.
+using LockWait = std::function<bool(int attempt)>;
+
+// Tries again every 50 ms, for 3 s: a batch holds a file for a few
+// milliseconds, so only a writer that has stopped holds it longer.
+bool waitForLock(int attempt);
+
 // Several writes that land together: begin() reads the file, put() edits it
 // in memory, commit() replaces the file once, with one flush. Until then, and
 // whatever fails, the file is untouched.
+//
+// From begin() to the end of commit() (or of the batch) the batch holds the
+// file with an exclusive flock(2), or while there is no file yet its folder,
+// so that batches on one file, from this process or another, follow one
+// another: each reads what the one before it wrote, and none rewrites a file
+// in place while another does. A flock belongs to the open file, so closing
+// another descriptor of the file (as every read of it does) keeps it, and two
+// batches of one process exclude each other; a record lock (fcntl) would be
+// lost on the first such close and never keeps a process from itself. A
+// batch that gets the lock of a file that another batch has since replaced by
+// a rename follows the name to the new file. While another batch has the
+// file, begin() waits as `wait` says and then gives up with
+// WriteStatus::Busy.
 //
 // The replacement never hands the file to another owner or widens its
 // rights: the new copy takes the old file's owner, group and permissions
@@ -40,15 +64,23 @@ std::string readProfileString(const std::string& path, std::string_view section,
 // refused, even to the super-user.
 class ProfileBatch {
 public:
-    explicit ProfileBatch(std::string path);
+    explicit ProfileBatch(std::string path, LockWait wait = waitForLock);
+    ~ProfileBatch();
+    ProfileBatch(const ProfileBatch&) = delete;
+    ProfileBatch& operator=(const ProfileBatch&) = delete;
 
     WriteResult begin();
     WriteResult put(std::string_view section, std::string_view key, std::string_view value);
     WriteResult commit();
 
 private:
+    WriteResult hold(bool& file);
+    void end();
+
     std::string path_;
     std::string target_; // the file the writes land in, past any symbolic links
+    LockWait wait_;
+    int held_ = -1; // the descriptor whose lock the batch holds
     std::optional<Profile> profile_;
     std::string original_; // the bytes begin() read, for an in-place write to fall back on
 };

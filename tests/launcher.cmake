@@ -3,8 +3,9 @@ if(TARGET mogu_round)
     mogu_add_test(tst_round SOURCES launcher/tst_round.cpp LIBS mogu_round)
 endif()
 if(TARGET mogu_launcher)
-    foreach(part IN ITEMS load round best about hostile close)
-        mogu_add_test(tst_launcher_${part} SOURCES launcher/tst_launcher_${part}.cpp support/fakes.h LIBS mogu_launcher)
+    foreach(part IN ITEMS load round best about hostile close drop)
+        mogu_add_test(tst_launcher_${part} SOURCES launcher/tst_launcher_${part}.cpp support/fakes.h support/drop.h
+                      LIBS mogu_launcher)
     endforeach()
     # Presses the close box as the window system does.
     target_link_libraries(tst_launcher_close PRIVATE Qt6::GuiPrivate)

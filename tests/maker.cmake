@@ -1,7 +1,7 @@
 if(TARGET mogu_maker)
-    foreach(part IN ITEMS wizard file)
+    foreach(part IN ITEMS wizard file open)
         mogu_add_test(tst_maker_${part} SOURCES maker/tst_maker_${part}.cpp support/controls.h support/fakes.h
-                      support/drag.h LIBS mogu_maker)
+                      support/drag.h support/drop.h LIBS mogu_maker)
     endforeach()
     # Presses a page's close box as the window system does.
     target_link_libraries(tst_maker_wizard PRIVATE Qt6::GuiPrivate)
@@ -22,4 +22,5 @@ if(TARGET mogu_maker)
     set_tests_properties(unknown_page_does_not_compile PROPERTIES PASS_REGULAR_EXPRESSION "no such page ")
     # The made file is compared with the kit's sample game.
     add_dependencies(tst_maker_file mogu_kit_files)
+    add_dependencies(tst_maker_open mogu_kit_files)
 endif()

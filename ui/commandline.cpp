@@ -10,19 +10,23 @@ namespace ui {
 namespace {
 
 QString helpText(const QString& command, const ProgramInfo& program) {
+    const bool takesGameFile = !program.gameFileHelp.isEmpty();
     QString text = QStringLiteral("使い方: %1 [オプション]").arg(command);
-    if (program.takesGameFile)
+    if (takesGameFile)
         text += QStringLiteral(" [--] [ゲームファイル]");
     text += QStringLiteral("\n%1\n\nオプション:\n"
                            "  -h, --help     この説明を表示して終わります。\n"
                            "  -v, --version  バージョンを表示して終わります。\n")
                 .arg(program.summary);
-    if (program.takesGameFile)
-        text += QStringLiteral("  --             これより後ろはすべてファイル名として扱います"
-                               "（「-」で始まる名前のとき）。\n\n"
-                               "引数:\n"
-                               "  ゲームファイル  始めに開くゲームファイル（.mogu または .ini）。\n"
-                               "                  相対パスは、今いるフォルダから探します。\n");
+    if (!takesGameFile)
+        return text;
+    text += QStringLiteral("  --             これより後ろはすべてファイル名として扱います"
+                           "（「-」で始まる名前のとき）。\n\n"
+                           "引数:\n");
+    QStringList lines = program.gameFileHelp;
+    lines << QStringLiteral("相対パスは、今いるフォルダから探します。");
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        text += (i == 0 ? QStringLiteral("  ゲームファイル  ") : QString(18, u' ')) + lines[i] + u'\n';
     return text;
 }
 
@@ -56,7 +60,7 @@ CommandLine readCommandLine(const QStringList& arguments, const ProgramInfo& pro
     const QStringList names = parser.positionalArguments();
     if (names.isEmpty())
         return {};
-    if (!program.takesGameFile)
+    if (program.gameFileHelp.isEmpty())
         return refuse(command, QStringLiteral("ファイル名などの引数は受け付けません: %1").arg(names.join(u' ')));
     if (names.size() > 1)
         return refuse(command, QStringLiteral("ゲームファイルは一つだけ指定できます。"));

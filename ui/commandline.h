@@ -1,6 +1,6 @@
 #pragma once
-// The two programs' command lines: help, version, "--" and the launcher's one
-// optional game file. Every text printed is Japanese.
+// The two programs' command lines: help, version, "--" and the one optional
+// game file. Every text printed is Japanese.
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -10,7 +10,9 @@ namespace ui {
 struct ProgramInfo {
     QString name;        // as the windows name it: "ピョコラ"
     QString summary;     // one sentence on what the program does
-    bool takesGameFile;  // the launcher opens one game file named after the options
+    // The help's lines on the one game file the program takes after its
+    // options, the first saying what it is for; none: it takes no file.
+    QStringList gameFileHelp;
 };
 
 struct CommandLine {

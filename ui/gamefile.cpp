@@ -56,6 +56,12 @@ QString refusalReason(const mogu::WriteResult& result, const mogu::KeySpec* key)
             .arg(field, bad.isEmpty() ? QString() : describeCharacter(bad));
     case mogu::WriteStatus::TooLarge:
         return tooLargeReason(result.fileSize) + QStringLiteral("ファイルは変更されていません。");
+    case mogu::WriteStatus::NotAFile:
+        return QStringLiteral("保存先が装置や名前付きパイプなどで、ふつうのファイルではありません。\n"
+                              "ファイルは変更されていません。");
+    case mogu::WriteStatus::Busy:
+        return QStringLiteral("ほかのプログラムがこのファイルに書き込み中です。しばらくしてからもう一度試してください。\n"
+                              "ファイルは変更されていません。");
     default:
         return {};
     }
@@ -70,11 +76,7 @@ SaveResult saveResult(const QString& path, const mogu::WriteResult& written, con
     if (written.status != mogu::WriteStatus::IoError) {
         reason = refusalReason(written, key);
     } else {
-        int error = written.systemError;
-        // The writer refuses a folder in the file's place without an errno.
-        if (error == 0 && QFileInfo(path).isDir())
-            error = EISDIR;
-        reason = describeSystemError(error) + QStringLiteral("。\nファイルは変更されていません。");
+        reason = describeSystemError(written.systemError) + QStringLiteral("。\nファイルは変更されていません。");
     }
     return {written.status,
             QStringLiteral("\"%1\"を作成できませんでした。\n%2").arg(QDir::toNativeSeparators(path), reason)};
@@ -165,6 +167,10 @@ QString GameFile::reason() const {
 
 QString GameFile::read(const mogu::KeySpec& key) const {
     return fromCore(profile_.read(mogu::kSection, key.key, key.launcherDefault));
+}
+
+QString GameFile::readForMaker(const mogu::KeySpec& key) const {
+    return fromCore(profile_.read(mogu::kSection, key.key, key.makerDefault));
 }
 
 QString GameFile::read(const QString& section, const QString& key, const QString& fallback) const {

@@ -42,6 +42,9 @@ public:
     // (every entry of a file that could not be read is missing).
     QString read(mogu::KnownKey key) const { return read(*key); }
     QString read(const mogu::KeySpec& key) const;
+    // The same entry as the maker starts its field with: its maker default
+    // when it is missing, by the same rules otherwise.
+    QString readForMaker(const mogu::KeySpec& key) const;
     // Any entry, as the design's sGet_ini asks for one.
     QString read(const QString& section, const QString& key, const QString& fallback) const;
 

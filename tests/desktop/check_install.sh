@@ -35,10 +35,26 @@ grep -q '^application/x-mogu-game:\*\.mogu$' "$prefix/share/mime/globs" || fail 
 grep -q '^application/x-mogu-game text/plain$' "$prefix/share/mime/subclasses" ||
     fail "the game type is no subclass of text/plain"
 
+# Both programs take game files, and the launcher is the one that opens them
+# (the maker's file sorts first, so without the default the desktop would
+# pick it); asked as a desktop built on GLib asks, with only this prefix.
+for program in pyokora pokorin; do
+    grep -qx 'MimeType=application/x-mogu-game;' "$prefix/share/applications/$program.desktop" ||
+        fail "$program.desktop does not take game files"
+done
+update-desktop-database "$prefix/share/applications"
+mkdir "$X11_WORK/no-config"
+mime=$(env -i PATH="$prefix/bin:/usr/bin:/bin" XDG_DATA_DIRS="$prefix/share" XDG_DATA_HOME="$X11_WORK/no-config" \
+    XDG_CONFIG_HOME="$X11_WORK/no-config" XDG_CONFIG_DIRS="$X11_WORK/no-config" gio mime application/x-mogu-game)
+grep -qE '^Default application for .*: pyokora\.desktop$' <<<"$mime" || fail "the launcher is not the default: $mime"
+grep -qxP '\tpokorin\.desktop' <<<"$mime" || fail "the maker is not offered for game files: $mime"
+
 # Start the launcher the way the desktop does: the Exec line with %f replaced
 # by the file, from a folder that is not the kit's.
 exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/pyokora.desktop")
 [ "$exec_line" = "pyokora %f" ] || fail "unexpected Exec line: $exec_line"
+[ "$(sed -n 's/^Exec=//p' "$prefix/share/applications/pokorin.desktop")" = "pokorin %f" ] ||
+    fail "the maker's Exec line takes no file"
 x11_start
 cd "$X11_WORK"
 PATH="$prefix/bin:$PATH" x11_spawn "$X11_WORK/pyokora.log" pyokora "$kit/sample.mogu"

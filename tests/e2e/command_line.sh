@@ -4,6 +4,9 @@
 # launcher must not stand in for it), an absolute one, one after "--" whose
 # name starts with "-", one that does not exist (a message of its own, then
 # the empty board stays open), help, version and mistakes, all in Japanese.
+# The maker named a game revises it: walked through without a change, it
+# writes the game's own values back into that file; named a file that is not
+# there, it makes that file from its defaults.
 # usage: command_line.sh KIT_DIR ARTEFACT_DIR
 set -euo pipefail
 source "$(dirname "$0")/e2e.sh" "$@"
@@ -23,6 +26,17 @@ game "$KIT/sample.mogu" "キットのサンプル"
 game "$games/sample.mogu" "ここのゲーム"
 game "$games/-dash.mogu" "ダッシュのゲーム"
 game "$X11_WORK/elsewhere/other.mogu" "ほかのゲーム"
+
+# own_game FILE: a game as its author keeps it, a comment of theirs above
+# every entry set unlike the maker's defaults, in the order the maker writes.
+own_game() {
+    printf '%s\r\n' '; 自分で作ったゲーム' '[data]' mname=mole.bmp aname=hole.bmp 'wcolor=&H00C000C0&' \
+        'mcolor=&H00000000&' 'fontcolor=&H0000FFFF&' 'backcolor=&H00FF0000&' point=3 time=45 title=自作のゲーム \
+        hp=なし2 sakusya=作者 mogu=1 msp=700 x1=10 y1=4 x2=60 y2=4 x3=110 y3=4 x4=30 y4=70 x5=80 y5=70 |
+        iconv -f UTF-8 -t CP932 >"$1"
+}
+own_game "$games/自作.mogu"
+own_game "$games/-自作.mogu"
 
 # launch NAME FOLDER PROGRAM ARGS...: starts a program of the kit in FOLDER.
 launch() {
@@ -65,6 +79,41 @@ expect_not_found() {
     expect_exit "$PROGRAM_PID" "the launcher ($name)"
 }
 
+# The maker's short road, the client place of the button that leads on from
+# each page: Form1 to Form7, then "いいえ" on Form10 to Form8.
+readonly MAKER_ROAD=("76 88" "100 88" "100 88" "100 88" "100 88" "100 88" "100 88" "164 88")
+readonly CREATE_BUTTON="100 88" MAKER_END_BUTTON="168 88"
+
+page_click() {
+    x11_click $((PAGE_X + $1)) $((PAGE_Y + $2))
+}
+
+# expect_made NAME FILE EXPECTED: the maker just started walks its short road
+# without a change, presses "ファイルを作成", closes the message and ends by
+# "終了"; FILE then holds exactly the bytes of EXPECTED.
+expect_made() {
+    local name=$1 file=$2 expected=$3 page pages step before="$X11_WORK/page-before.png" message
+    page=$(x11_wait_new_window '^ポコリン$') || fail "$name: the maker's first page did not appear"
+    pages=("$page")
+    wait_painted "$PAGE_GEOMETRY"
+    for step in "${MAKER_ROAD[@]}"; do
+        x11_grab "$before" "$PAGE_GEOMETRY"
+        page_click $step
+        page=$(x11_wait_new_window '^ポコリン$' "${pages[@]}") || fail "$name: no page after a click at $step"
+        pages+=("$page")
+        wait_painted "$PAGE_GEOMETRY" "$before"
+    done
+    page_click $CREATE_BUTTON
+    message=$(x11_wait_new_window '^ポコリン$' "${pages[@]}") || fail "$name: no message after ファイルを作成"
+    wait_painted "$(x11_geometry "$message")"
+    shot "$name-created"
+    close_message "$message"
+    page_click $MAKER_END_BUTTON
+    expect_exit "$PROGRAM_PID" "the maker ($name)"
+    cmp -s "$file" "$expected" || fail "$name: $file is not as expected: $(iconv -f CP932 -t UTF-8 "$file" || true)"
+    [ ! -e "$KIT/pokorin.mogu" ] || fail "$name: the maker wrote beside itself too"
+}
+
 # expect_text NAME STATUS STREAM PATTERN PROGRAM ARGS...: runs the program to
 # its end; it ends with STATUS and prints a text matching PATTERN on STREAM
 # (stdout or stderr) and nothing on the other, in Japanese: no Latin letters
@@ -96,11 +145,14 @@ readonly TABLE=(
     "missing|not-found|$games|pyokora nothere.mogu"
     "launcher-help|text 0 stdout ^使い方:.pyokora.*ゲームファイル|/|pyokora --help"
     "launcher-version|text 0 stdout ^ピョコラ.\(pyokora\).バージョン.0\.95$|/|pyokora --version"
-    "maker-help|text 0 stdout ^使い方:.pokorin|/|pokorin -h"
+    "maker-help|text 0 stdout ^使い方:.pokorin.*ゲームファイル|/|pokorin -h"
     "maker-version|text 0 stdout ^ポコリン.\(pokorin\).バージョン.0\.95$|/|pokorin --version"
     "unknown-option|text 1 stderr 不明なオプション.*--bogus|/|pyokora --bogus"
     "two-games|text 1 stderr 一つだけ|/|pyokora 一.mogu 二.mogu"
-    "maker-with-a-file|text 1 stderr 引数|/|pokorin 作品.mogu"
+    "maker-relative|made $games/自作.mogu|$games|pokorin 自作.mogu"
+    "maker-dash-after-double-dash|made $games/-自作.mogu|$games|pokorin -- -自作.mogu"
+    "maker-new-file|made $games/新作.mogu $1/sample.mogu|$games|pokorin 新作.mogu"
+    "maker-two-files|text 1 stderr 一つだけ|/|pokorin 一.mogu 二.mogu"
 )
 
 for row in "${TABLE[@]}"; do
@@ -115,6 +167,12 @@ for row in "${TABLE[@]}"; do
     not-found)
         launch "$name" "$folder" "${words[@]}"
         expect_not_found "$name"
+        ;;
+    made)
+        # The file as it was named: a game's own, or the defaults for a new one.
+        if [ -e "$a" ]; then cp "$a" "$X11_WORK/expected.mogu"; else cp "$b" "$X11_WORK/expected.mogu"; fi
+        launch "$name" "$folder" "${words[@]}"
+        expect_made "$name" "$a" "$X11_WORK/expected.mogu"
         ;;
     text) expect_text "$name" "$a" "$b" "$c" "${words[@]}" ;;
     esac

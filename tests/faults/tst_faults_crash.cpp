@@ -2,11 +2,13 @@
 // writes the 23 entries round after round and is killed with SIGKILL at a
 // system call drawn from a fixed seed; the file is then always one of the
 // states whole writes produce (single-entry writes: any prefix of a round;
-// the maker's batch: whole rounds only).
+// the maker's batch: whole rounds only). And two writers in two processes
+// write one after the other.
 #include "settings/codepage.h"
 #include "settings/keys.h"
 #include "settings/profilefile.h"
 #include "support/files.h"
+#include "support/game.h"
 #include "support/skip.h"
 
 #include <QRegularExpression>
@@ -160,6 +162,21 @@ QString wellFormedness(const QByteArray& bytes) {
     return {};
 }
 
+// What becomes of a writer in another process that holds the file.
+enum class Holder { Finishes, IsKilled };
+
+// A child process, killed and reaped when the test leaves it behind.
+struct Child {
+    pid_t pid;
+    bool reaped = false;
+    ~Child() {
+        if (pid > 0 && !reaped) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
 } // namespace
 
 class TestFaultsCrash : public QObject {
@@ -239,6 +256,60 @@ private slots:
         // The kills must land inside writes, or the test proves nothing.
         QVERIFY(reached.size() > 1);
         QVERIFY(withLeftovers > 0);
+    }
+
+    // A writer in another process stops with the hard-linked file held, where
+    // an in-place rewrite would have torn it; this one waits until that writer
+    // has finished, or died, and then reads the file as it was left.
+    void secondWriterWaitsForTheFirst_data() {
+        QTest::addColumn<Holder>("holder");
+        QTest::newRow("the first finishes") << Holder::Finishes;
+        QTest::newRow("the first is killed") << Holder::IsKilled;
+    }
+
+    void secondWriterWaitsForTheFirst() {
+        QFETCH(Holder, holder);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(kName);
+        const QByteArray start = startFile();
+        QVERIFY(support::writeBytes(path, start));
+        const QByteArray other = QFile::encodeName(dir.filePath(QStringLiteral("link.mogu")));
+        QVERIFY(link(QFile::encodeName(path).constData(), other.constData()) == 0);
+        const std::string target = path.toStdString();
+
+        Child first{fork()};
+        QVERIFY(first.pid >= 0);
+        if (first.pid == 0) {
+            mogu::ProfileBatch batch(target);
+            const bool begun = batch.begin() && batch.put(mogu::kSection, "title", "first");
+            raise(SIGSTOP);
+            _exit(begun && batch.commit() ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(first.pid, &status, WUNTRACED), first.pid);
+        QVERIFY(WIFSTOPPED(status));
+
+        int waits = 0;
+        mogu::ProfileBatch second(target, [&](int) {
+            if (++waits == 1) {
+                kill(first.pid, holder == Holder::Finishes ? SIGCONT : SIGKILL);
+                first.reaped = waitpid(first.pid, &status, 0) == first.pid;
+            }
+            return waits < 10;
+        });
+        QVERIFY(second.begin());
+        QVERIFY(first.reaped);
+        QCOMPARE(WIFEXITED(status) && WEXITSTATUS(status) == 0, holder == Holder::Finishes);
+        QVERIFY(second.put(mogu::kSection, "sakusya", "second"));
+        QVERIFY(second.commit());
+
+        QByteArray expected = start;
+        if (holder == Holder::Finishes)
+            expected.replace("\r\ntitle=" + support::cp932(QStringLiteral("もぐらたたき")) + "\r\n", "\r\ntitle=first\r\n");
+        expected.replace("\r\nsakusya=ZUKU\r\n", "\r\nsakusya=second\r\n");
+        QCOMPARE(support::readBytes(path), expected);
+        QCOMPARE(support::readBytes(QFile::decodeName(other)), expected);
     }
 };
 

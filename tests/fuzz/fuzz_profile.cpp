@@ -1,7 +1,8 @@
 // Any bytes as a settings file, with no disk: a read never fails, stays
 // within its cut and gives the same answer from one read of the bytes as from
-// the parsed file asked again; a write either stores a value that reads back,
-// leaving every other entry as it was, or refuses and leaves the bytes alone.
+// the parsed file asked again; names compare as their folded texts do; a
+// write either stores a value that reads back, leaving every other entry as
+// it was, or refuses and leaves the bytes alone.
 #include "settings/codepage.h"
 #include "settings/profile.h"
 
@@ -148,6 +149,24 @@ void checkWrite(std::string_view old, std::string_view section, std::string_view
     require(bool(again.result) && again.bytes == edit.bytes, "writing the same value again changed the bytes");
 }
 
+// Names are compared a character at a time, never converted: the answer must
+// be the one the converted, folded names give. The other name is a slice of
+// the input, or the first one with its case changed by a conversion.
+void checkNames(std::string_view input, Choices& choices) {
+    const std::string_view name = input.substr(choices.below(input.size() + 1), choices.below(48));
+    for (const bool cp932 : {true, false}) {
+        const auto folded = [&](std::string_view text) {
+            return mogu::foldedName(cp932 ? mogu::cp932ToUtf8(text) : std::string(text));
+        };
+        const std::string upper = folded(name);
+        const std::optional<std::string> stored = cp932 ? mogu::utf8ToCp932(upper) : upper;
+        const std::string_view slice = input.substr(choices.below(input.size() + 1), name.size());
+        for (const std::string_view other : {std::string_view(stored ? *stored : upper), slice})
+            require(mogu::sameFoldedName(name, other, cp932) == (upper == folded(other)),
+                    "names compare otherwise than their folded texts", name);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -161,5 +180,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t from = choices.below(size + 1);
     const std::string_view slice = input.substr(from, choices.below(200));
     checkWrite(input, kSections[choices.below(std::size(kSections))], kKeys[choices.below(std::size(kKeys))], slice);
+    checkNames(input, choices);
     return 0;
 }

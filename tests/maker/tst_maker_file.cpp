@@ -185,7 +185,7 @@ private slots:
     // A write that cannot be done shows an error naming the file and the cause,
     // and the old file stays exactly as it was.
     void failureKeepsOldFile_data() {
-        QTest::addColumn<QString>("programFolder"); // under the temporary folder
+        QTest::addColumn<QString>("programFolder"); // under the temporary folder, or "link to" what the file is
         QTest::addColumn<maker::PageId>("page");
         QTest::addColumn<QString>("field"); // empty: nothing typed, on no page
         QTest::addColumn<QString>("text");
@@ -204,6 +204,9 @@ private slots:
             << QStringList{"blocker/pokorin.mogu", ui::describeSystemError(ENOTDIR)};
         QTest::newRow("read-only file")
             << "readonly" << maker::PageId() << "" << "" << QStringList{"readonly/pokorin.mogu"};
+        const QStringList notAFile{"ふつうのファイルではありません"};
+        QTest::newRow("symbolic link to /dev/null") << "link to /dev/null" << maker::PageId() << "" << "" << notAFile;
+        QTest::newRow("symbolic link to a FIFO") << "link to fifo" << maker::PageId() << "" << "" << notAFile;
     }
     void failureKeepsOldFile() {
         QFETCH(QString, programFolder);
@@ -214,6 +217,7 @@ private slots:
 
         const QByteArray old = fixture("existing.mogu");
         QString folder = dir_.path();
+        QString linkTarget;
         if (programFolder == "blocker") {
             QVERIFY(writeBytes(dir_.filePath(programFolder), "a file, not a folder"));
             folder = dir_.filePath(programFolder);
@@ -224,6 +228,11 @@ private slots:
             QVERIFY(writeBytes(folder + "/pokorin.mogu", old));
             QVERIFY(support::setMode(folder + "/pokorin.mogu", 0444));
             QVERIFY(support::setMode(folder, 0777) && support::setMode(dir_.path(), 0755));
+        } else if (programFolder.startsWith("link to ")) {
+            linkTarget = programFolder == "link to fifo" ? dir_.filePath("fifo") : QStringLiteral("/dev/null");
+            if (programFolder == "link to fifo")
+                QCOMPARE(mkfifo(QFile::encodeName(linkTarget).constData(), 0600), 0);
+            QVERIFY(QFile::link(linkTarget, dir_.filePath("pokorin.mogu")));
         } else {
             QVERIFY(writeBytes(dir_.filePath("pokorin.mogu"), old));
         }
@@ -260,9 +269,12 @@ private slots:
         const fakes::Message& message = fake_->messages.shown[0];
         QCOMPARE(message.title, QStringLiteral("ポコリン"));
         QCOMPARE(message.icon, ui::MessageIcon::Error);
-        QVERIFY2(message.text.contains(outputPath()), qPrintable(message.text));
+        QVERIFY2(message.text.startsWith("\"" + outputPath() + "\"を作成できませんでした。\n"), qPrintable(message.text));
         for (const QString& part : mentioned)
             QVERIFY2(message.text.contains(part), qPrintable(message.text));
+        // A failure of the file itself, not of a value, says the file is as it was.
+        if (field.isEmpty())
+            QVERIFY2(message.text.endsWith(QStringLiteral("\nファイルは変更されていません。")), qPrintable(message.text));
         for (const QChar c : message.text)
             QVERIFY2(c == u'\n' || (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format),
                      qPrintable(message.text));
@@ -272,6 +284,8 @@ private slots:
                  qPrintable(message.text));
         if (programFolder == "blocker")
             QCOMPARE(readBytes(folder), QByteArray("a file, not a folder"));
+        else if (!linkTarget.isEmpty())
+            QCOMPARE(QFileInfo(outputPath()).symLinkTarget(), linkTarget);
         else
             QCOMPARE(readBytes(outputPath()), old);
     }

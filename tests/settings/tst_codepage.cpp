@@ -58,6 +58,59 @@ private slots:
         QTEST(QByteArray::fromStdString(bad), "bad");
     }
 
+    // Every character, and every lead byte without its trail byte, reads as
+    // the conversion reads it.
+    void charactersReadAsConverted() {
+        for (int first = 0; first < 256; ++first) {
+            for (int second = 0; second < 256; ++second) {
+                std::string bytes{char(first), char(second)};
+                std::u32string walked;
+                for (std::string_view rest = bytes; !rest.empty();) {
+                    const mogu::Character character = mogu::cp932CharacterAt(rest);
+                    QCOMPARE(character.length, mogu::cp932CharLength(rest));
+                    walked += character.code;
+                    rest.remove_prefix(character.length);
+                }
+                const QString converted = QString::fromStdString(mogu::cp932ToUtf8(bytes));
+                QVERIFY2(converted.toStdU32String() == walked, qPrintable(QByteArray(bytes.data(), 2).toHex()));
+            }
+        }
+    }
+
+    void sameFoldedName_data() {
+        QTest::addColumn<QByteArray>("a");
+        QTest::addColumn<QByteArray>("b");
+        QTest::addColumn<bool>("cp932");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("ASCII letters ignore case") << QByteArray("Mogu") << QByteArray("mOGU") << true << true;
+        QTest::newRow("fullwidth letters ignore case")
+            << QByteArray("\x82\x81") << QByteArray("\x82\x60") << true << true;
+        QTest::newRow("NEC and IBM codes of one character") << QByteArray("\xED\x40") << QByteArray("\xFA\x5C") << true
+                                                            << true;
+        QTest::newRow("trail bytes that are letters keep their case")
+            << QByteArray("\x83\x61") << QByteArray("\x83\x41") << true << false;
+        QTest::newRow("two bytes that form no character are one U+FFFD")
+            << QByteArray("\x85\x40") << QByteArray("\xFF") << true << true;
+        QTest::newRow("a longer name is another") << QByteArray("ab") << QByteArray("abc") << true << false;
+        QTest::newRow("Greek in UTF-8") << QString("αβγ").toUtf8() << QString("ΑΒΓ").toUtf8() << false << true;
+        QTest::newRow("ill-formed UTF-8 is U+FFFD")
+            << QByteArray("a\xFF") << QString("a\uFFFD").toUtf8() << false << true;
+    }
+
+    void sameFoldedName() {
+        QFETCH(QByteArray, a);
+        QFETCH(QByteArray, b);
+        QFETCH(bool, cp932);
+        QFETCH(bool, same);
+        // The same answer as comparing the converted, folded names.
+        const auto folded = [&](const QByteArray& name) {
+            return mogu::foldedName(cp932 ? mogu::cp932ToUtf8(name.toStdString()) : name.toStdString());
+        };
+        QCOMPARE(folded(a) == folded(b), same);
+        QCOMPARE(mogu::sameFoldedName(a.toStdString(), b.toStdString(), cp932), same);
+        QCOMPARE(mogu::sameFoldedName(b.toStdString(), a.toStdString(), cp932), same);
+    }
+
     // Whether a file is taken as UTF-8 hangs on this check.
     void validUtf8_data() {
         QTest::addColumn<QByteArray>("bytes");

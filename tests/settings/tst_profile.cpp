@@ -18,6 +18,9 @@
 
 #include <csignal>
 #include <memory>
+#include <vector>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -147,8 +150,13 @@ private slots:
             "dflt", 3);
         row("quoted value with room for its closing quote", "[data]\r\nk=\"abc\"\r\n", "abc", "data", "k", "dflt", 4);
         row("quoted value cut like a plain one", "[data]\r\nk=\"abcd\"\r\n", "abc", "data", "k", "dflt", 3);
-        row("quoted double-byte value that just fits", "[data]\r\nk=\"" + kHyoCp932.repeated(2) + "\"\r\n", hyo,
-            "data", "k", "dflt", 4);
+        // Cut in characters first: two characters have room for the closing quote in a 5-byte buffer.
+        row("quoted double-byte value whose bytes just fit", "[data]\r\nk=\"" + kHyoCp932.repeated(2) + "\"\r\n",
+            hyo.repeated(2), "data", "k", "dflt", 4);
+        row("quoted katakana whose bytes just fit", "[data]\r\nNuqK3Vn0=\"" + cp932("ムヨ") + "\" \r\n", "ムヨ",
+            "data", "NuqK3Vn0", "dflt", 4);
+        row("quoted mixed value whose bytes just fit", "[data]\r\nnycjqG  =\"" + cp932("KE設K1kW nEOmT") + "\"\r\n",
+            "KE設K1kW nEOmT", "data", "nycjqG", "dflt", 14);
         row("fallback cut in code page bytes", "[data]\r\n", hyo.repeated(63), "data", "k", hyo.repeated(64));
         row("fallback without trailing spaces", "", "dflt", "data", "k", "dflt  ");
         row("fallback keeps leading spaces", "", "  d", "data", "k", "  d");
@@ -186,7 +194,40 @@ private slots:
         QByteArray manyKeys = "[data]\n";
         for (int i = 0; i < 2000; ++i)
             manyKeys += "k" + QByteArray::number(i) + "\n";
-        row("more keys than the index keeps", manyKeys + "k=v\n", "v");
+        row("two thousand keys without a value before the key", manyKeys + "k=v\n", "v");
+
+        // The index: a section's entries in blocks of 32, or of 4 KB of lines,
+        // each with a filter of its names' hashes, which cover a name's first
+        // 32 characters.
+        QByteArray oneByteKeys = "[data]\n";
+        for (int i = 0; i < 5000; ++i)
+            oneByteKeys += QByteArray(1, char('a' + i % 10)) + "\n";
+        row("a dense section of one-byte keys", oneByteKeys + "k=v\n", "v");
+        row("the first of two keys many blocks apart", "[data]\nk=1\n" + oneByteKeys.mid(7) + "k=2\n", "1");
+        row("a key after a line longer than a block", "[data]\nj=" + QByteArray(10000, 'x') + "\nk=v\n", "v");
+        row("a key in a block with a long line", "[data]\nk=v\nj=" + QByteArray(10000, 'x') + "\n", "v");
+        QByteArray sections;
+        for (int i = 0; i < 2000; ++i)
+            sections += "[s" + QByteArray::number(i) + "]\nk=" + QByteArray::number(i) + "\n";
+        row("the section after two thousand others", sections + "[data]\nk=v\n", "v");
+        const QString longName = QString(5000, u'表');
+        row("a key after a long double-byte key", "[data]\r\n" + kHyoCp932.repeated(5000) + "=long\r\nk=v\r\n", "v");
+        row("a long double-byte key", "[data]\r\n" + kHyoCp932.repeated(5000) + "=long\r\nk=v\r\n", "long", "data",
+            longName);
+        row("a long double-byte key one character longer", "[data]\r\n" + kHyoCp932.repeated(5000) + "=long\r\n",
+            "dflt", "data", longName + "表");
+        row("a long key of fullwidth letters ignores case",
+            "[data]\r\n" + QByteArray("\x82\x81").repeated(40) + "=v\r\n", "v", "data", QString(40, u'Ａ'));
+        const QByteArray alike(32, 'x');
+        row("keys alike in their first 32 characters", "[data]\nxa=1\n" + alike + "a=2\n" + alike + "b=3\n", "3",
+            "data", alike + "b");
+        row("a key of 32 characters and a longer one", "[data]\n" + alike + "a=1\n" + alike + "=2\n", "2", "data",
+            alike);
+        QString kanjiKeys = "[data]\n";
+        for (int i = 0; i < 3000; ++i)
+            kanjiKeys += QChar(0x4E00 + i) + QStringLiteral("=%1\n").arg(i);
+        row("UTF-16, a dense section of one-kanji keys", utf16(kanjiKeys + "k=v\n"), "v");
+        row("UTF-16, one of the kanji keys", utf16(kanjiKeys), "2345", "data", QString(QChar(0x4E00 + 2345)));
     }
 
     // The same answer from one read of the bytes and from a parsed file asked again and again.
@@ -427,11 +468,17 @@ private slots:
         QCOMPARE(entries(dir_->path()), QStringList{"game.mogu"});
     }
 
+    // A target that is no regular file is named for what it is, through a link too.
     void writeToOtherThanAFileFails_data() {
         QTest::addColumn<QString>("name");
-        QTest::newRow("folder is a file") << "plain/game.mogu";
-        QTest::newRow("directory") << "folder";
-        QTest::newRow("pipe") << "fifo";
+        QTest::addColumn<mogu::WriteStatus>("status");
+        QTest::addColumn<int>("error");
+        const auto notAFile = mogu::WriteStatus::NotAFile, ioError = mogu::WriteStatus::IoError;
+        QTest::newRow("folder is a file") << "plain/game.mogu" << ioError << ENOTDIR;
+        QTest::newRow("directory") << "folder" << ioError << EISDIR;
+        QTest::newRow("pipe") << "fifo" << notAFile << 0;
+        QTest::newRow("symbolic link to a pipe") << "to-fifo" << notAFile << 0;
+        QTest::newRow("symbolic link to /dev/null") << "to-null" << notAFile << 0;
     }
 
     void writeToOtherThanAFileFails() {
@@ -439,11 +486,15 @@ private slots:
         QVERIFY(writeBytes(file("plain"), "x"));
         QVERIFY(QDir(dir_->path()).mkdir("folder"));
         QVERIFY(mkfifo(str(file("fifo")).c_str(), 0600) == 0);
+        QVERIFY(symlink("fifo", str(file("to-fifo")).c_str()) == 0);
+        QVERIFY(symlink("/dev/null", str(file("to-null")).c_str()) == 0);
         const mogu::WriteResult result = writeEntry(file(name), "data", "k", "v");
-        QCOMPARE(result.status, mogu::WriteStatus::IoError);
+        QTEST(result.status, "status");
+        QTEST(result.systemError, "error");
         QVERIFY(!result.message.empty());
-        QCOMPARE(entries(dir_->path()), (QStringList{"fifo", "folder", "plain"}));
+        QCOMPARE(entries(dir_->path()), (QStringList{"fifo", "folder", "plain", "to-fifo", "to-null"}));
         QCOMPARE(readBytes(file("plain")), QByteArray("x"));
+        QCOMPARE(QFileInfo(file("to-null")).symLinkTarget(), QStringLiteral("/dev/null"));
     }
 
     void writeThroughLinkReplacesTarget() {
@@ -510,6 +561,91 @@ private slots:
             QCOMPARE(status.st_mode & 07777, 0640u);
         else
             QCOMPARE(status.st_mode & 07777, 0666u & ~currentMask());
+    }
+
+    // Batches on one file follow one another: the second finds the file held
+    // while the first writes it, waits, and then reads and keeps what the first
+    // wrote: a file replaced by a rename (the second must follow the name to
+    // the new file), a hard-linked one rewritten in place, and one the first
+    // creates (the folder is held while there is no file).
+    void batchesFollowOneAnother_data() {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("hardLinked");
+        QTest::newRow("replaced by a rename") << true << false;
+        QTest::newRow("rewritten in place") << true << true;
+        QTest::newRow("created by the first") << false << false;
+    }
+
+    void batchesFollowOneAnother() {
+        QFETCH(bool, exists);
+        QFETCH(bool, hardLinked);
+        const QByteArray before = "[data]\r\nk=old\r\n";
+        if (exists)
+            QVERIFY(writeBytes(file(), before));
+        if (hardLinked)
+            QVERIFY(link(str(file()).c_str(), str(file("other.mogu")).c_str()) == 0);
+        struct stat old {};
+        stat(str(file()).c_str(), &old);
+
+        mogu::ProfileBatch first(str(file()));
+        QVERIFY(first.begin());
+        QVERIFY(first.put("data", "k", "first"));
+        QVERIFY(first.put("data", "one", "1"));
+        int waits = 0;
+        bool firstLanded = false;
+        mogu::ProfileBatch second(str(file()), [&](int) {
+            // The first lands while the second waits for it.
+            if (++waits == 1)
+                firstLanded = bool(first.commit());
+            return waits < 10;
+        });
+        QVERIFY(second.begin());
+        QVERIFY(firstLanded);
+        QVERIFY(second.put("data", "two", "2"));
+        QVERIFY(second.commit());
+
+        const QByteArray both = "[data]\r\nk=first\r\none=1\r\ntwo=2\r\n";
+        QCOMPARE(readBytes(file()), both);
+        if (hardLinked) {
+            QCOMPARE(readBytes(file("other.mogu")), both);
+            struct stat now {};
+            QVERIFY(stat(str(file()).c_str(), &now) == 0);
+            QCOMPARE(now.st_ino, old.st_ino);
+        }
+    }
+
+    // A writer that cannot have the file gives up when its wait says so, with
+    // a refusal that says why, and writes nothing.
+    void writerGivesUpOnAHeldFile_data() {
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("existing file") << true;
+        QTest::newRow("new file") << false;
+    }
+
+    void writerGivesUpOnAHeldFile() {
+        QFETCH(bool, exists);
+        const QByteArray before = "[data]\r\nk=old\r\n";
+        if (exists)
+            QVERIFY(writeBytes(file(), before));
+        // Held here as another batch holds it: the file, or its folder while there is none.
+        const int held = open(str(exists ? file() : dir_->path()).c_str(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        QVERIFY(flock(held, LOCK_EX) == 0);
+        std::vector<int> attempts;
+        mogu::ProfileBatch batch(str(file()), [&](int attempt) {
+            attempts.push_back(attempt);
+            return attempt < 3;
+        });
+        const mogu::WriteResult begun = batch.begin();
+        close(held);
+        QCOMPARE(begun.status, mogu::WriteStatus::Busy);
+        QVERIFY2(begun.message.find(str(file())) != std::string::npos, begun.message.c_str());
+        QCOMPARE(attempts, (std::vector<int>{1, 2, 3}));
+        QCOMPARE(batch.put("data", "k", "v").status, mogu::WriteStatus::IoError);
+        QCOMPARE(batch.commit().status, mogu::WriteStatus::IoError);
+        QCOMPARE(entries(dir_->path()), exists ? QStringList{"game.mogu"} : QStringList{});
+        if (exists)
+            QCOMPARE(readBytes(file()), before);
     }
 
     // A file past the limit is no settings file: it is never read whole, found

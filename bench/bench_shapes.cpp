@@ -1,0 +1,238 @@
+// The slowest shapes a game file can take under the 64 MB bound, each loaded
+// the way the launcher loads a game: one mogu::readProfile, then the 25 reads
+// of section "data" a load makes. Each shape is loaded in a child process of
+// its own, so its peak memory is its own; the file holds the maker's defaults
+// after the shape, and every read must give them back.
+// Usage: bench_shapes [folder]   (default: $TMPDIR or /tmp)
+#include "settings/codepage.h"
+#include "settings/keys.h"
+#include "settings/profilefile.h"
+#include "timing.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kMB = 1024 * 1024;
+// Room left under the bound for the header and the game's entries.
+constexpr std::size_t kShapeBytes = mogu::kMaxProfileBytes - 4096;
+
+// The launcher's reads of one load, in its order: the marker first, the
+// display colours twice each.
+constexpr const char* kLoadReads[] = {"mogu",      "mname",     "aname", "wcolor", "mcolor", "backcolor", "backcolor",
+                                      "fontcolor", "fontcolor", "time",  "point",  "title",  "hp",        "sakusya",
+                                      "x1",        "y1",        "x2",    "y2",     "x3",     "y3",        "x4",
+                                      "y4",        "x5",        "y5",    "msp"};
+
+// Collects a file's text and writes it in pieces, so the benchmark itself
+// never holds a whole file.
+class Writer {
+public:
+    Writer(const std::string& path, bool utf16) : out_(path, std::ios::binary | std::ios::trunc), utf16_(utf16) {
+        if (utf16_) {
+            out_ << "\xFF\xFE";
+            size_ = 2;
+        }
+    }
+    ~Writer() { flush(); }
+    // `text` is code page 932 bytes, or for a UTF-16 file UTF-8 of the basic
+    // plane, two bytes a character.
+    void add(std::string_view text) {
+        buffer_ += text;
+        if (!utf16_)
+            size_ += text.size();
+        for (const char c : utf16_ ? text : std::string_view())
+            size_ += (c & 0xC0) == 0x80 ? 0 : 2;
+        if (buffer_.size() >= kMB)
+            flush();
+    }
+    std::size_t size() const { return size_; }
+    void addGame() {
+        for (const mogu::KeySpec& key : mogu::kKeys) {
+            const std::string value(key.makerDefault);
+            add(std::string(key.key) + "=" + (utf16_ ? value : *mogu::utf8ToCp932(value)) + "\r\n");
+        }
+    }
+
+private:
+    // Whole lines only, so no character is split between two pieces.
+    void flush() {
+        out_ << (utf16_ ? mogu::utf8ToUtf16(buffer_, false) : buffer_);
+        buffer_.clear();
+    }
+
+    std::ofstream out_;
+    bool utf16_;
+    std::string buffer_;
+    std::size_t size_ = 0; // of the file so far, as written
+};
+
+struct Shape {
+    const char* name;
+    bool utf16;
+    std::function<void(Writer&)> body; // writes the shape; the game follows it
+};
+
+// Lines made by `line(n)` for n = 0, 1, ... until the shape's bytes are used.
+void fill(Writer& out, const std::function<std::string(std::size_t)>& line) {
+    for (std::size_t n = 0;; ++n) {
+        const std::string next = line(n);
+        if (out.size() + next.size() * 2 > kShapeBytes) // * 2: room for UTF-16
+            return;
+        out.add(next);
+    }
+}
+
+constexpr std::string_view kLettersAndDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// No four-letter key of the game ("mogu", "time") ends in one of these.
+constexpr std::string_view kLastOfFour = "ABCDFGHIJKLMNOPQRSTVWXYZabcdfghijklmnopqrstvwxyz0123456789";
+
+// The n-th name of `length` characters from letters and digits.
+std::string counted(std::size_t n, std::size_t length, std::string_view last = kLettersAndDigits) {
+    std::string name;
+    for (std::size_t i = 1; i < length; ++i) {
+        name += kLettersAndDigits[n % kLettersAndDigits.size()];
+        n /= kLettersAndDigits.size();
+    }
+    return name + last[n % last.size()];
+}
+
+// A name that fills the shape on its own: `unit` over and over on one line.
+void oneKey(Writer& out, std::string_view unit) {
+    out.add("[data]\r\n");
+    std::string piece;
+    for (std::size_t i = 0; i < kMB / unit.size(); ++i)
+        piece += unit;
+    while (out.size() + piece.size() + 64 <= kShapeBytes)
+        out.add(piece);
+    out.add("\r\n");
+}
+
+const Shape kShapes[] = {
+    {"33 M one-byte keys", false,
+     [](Writer& out) {
+         out.add("[data]\n");
+         fill(out, [](std::size_t n) { return counted(n, 1) + "\n"; });
+     }},
+    {"13 M distinct four-byte keys", false,
+     [](Writer& out) {
+         out.add("[data]\n");
+         fill(out, [](std::size_t n) { return counted(n, 4, kLastOfFour) + "\n"; });
+     }},
+    {"16 M sections", false,
+     [](Writer& out) {
+         fill(out, [](std::size_t n) { return std::string{'[', kLettersAndDigits[n % 62], ']', '\n'}; });
+         out.add("[data]\r\n");
+     }},
+    {"one 64 MB key of 0xFF bytes", false, [](Writer& out) { oneKey(out, "\xFF"); }},
+    {"one 64 MB key of lone lead bytes", false, [](Writer& out) { oneKey(out, "\x81\x7F"); }},
+    {"one 64 MB key of kanji", false, [](Writer& out) { oneKey(out, "\x8A\xBF"); }},
+    {"21 M double-byte keys", false,
+     [](Writer& out) {
+         out.add("[data]\n");
+         // 漢字 from the first rows of level 1, every one a lead and a trail byte.
+         fill(out, [](std::size_t n) {
+             return std::string{char(0x89 + n % 7), char(0x40 + n % 60), '\n'};
+         });
+     }},
+    {"UTF-16, 64 MB of notes", true,
+     [](Writer& out) {
+         out.add("[data]\r\n");
+         fill(out, [](std::size_t n) { return "note" + std::to_string(n) + "=a line the launcher never reads\r\n"; });
+     }},
+    {"UTF-16, 16 M one-kanji keys", true,
+     [](Writer& out) {
+         out.add("[data]\n");
+         fill(out, [](std::size_t n) {
+             const char32_t c = 0x4E00 + n % 0x5000;
+             return std::string{char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F)), '\n'};
+         });
+     }},
+};
+
+struct Figures {
+    double ms = 0;
+    long peakKB = 0;
+    bool right = false; // every read gave the maker's default
+};
+
+// One load as the launcher makes it: the file read and parsed once, its entries read from that.
+bool load(const std::string& path) {
+    const mogu::Profile game = mogu::readProfile(path);
+    bool right = true;
+    for (const char* name : kLoadReads) {
+        const mogu::KeySpec* key = mogu::findKey(name);
+        right = game.read(mogu::kSection, key->key, key->launcherDefault) == key->makerDefault && right;
+    }
+    return right;
+}
+
+// The load in a child of its own: its median time over three loads and its peak memory.
+Figures measure(const std::string& path) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        std::exit(1);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        Figures figures;
+        figures.right = true;
+        figures.ms = bench::medianMs([&] { figures.right = load(path) && figures.right; }, 0, 3);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        figures.peakKB = usage.ru_maxrss;
+        const bool sent = write(pipeFds[1], &figures, sizeof figures) == sizeof figures;
+        _exit(sent ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    Figures figures;
+    const bool got = read(pipeFds[0], &figures, sizeof figures) == sizeof figures;
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "the load of %s failed\n", path.c_str());
+        std::exit(1);
+    }
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string folder = argc > 1 ? argv[1] : (tmp && *tmp ? tmp : "/tmp");
+    const std::string path = folder + "/bench-shapes.mogu";
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("a launcher's load (readProfile and its 25 reads) of files near the bound (%s)\n", folder.c_str());
+    std::printf("this program's own peak before any load: %.1f MB\n", double(usage.ru_maxrss) / 1024);
+    std::printf("%-34s %8s %12s %14s %8s\n", "", "file MB", "ms per load", "peak MB", "answers");
+    for (const Shape& shape : kShapes) {
+        std::size_t size = 0;
+        {
+            Writer out(path, shape.utf16);
+            shape.body(out);
+            out.addGame();
+            size = out.size();
+        }
+        if (size > mogu::kMaxProfileBytes) {
+            std::fprintf(stderr, "%s: %zu bytes, past the bound\n", shape.name, size);
+            return 1;
+        }
+        const Figures figures = measure(path);
+        std::printf("%-34s %8.1f %12.1f %14.1f %8s\n", shape.name, double(size) / kMB, figures.ms,
+                    double(figures.peakKB) / 1024, figures.right ? "right" : "WRONG");
+        std::fflush(stdout);
+    }
+    unlink(path.c_str());
+    return 0;
+}

@@ -1,0 +1,30 @@
+# Run at install time: makes the launcher the default program for game files
+# in the applications folder's mimeapps.list. The maker takes game files too,
+# and desktops without a default pick the program whose file sorts first,
+# which is the maker's. A list already there keeps every line it has, and an
+# entry for the type that it holds is left alone.
+set(list "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${MOGU_APPLICATIONS_DIR}/mimeapps.list")
+set(entry "application/x-mogu-game=pyokora.desktop;")
+set(text "")
+if(EXISTS "${list}")
+    file(READ "${list}" text)
+endif()
+if(text MATCHES "(^|\n)[ \t]*application/x-mogu-game[ \t]*=")
+    message(STATUS "Keeping: ${list} (it names a program for game files)")
+    return()
+endif()
+string(FIND "${text}" "[Default Applications]\n" section)
+if(section EQUAL -1)
+    if(NOT text STREQUAL "" AND NOT text MATCHES "\n$")
+        string(APPEND text "\n")
+    endif()
+    string(APPEND text "[Default Applications]\n${entry}\n")
+else()
+    string(LENGTH "[Default Applications]\n" header)
+    math(EXPR after "${section} + ${header}")
+    string(SUBSTRING "${text}" 0 ${after} head)
+    string(SUBSTRING "${text}" ${after} -1 tail)
+    set(text "${head}${entry}\n${tail}")
+endif()
+file(WRITE "${list}" "${text}")
+message(STATUS "Installing: ${list} (the launcher opens game files)")

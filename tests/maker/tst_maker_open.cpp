@@ -1,0 +1,299 @@
+// The maker opened on a game file, from its command line or by a drop on a
+// page: every field starts from the file, the previews show its pictures,
+// "ファイルを作成" writes back into it and keeps the rest of it; a file that is
+// no game is named and never written.
+#include "maker/wizard.h"
+#include "settings/profilefile.h"
+#include "support/controls.h"
+#include "support/drop.h"
+#include "support/fakes.h"
+#include "support/files.h"
+#include "support/game.h"
+#include "ui/platform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+using enum maker::PageId;
+using support::readBytes;
+using support::writeBytes;
+
+// A value unlike its maker default for every entry, the marker included.
+const std::pair<const char*, const char*> kValues[] = {
+    {"mname", "pics\\mole.bmp"}, {"aname", "hole.bmp"},  {"wcolor", "&H00C000C0&"}, {"mcolor", "&H00000000&"},
+    {"fontcolor", "&H0000FFFF&"}, {"backcolor", "&H00FF0000&"}, {"point", "2.5"}, {"time", "30"},
+    {"title", "テストゲーム"}, {"hp", "http://example.invalid/game/"}, {"sakusya", "テスト"}, {"mogu", "2"},
+    {"msp", "750"}, {"x1", "10"}, {"y1", "4"}, {"x2", "60"}, {"y2", "4"}, {"x3", "110"}, {"y3", "4"},
+    {"x4", "30"}, {"y4", "70"}, {"x5", "80"}, {"y5", "70"},
+};
+
+// The entries above amid what an author or another tool may have put around
+// them: comments, other sections (one with a key of the same name), a blank
+// line and an unknown key.
+QByteArray handMadeGame() {
+    QByteArray bytes = "; made by hand\r\n[other]\r\ntitle=not this one\r\n\r\n[data]\r\n; the author's note\r\n";
+    for (const auto& [key, value] : kValues) {
+        bytes += support::cp932(QStringLiteral("%1=%2\r\n").arg(QLatin1String(key), QString::fromUtf8(value)));
+        if (QByteArray(key) == "mogu")
+            bytes += "level=hard\r\n";
+    }
+    return bytes + "[after]\r\nx1=1\r\n";
+}
+
+QString valueOf(const mogu::KeySpec& key) {
+    for (const auto& [name, value] : kValues) {
+        if (key.key == name)
+            return QString::fromUtf8(value);
+    }
+    return {};
+}
+
+QColor firstPixel(const ui::ImageBox* box) { return box->picture().image().pixelColor(0, 0); }
+
+} // namespace
+
+class TestMakerOpen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        ui::prepareApplication(*qApp);
+        startFolder_ = QDir::currentPath();
+    }
+    void init() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(QDir().mkpath(dir_.filePath("kit")) && QDir().mkpath(dir_.filePath("games/pics")));
+        for (const char* picture : {"pics/mole.bmp", "hole.bmp"})
+            QVERIFY(QFile::copy(QStringLiteral(MOGU_TEST_DATA "/launcher/") + picture, games(picture)));
+        fake_ = std::make_unique<fakes::Services>();
+        wizard_ = std::make_unique<maker::Wizard>(fake_->services(), dir_.filePath("kit/pokorin"));
+    }
+    void cleanup() {
+        wizard_.reset();
+        fake_.reset();
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+        QCOMPARE(QDir::currentPath(), startFolder_);
+        QDir(dir_.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(dir_.path()));
+    }
+
+    // Every field holds the file's value, whether its page was built before
+    // the file was opened or after; written back, the file stays byte for byte.
+    void everyEntryComesBackAsItWas_data() {
+        QTest::addColumn<bool>("pagesBuiltFirst");
+        QTest::newRow("pages built after the file opens") << false;
+        QTest::newRow("pages built before the file opens") << true;
+    }
+    void everyEntryComesBackAsItWas() {
+        QFETCH(bool, pagesBuiltFirst);
+        const QByteArray original = handMadeGame();
+        QVERIFY(writeBytes(games("game.mogu"), original));
+        if (pagesBuiltFirst) {
+            for (const maker::PageSpec& page : maker::kPages)
+                wizard_->page(page.id);
+        }
+        wizard_->openFile(games("game.mogu"), nullptr);
+        QVERIFY(fake_->messages.shown.empty());
+
+        for (const mogu::KeySpec& key : mogu::kKeys) {
+            if (const std::optional<maker::FieldPlace> at = maker::placeOf(key))
+                QCOMPARE(wizard_->page(at->page)->field(at->field)->text(), valueOf(key));
+        }
+        // The pictures are found in the game's folder, the subfolder written the Windows way.
+        QCOMPARE(firstPixel(wizard_->page(Form2)->Image1), QColor(255, 0, 0));
+        QCOMPARE(firstPixel(wizard_->page(Form3)->Image1), QColor(128, 64, 0));
+
+        create();
+        QCOMPARE(readBytes(games("game.mogu")), original);
+        QCOMPARE(createdMessages(), QStringList{"\"game.mogu\"で作成しました。"});
+        QCOMPARE(support::entries(dir_.filePath("kit")), QStringList());
+    }
+
+    // One revised field changes its one line.
+    void oneRevisedFieldChangesOneEntry() {
+        const QByteArray original = handMadeGame();
+        QVERIFY(writeBytes(games("game.mogu"), original));
+        wizard_->openFile(games("game.mogu"), nullptr);
+        controls::field(wizard_->page(Form11), "speed")->setText("900");
+        create();
+        QCOMPARE(readBytes(games("game.mogu")), QByteArray(original).replace("\r\nmsp=750\r\n", "\r\nmsp=900\r\n"));
+    }
+
+    // A missing picture, or a game's folder without it, leaves the built-in
+    // one; an empty name too, though the launcher would show nothing.
+    void picturesTheGameLacks() {
+        QVERIFY(writeBytes(games("game.mogu"), support::gameFile({{"mogu", "1"}, {"mname", "gone.bmp"}, {"aname", ""}})));
+        wizard_->openFile(games("game.mogu"), nullptr);
+        for (const maker::PageId id : {Form2, Form3}) {
+            maker::Page* page = wizard_->page(id);
+            QVERIFY(!page->Image1->picture().isEmpty());
+            QCOMPARE(page->Image1->picture(), page->Image2->picture());
+            const maker::Page fresh(maker::kPages[maker::rowOf(id)]);
+            QCOMPARE(page->Image1->picture().image(), fresh.Image2->picture().image());
+        }
+        QCOMPARE(controls::field(wizard_->page(Form2), "fname")->text(), "gone.bmp");
+        QCOMPARE(controls::field(wizard_->page(Form3), "fname")->text(), "");
+    }
+
+    // A file that does not exist is a new game of that name, made from the
+    // defaults. Any other file that is no game is named with the reason; the
+    // wizard keeps its defaults and writes beside the maker, never into it.
+    void filesThatAreNoGame_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // "" for the file that opens as a new game
+        QTest::newRow("missing") << "missing" << "";
+        QTest::newRow("no marker") << "no marker" << "ポコリンのiniファイルではありません。";
+        QTest::newRow("marker 0") << "marker 0" << "ポコリンのiniファイルではありません。";
+        QTest::newRow("too large") << "too large" << "ファイルが大きすぎます";
+        QTest::newRow("folder") << "folder" << "ふつうのファイルではありません。";
+        QTest::newRow("named pipe") << "fifo" << "ふつうのファイルではありません。";
+    }
+    void filesThatAreNoGame() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString path = games("game.mogu");
+        QByteArray bytes = support::gameFile({{"mogu", kind == "marker 0" ? "0" : "1"}, {"title", "よそ"}});
+        if (kind == "no marker")
+            bytes = support::gameFile({{"title", "よそ"}});
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+        else if (kind == "fifo")
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind != "missing")
+            QVERIFY(writeBytes(path, bytes));
+        if (kind == "too large")
+            QVERIFY(QFile::resize(path, qint64(mogu::kMaxProfileBytes) + 1));
+
+        wizard_->openFile(path, nullptr);
+        QCOMPARE(controls::field(wizard_->page(Form7), "title")->text(), "もぐらたたき");
+        create();
+
+        const QByteArray sample = readBytes(QStringLiteral(MOGU_KIT_DIR "/sample.mogu"));
+        if (reason.isEmpty()) {
+            QCOMPARE(readBytes(path), sample);
+            QCOMPARE(createdMessages(), QStringList{"\"game.mogu\"で作成しました。"});
+            QVERIFY(!QFile::exists(dir_.filePath("kit/pokorin.mogu")));
+            return;
+        }
+        QCOMPARE(fake_->messages.shown.size(), std::size_t(2));
+        const fakes::Message& refused = fake_->messages.shown[0];
+        QCOMPARE(refused.title, "ポコリン");
+        QCOMPARE(refused.icon, ui::MessageIcon::Error);
+        for (const QString& part : {path, reason})
+            QVERIFY2(refused.text.contains(part), qPrintable(refused.text));
+        // Besides the file's name, only the launcher's word for a game file, "ini", is not Japanese.
+        QVERIFY2(fakes::latinLetters(refused.text, {path, "ini"}).isEmpty(), qPrintable(refused.text));
+        QCOMPARE(fake_->messages.shown[1].text, "\"pokorin.mogu\"で作成しました。");
+        QCOMPARE(readBytes(dir_.filePath("kit/pokorin.mogu")), sample);
+        if (kind == "too large")
+            QCOMPARE(QFileInfo(path).size(), qint64(mogu::kMaxProfileBytes) + 1);
+        else if (kind == "folder" || kind == "fifo")
+            QCOMPARE(QFileInfo(path).isFile(), false);
+        else
+            QCOMPARE(readBytes(path), bytes);
+    }
+
+    // A game dropped after values were typed replaces them all, as opening a
+    // file does in any editor, and becomes the file written.
+    void dropAfterTyping() {
+        const QByteArray original = handMadeGame();
+        QVERIFY(writeBytes(games("game.mogu"), original));
+        wizard_->start();
+        controls::field(wizard_->page(Form2), "fname")->setText("typed.bmp");
+        maker::Page* form7 = wizard_->page(Form7);
+        form7->show();
+        QLineEdit* title = controls::field(form7, "title");
+        title->setText("打った題");
+        const drop::Answer answer = drop::file(form7, games("game.mogu"), title->geometry().center());
+        QVERIFY(answer.entered && answer.dropped);
+        QCOMPARE(title->text(), "テストゲーム");
+        QCOMPARE(controls::field(wizard_->page(Form2), "fname")->text(), "pics\\mole.bmp");
+        create();
+        QCOMPARE(readBytes(games("game.mogu")), original);
+        QCOMPARE(createdMessages(), QStringList{"\"game.mogu\"で作成しました。"});
+    }
+
+    // Any place on a page takes a game file, its text boxes too (which
+    // never get the file's name as text); the first of several files counts.
+    // Whatever else is dragged is refused, and so is a file offered only to be
+    // moved: the file manager would delete it.
+    void dropsOnAPage_data() {
+        QTest::addColumn<QStringList>("dragged"); // under the games folder, or a URL
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<Qt::DropActions>("offered");
+        QTest::addColumn<QString>("opened"); // "" when refused
+        const Qt::DropActions any = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QTest::newRow("on the instruction text") << QStringList{"game.mogu"} << "label" << any << "game.mogu";
+        QTest::newRow("on a text box") << QStringList{"game.mogu"} << "fname" << any << "game.mogu";
+        QTest::newRow("on a button") << QStringList{"game.mogu"} << "Command1" << any << "game.mogu";
+        QTest::newRow("an older .ini") << QStringList{"OLD.INI"} << "label" << any << "OLD.INI";
+        QTest::newRow("offered as a link") << QStringList{"game.mogu"} << "label" << Qt::DropActions(Qt::LinkAction)
+                                           << "game.mogu";
+        QTest::newRow("several files") << QStringList{"OLD.INI", "game.mogu"} << "label" << any << "OLD.INI";
+        QTest::newRow("a picture") << QStringList{"hole.bmp"} << "fname" << any << "";
+        QTest::newRow("a picture first") << QStringList{"hole.bmp", "game.mogu"} << "label" << any << "";
+        QTest::newRow("a game on the web") << QStringList{"http://example.invalid/game.mogu"} << "label" << any << "";
+        QTest::newRow("offered only to be moved") << QStringList{"game.mogu"} << "label"
+                                                  << Qt::DropActions(Qt::MoveAction) << "";
+    }
+    void dropsOnAPage() {
+        QFETCH(QStringList, dragged);
+        QFETCH(QString, place);
+        QFETCH(Qt::DropActions, offered);
+        QFETCH(QString, opened);
+        for (const char* name : {"game.mogu", "OLD.INI"})
+            QVERIFY(writeBytes(games(name), support::gameFile({{"mogu", "1"}, {"title", name}})));
+        QList<QUrl> urls;
+        for (const QString& name : dragged)
+            urls << (name.contains(':') ? QUrl(name) : QUrl::fromLocalFile(games(name)));
+        maker::Page* form2 = wizard_->page(Form2);
+        form2->show();
+        QLineEdit* fname = controls::field(form2, "fname");
+        const QPoint at = place == "label"      ? QPoint(20, 12)
+                          : place == "fname"    ? fname->geometry().center()
+                                                : controls::button(form2, place)->geometry().center();
+
+        const drop::Answer answer = drop::urls(form2, urls, at, offered);
+        QCOMPARE(answer.entered, !opened.isEmpty());
+        QCOMPARE(answer.dropped, !opened.isEmpty());
+        QVERIFY(fake_->messages.shown.empty());
+        if (opened.isEmpty()) {
+            QCOMPARE(wizard_->output().path, dir_.filePath("kit/pokorin.mogu"));
+            QCOMPARE(fname->text(), "mogu.ico");
+            return;
+        }
+        QCOMPARE(answer.action, offered & Qt::CopyAction ? Qt::CopyAction : Qt::LinkAction);
+        QCOMPARE(wizard_->output().path, games(opened));
+        QCOMPARE(controls::field(wizard_->page(Form7), "title")->text(), opened);
+        QCOMPARE(fname->text(), "mogu.ico");
+    }
+
+private:
+    QString games(const QString& name) const { return dir_.filePath("games/" + name); }
+    void create() {
+        maker::Page* form8 = wizard_->page(Form8);
+        form8->show();
+        QTest::mouseClick(controls::button(form8, "Command1"), Qt::LeftButton);
+    }
+    QStringList createdMessages() const {
+        QStringList texts;
+        for (const fakes::Message& message : fake_->messages.shown)
+            texts << message.text;
+        return texts;
+    }
+
+    QTemporaryDir dir_;
+    QString startFolder_;
+    std::unique_ptr<fakes::Services> fake_;
+    std::unique_ptr<maker::Wizard> wizard_;
+};
+
+QTEST_MAIN(TestMakerOpen)
+#include "tst_maker_open.moc"
