@@ -32,6 +32,8 @@ namespace {
 class OldEffectSound final : public ui::SoundService {
 public:
     void prepare() override {}
+    void load(const QString&, ui::OutsideFiles&) override {}
+    void stop() override {}
     bool playAsync(const QString& fileName) override {
         if (!effect_) {
             effect_ = std::make_unique<QSoundEffect>();

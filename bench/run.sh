@@ -40,6 +40,16 @@ echo
 echo "== loading a big or broken file"
 QT_QPA_PLATFORM=offscreen ./bench_load "$disk" 2>/dev/null
 echo
+echo "== hostile game folders (about 30 s)"
+(
+    source "$root/bench/soundserver.sh"
+    server_folder=$(mktemp -d)
+    start_sound_server "$server_folder"
+    QT_QPA_PLATFORM=offscreen ./bench_media "$disk" 2>/dev/null
+    stop_sound_server
+    rm -rf "$server_folder"
+)
+echo
 echo "== mole speed (about 15 s)"
 QT_QPA_PLATFORM=offscreen ./bench_moles "$disk" 2>/dev/null
 echo

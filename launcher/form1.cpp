@@ -8,6 +8,7 @@
 #include "settings/keys.h"
 #include "settings/textnum.h"
 #include "ui/filedrop.h"
+#include "ui/outsidefiles.h"
 #include "ui/platform.h"
 
 #include <QCloseEvent>
@@ -53,6 +54,7 @@ private:
 } // namespace
 
 const QString Form1::kOpenFilter = QStringLiteral("moguファイル(*.mogu)|*.mogu|旧ポコリンファイル(*.ini)|*.ini|");
+const QString Form1::kHitSound = QStringLiteral("!!.wav");
 
 Form1::Form1(ui::Services services, QWidget* parent) : ui::Window(parent), services_(services) {
     setObjectName(QStringLiteral("Form1"));
@@ -170,11 +172,14 @@ bool Form1::loadGameFile(const QString& path) {
         return false;
     }
 
-    if (std::optional<ui::Picture> picture = ui::Picture::load(sGet_ini("mname")))
+    // The pictures and the hit sound pass one door, so this load lists each
+    // folder they are looked up in at most once.
+    ui::OutsideFiles files;
+    if (std::optional<ui::Picture> picture = ui::Picture::load(sGet_ini("mname"), files))
         setMolePicture(*picture);
 
     // One decode for a and the five holes.
-    if (std::optional<ui::Picture> picture = ui::Picture::load(sGet_ini("aname")))
+    if (std::optional<ui::Picture> picture = ui::Picture::load(sGet_ini("aname"), files))
         setHolePicture(*picture);
 
     if (std::optional<QColor> colour = colourFromCode(sGet_ini("wcolor")))
@@ -208,6 +213,7 @@ bool Form1::loadGameFile(const QString& path) {
 
     Command4->setEnabled(true);
     services_.sound.prepare();
+    services_.sound.load(kHitSound, files);
     return true;
 }
 
@@ -253,7 +259,7 @@ void Form1::holeClicked(int hole) {
         playHitSound();
 }
 
-void Form1::playHitSound() { Module1::sPlay_wav(services_.sound, QStringLiteral("!!.wav")); }
+void Form1::playHitSound() { Module1::sPlay_wav(services_.sound, kHitSound); }
 
 void Form1::countdownTick() {
     if (round.countdownTick())
@@ -265,6 +271,7 @@ void Form1::endRound() {
     // countdown tick under it would end the round a second time.
     Timer1.stop();
     Timer2.stop();
+    services_.sound.stop();
     QString message = QStringLiteral("得点は") + round.score() + QStringLiteral("点でした。");
     if (const QString best = keepBestScore(bestScoreFolder, sIniPath, round.score()); !best.isEmpty())
         message += QLatin1Char('\n') + best;

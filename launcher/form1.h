@@ -45,6 +45,8 @@ public:
 
     // The open dialog's filter.
     static const QString kOpenFilter;
+    // The wave file a hit plays, looked up when a game is loaded.
+    static const QString kHitSound;
 
     // One entry of the settings file at sIniPath, or sDefault when it is
     // missing; by a key of the table, with its launcher default. During a

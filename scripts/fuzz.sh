@@ -3,16 +3,19 @@
 # its seed corpus; the committed corpora are never written to.
 #   fuzz_profile: any bytes as a settings file, read and written (FUZZ_SECONDS, default 60);
 #   fuzz_board: any bytes as a game file, opened by the real board offscreen
-#               (FUZZ_BOARD_SECONDS, default 30).
+#               (FUZZ_BOARD_SECONDS, default 30);
+#   fuzz_pictures: any bytes as a picture file, through the container check
+#               alone (FUZZ_PICTURES_SECONDS, default 30), from seeds made here.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 seconds=${FUZZ_SECONDS:-60}
 board_seconds=${FUZZ_BOARD_SECONDS:-30}
+pictures_seconds=${FUZZ_PICTURES_SECONDS:-30}
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DMOGU_FUZZ=ON -DMOGU_BUILD_UI=ON -DMOGU_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target fuzz_profile fuzz_board --parallel "$(nproc)"
+cmake --build "$build" --target fuzz_profile fuzz_board fuzz_pictures picture_seeds --parallel "$(nproc)"
 
 # The board fuzzer writes its game files here; a memory file system keeps the rate up.
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/mogu-fuzz.XXXXXX")
@@ -61,4 +64,8 @@ run_fuzzer fuzz_profile "$seconds" "$root/tests/fuzz/corpus" -- -max_len=16384 |
 # leaks are still looked for when the run ends.
 run_fuzzer fuzz_board "$board_seconds" "$root/tests/fuzz/board-corpus" "$root/tests/fuzz/corpus" \
     -- -dict="$root/tests/fuzz/board.dict" -max_len=4096 -detect_leaks=0 || failed=1
+mkdir -p "$tmp/picture-seeds"
+ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/tests/fuzz/picture_seeds" "$tmp/picture-seeds"
+run_fuzzer fuzz_pictures "$pictures_seconds" "$tmp/picture-seeds" \
+    -- -dict="$root/tests/fuzz/pictures.dict" -max_len=65536 || failed=1
 exit "$failed"

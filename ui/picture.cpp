@@ -1,7 +1,6 @@
 #include "ui/picture.h"
 
-#include "ui/gamefile.h"
-#include "ui/platform.h"
+#include "ui/outsidefiles.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -9,10 +8,27 @@
 namespace ui {
 
 namespace {
-bool withinLimits(const QSize& size) {
-    return size.width() <= kMaxPictureSide && size.height() <= kMaxPictureSide
-        && qint64(size.width()) * size.height() <= kMaxPicturePixels;
+
+// The decoded picture may take what the largest accepted one takes at 16 bits
+// a channel, and no more.
+constexpr int kDecodeLimitMb = int(mogu::kMaxPicturePixels * 8 / (1024 * 1024)) + 1;
+
+const char* formatName(mogu::PictureFormat format) {
+    switch (format) {
+    case mogu::PictureFormat::Bmp:
+        return "bmp";
+    case mogu::PictureFormat::Ico:
+        return "ico";
+    case mogu::PictureFormat::Jpeg:
+        return "jpeg";
+    case mogu::PictureFormat::Gif:
+        return "gif";
+    case mogu::PictureFormat::Png:
+        return "png";
+    }
+    return "";
 }
+
 } // namespace
 
 Picture::Picture(QImage image)
@@ -23,28 +39,36 @@ const QImage& Picture::image() const {
     return image_ ? *image_ : empty;
 }
 
-std::optional<Picture> Picture::load(const QString& fileName, const OpenCall& openFile) {
+std::optional<Picture> Picture::load(const QString& fileName, OutsideFiles& files) {
     if (fileName.isEmpty())
         return Picture();
-    const mogu::RegularFile file =
-        readFile(resolveFileName(fileName), kMaxPictureFileBytes, openFile);
+    const mogu::RegularFile file = files.read(fileName, mogu::kMaxPictureFileBytes);
     if (file.state != mogu::RegularFile::State::Read)
         return std::nullopt;
-    QByteArray bytes = QByteArray::fromRawData(file.bytes.data(), qsizetype(file.bytes.size()));
+    return decode(file.bytes);
+}
+
+std::optional<Picture> Picture::load(const QString& fileName, const OpenCall& openFile) {
+    OutsideFiles files(openFile);
+    return load(fileName, files);
+}
+
+std::optional<Picture> Picture::decode(std::string_view file) {
+    const mogu::CheckedPicture checked = mogu::checkPicture(file);
+    if (!checked)
+        return std::nullopt;
+    QByteArray bytes = QByteArray::fromRawData(checked.bytes.data(), qsizetype(checked.bytes.size()));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
 
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
+    // Only the decoder of the format the check found sees the bytes.
+    QImageReader reader(&buffer, formatName(checked.format));
+    reader.setAutoDetectImageFormat(false);
+    reader.setAllocationLimit(kDecodeLimitMb);
     if (!reader.canRead())
         return std::nullopt;
-    if (const QSize size = reader.size(); size.isValid() && !withinLimits(size))
-        return std::nullopt;
-
-    // A GIF reports the size of its first frame, but decodes to the size of its
-    // logical screen, which can be larger.
     QImage image = reader.read();
-    if (image.isNull() || !withinLimits(image.size()))
+    if (image.isNull() || !mogu::withinPictureLimits(image.width(), image.height()))
         return std::nullopt;
     return Picture(std::move(image));
 }

@@ -1,14 +1,18 @@
 #pragma once
 // Pictures with identity: assigning a picture to several image boxes shares
 // the one picture, and the empty picture's identity is 0.
+#include "settings/picturecheck.h"
 #include "settings/regularfile.h"
 
 #include <QImage>
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace ui {
+
+class OutsideFiles;
 
 class Picture {
 public:
@@ -18,12 +22,17 @@ public:
     // How a load opens its file (open(2) unless a test says otherwise).
     using OpenCall = mogu::OpenCall;
 
-    // A new picture from a BMP, ICO, JPEG or GIF file, found relative to the
-    // working folder; an empty name gives the empty picture. Nothing when the
-    // file is missing, no regular file (a FIFO, a device, a folder), not a
-    // picture, damaged or implausibly large. The open never waits, and what is
-    // decoded is the file that was opened.
+    // A new picture from a BMP, ICO, JPEG, GIF or PNG file, found through
+    // `files` (relative to the working folder); an empty name gives the empty
+    // picture. Nothing when the file is missing, no regular file (a FIFO, a
+    // device, a folder), larger than kMaxPictureFileBytes, not a picture,
+    // damaged, or too large or too costly to decode (mogu::checkPicture).
+    // The open never waits, and what is decoded is the file that was opened.
+    static std::optional<Picture> load(const QString& fileName, OutsideFiles& files);
+    // The same through a door of its own.
     static std::optional<Picture> load(const QString& fileName, const OpenCall& openFile = {});
+    // The picture in a file's bytes, after the same check.
+    static std::optional<Picture> decode(std::string_view file);
 
     // A picture of its own, with an identity of its own, sharing these pixels.
     Picture duplicate() const { return isEmpty() ? Picture() : Picture(*image_); }
@@ -37,11 +46,5 @@ public:
 private:
     std::shared_ptr<const QImage> image_;
 };
-
-// Largest picture file, side and area a load accepts; a file or a header that
-// claims more is refused before any pixels are decoded.
-inline constexpr std::size_t kMaxPictureFileBytes = 8 * 1024 * 1024;
-inline constexpr int kMaxPictureSide = 8192;
-inline constexpr qint64 kMaxPicturePixels = 32LL * 1024 * 1024;
 
 } // namespace ui

@@ -91,41 +91,6 @@ QString userDataFolder() { return QStandardPaths::writableLocation(QStandardPath
 
 bool setWorkingFolder(const QString& folder) { return QDir::setCurrent(folder); }
 
-QString resolveFileName(const QString& name) {
-    if (name.isEmpty() || QFileInfo::exists(name))
-        return name;
-    QString path = name;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (QFileInfo::exists(path))
-        return path;
-
-    const bool absolute = path.startsWith(QLatin1Char('/'));
-    QDir dir = absolute ? QDir::root() : QDir::current();
-    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QString& part = parts[i];
-        QString match;
-        if (dir.exists(part)) {
-            match = part;
-        } else {
-            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-            for (const QString& entry : entries) {
-                if (entry.compare(part, Qt::CaseInsensitive) == 0) {
-                    match = entry;
-                    break;
-                }
-            }
-        }
-        if (match.isEmpty())
-            return name;
-        if (i + 1 == parts.size())
-            return dir.filePath(match);
-        if (!dir.cd(match))
-            return name;
-    }
-    return name;
-}
-
 QStringList toQtNameFilters(const QString& filterText) {
     QStringList parts = filterText.split(QLatin1Char('|'));
     if (!parts.isEmpty() && parts.last().isEmpty())

@@ -44,12 +44,6 @@ QString userDataFolder();
 // looked up there.
 bool setWorkingFolder(const QString& folder);
 
-// A file name as written in a settings file made on Windows: when the name does
-// not exist as given, backslashes are read as separators and each part is
-// matched without regard to letter case. Returns the name to open (the input
-// itself when nothing better exists).
-QString resolveFileName(const QString& name);
-
 // "description|pattern|description|pattern|" -> Qt name filters
 // ("description (pattern pattern)"), patterns split at ";".
 QStringList toQtNameFilters(const QString& filterText);

@@ -8,6 +8,8 @@ class QWidget;
 
 namespace ui {
 
+class OutsideFiles;
+
 enum class MessageIcon { Information, Error };
 
 class MessageService {
@@ -33,9 +35,16 @@ public:
     // Gets the audio ready ahead of the first sound, so that it does not wait
     // for it; called when a game is loaded and when a round starts.
     virtual void prepare() = 0;
-    // Starts playing a wave file and returns at once; a missing or unplayable
-    // file sounds the desktop's beep instead and returns false.
+    // Looks up, reads and checks the wave file `fileName` once for the game
+    // just loaded, through that load's door: the hits until the next load
+    // play what was read, and touch no file.
+    virtual void load(const QString& fileName, OutsideFiles& files) = 0;
+    // Starts playing a wave file (the one loaded under that name, else it is
+    // loaded now, once) and returns at once; a missing or unplayable file
+    // sounds the desktop's beep instead and returns false.
     virtual bool playAsync(const QString& fileName) = 0;
+    // Stops a sound still playing; called when a round ends.
+    virtual void stop() = 0;
 };
 
 class RandomSource {

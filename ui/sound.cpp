@@ -1,9 +1,8 @@
 #include "ui/sound.h"
 
-#include "ui/gamefile.h"
+#include "ui/outsidefiles.h"
 #include "ui/platform.h"
 #include "ui/soundoutput.h"
-#include "ui/wave.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,7 +10,6 @@
 #include <QPluginLoader>
 #include <QStringList>
 #include <limits>
-#include <optional>
 
 namespace ui {
 
@@ -44,32 +42,43 @@ void QtSoundService::prepare() {
     output_ = hooks_.openOutput();
 }
 
-bool QtSoundService::playAsync(const QString& fileName) {
+void QtSoundService::load(const QString& fileName, OutsideFiles& files) {
     // A game may bring its own sound into its folder; the kit's is the fallback.
-    QStringList candidates{QFileInfo(resolveFileName(fileName)).absoluteFilePath()};
+    QStringList candidates{QDir::current().absoluteFilePath(fileName)};
     if (QFileInfo(fileName).isRelative())
-        candidates << QFileInfo(resolveFileName(QDir(hooks_.kitFolder).filePath(fileName))).absoluteFilePath();
+        candidates << QDir(hooks_.kitFolder).absoluteFilePath(fileName);
     candidates.removeDuplicates();
-    std::optional<Wave> wave;
+    loaded_ = Loaded{fileName, std::nullopt};
     for (const QString& path : candidates) {
-        const mogu::RegularFile file = readFile(path, std::size_t(kMaxSoundFileBytes));
-        if (file.state == mogu::RegularFile::State::Read) {
-            wave = parseWave(QByteArray::fromRawData(file.bytes.data(), qsizetype(file.bytes.size())));
-            if (wave)
-                break;
+        const mogu::RegularFile file = files.read(path, std::size_t(kMaxSoundFileBytes));
+        if (file.state != mogu::RegularFile::State::Read)
+            continue;
+        std::optional<Wave> wave =
+            parseWave(QByteArray::fromRawData(file.bytes.data(), qsizetype(file.bytes.size())), kMaxSoundMs);
+        if (wave) {
+            loaded_->wave = std::move(wave);
+            return;
         }
     }
+}
 
+bool QtSoundService::playAsync(const QString& fileName) {
+    if (!loaded_ || loaded_->name != fileName) {
+        OutsideFiles files(hooks_.openFile);
+        load(fileName, files);
+    }
     prepare();
-    if (!wave || !output_ || !output_->start(*wave)) {
+    if (!loaded_->wave || !output_ || !output_->start(*loaded_->wave)) {
         release();
         hooks_.beep();
         return false;
     }
-    const qint64 openMs = wave->durationMs() + kSoundReleaseMarginMs;
+    const qint64 openMs = loaded_->wave->durationMs() + kSoundReleaseMarginMs;
     release_.start(int(std::min<qint64>(openMs, std::numeric_limits<int>::max())));
     return true;
 }
+
+void QtSoundService::stop() { release(); }
 
 void QtSoundService::release() {
     release_.stop();

@@ -1,12 +1,16 @@
 #pragma once
-// The hit sound: a wave file played on the sound module's stream, which is
-// closed again once the sound is over, so the launcher sleeps between rounds.
+// The hit sound: a wave file read once per loaded game and played on the sound
+// module's stream, which is closed again once the sound is over or the round
+// ends, so the launcher sleeps between rounds.
+#include "settings/regularfile.h"
 #include "ui/platform.h"
 #include "ui/services.h"
+#include "ui/wave.h"
 
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace ui {
 
@@ -15,8 +19,10 @@ class SoundOutput;
 // How long after its start a sound's stream stays open beyond the sound's
 // own length: the device's latency plays the last frames after that.
 inline constexpr int kSoundReleaseMarginMs = 250;
-// The largest wave file read; a bigger one gets the beep.
+// The largest wave file read; a bigger one is passed over like a broken one.
 inline constexpr qint64 kMaxSoundFileBytes = 16 * 1024 * 1024;
+// A hit plays at most the start of a longer sound.
+inline constexpr int kMaxSoundMs = 3000;
 
 class QtSoundService final : public SoundService {
 public:
@@ -27,6 +33,8 @@ public:
         // The sound module's output, or nullptr when the module is missing.
         std::function<std::unique_ptr<SoundOutput>()> openOutput;
         std::function<void()> beep;
+        // How a play of a name not loaded before opens its file.
+        mogu::OpenCall openFile = {};
     };
 
     // The sound module and the launcher's own "!!.wav" in `kitFolder` (the
@@ -38,9 +46,13 @@ public:
     // Loads the sound module (once).
     void prepare() override;
     // A relative name is looked up in the working folder, then in the kit
-    // folder; a name that is no regular file, unreadable or no playable wave
-    // is skipped. Beeps when nothing plays.
+    // folder; a name that is no regular file, unreadable, larger than
+    // kMaxSoundFileBytes or no playable wave is passed over. At most
+    // kMaxSoundMs of the sound is kept.
+    void load(const QString& fileName, OutsideFiles& files) override;
+    // Beeps when nothing plays.
     bool playAsync(const QString& fileName) override;
+    void stop() override;
 
     // Runs while a stream is open; its timeout closes the stream.
     const QTimer& releaseTimer() const { return release_; }
@@ -48,9 +60,15 @@ public:
 private:
     void release();
 
+    struct Loaded {
+        QString name;
+        std::optional<Wave> wave; // nothing: the beep
+    };
+
     Hooks hooks_;
     bool prepared_ = false;
     std::unique_ptr<SoundOutput> output_;
+    std::optional<Loaded> loaded_;
     QTimer release_;
 };
 

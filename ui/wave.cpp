@@ -7,7 +7,6 @@ namespace ui {
 namespace {
 
 constexpr int kMaxChannels = 8;
-constexpr quint32 kMaxSampleRate = 384000;
 constexpr quint16 kPcm = 1;
 constexpr quint16 kFloat = 3;
 constexpr quint16 kExtensible = 0xFFFE;
@@ -42,7 +41,8 @@ bool readFormat(const char* chunk, qint64 size, Wave& wave) {
     const quint32 rate = get32(chunk + 4);
     const quint16 blockAlign = get16(chunk + 12);
     const std::optional<SampleFormat> format = sampleFormat(tag, get16(chunk + 14));
-    if (!format || channels < 1 || channels > kMaxChannels || rate < 1 || rate > kMaxSampleRate)
+    if (!format || channels < 1 || channels > kMaxChannels || rate < quint32(kMinSampleRate)
+        || rate > quint32(kMaxSampleRate))
         return false;
     wave.channels = channels;
     wave.sampleRate = int(rate);
@@ -52,7 +52,7 @@ bool readFormat(const char* chunk, qint64 size, Wave& wave) {
 
 } // namespace
 
-std::optional<Wave> parseWave(const QByteArray& bytes) {
+std::optional<Wave> parseWave(const QByteArray& bytes, qint64 maxMs) {
     if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
         return std::nullopt;
     Wave wave;
@@ -70,10 +70,13 @@ std::optional<Wave> parseWave(const QByteArray& bytes) {
         } else if (header[0] == 'd' && header[1] == 'a' && header[2] == 't' && header[3] == 'a') {
             if (!haveFormat)
                 return std::nullopt;
-            const qint64 whole = size - size % wave.bytesPerFrame();
-            if (whole == 0)
+            const qint64 frameBytes = wave.bytesPerFrame();
+            qint64 frames = size / frameBytes;
+            if (frames == 0)
                 return std::nullopt;
-            wave.frames = bytes.mid(at + 8, whole);
+            if (maxMs < frames * 1000 / wave.sampleRate)
+                frames = std::max<qint64>(maxMs * wave.sampleRate / 1000, 1);
+            wave.frames = bytes.mid(at + 8, frames * frameBytes);
             return wave;
         }
         at += 8 + declared + (declared & 1); // chunks are padded to an even size

@@ -3,9 +3,15 @@
 // and the frames themselves.
 #include <QByteArray>
 #include <QtGlobal>
+#include <limits>
 #include <optional>
 
 namespace ui {
+
+// The rates every audio output plays: below 50 Hz one of its 20 ms periods
+// holds less than one frame, and Qt's output divides by that.
+inline constexpr int kMinSampleRate = 8000;
+inline constexpr int kMaxSampleRate = 192000;
 
 enum class SampleFormat { UInt8, Int16, Int32, Float };
 
@@ -25,8 +31,10 @@ struct Wave {
 };
 
 // The sound of a RIFF/WAVE file holding 8, 16 or 32-bit integer or 32-bit
-// float samples (plain or extensible format chunk). Nothing for any other file,
-// an unknown format, or a sound without one whole frame.
-std::optional<Wave> parseWave(const QByteArray& bytes);
+// float samples (plain or extensible format chunk) at 1 to 8 channels and a
+// rate from kMinSampleRate to kMaxSampleRate. Nothing for any other file, an
+// unknown format or rate, or a sound without one whole frame. A longer sound
+// keeps the whole frames of its first `maxMs`.
+std::optional<Wave> parseWave(const QByteArray& bytes, qint64 maxMs = std::numeric_limits<qint64>::max());
 
 } // namespace ui

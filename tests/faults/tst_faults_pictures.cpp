@@ -1,14 +1,15 @@
 // Damaged pictures never crash the load and never cost unbounded memory:
-// truncated and bit-flipped BMP, ICO, GIF and JPEG files, and headers that
-// claim a huge size, either load as a valid picture or give nothing. A name
+// truncated and bit-flipped BMP, ICO, GIF, JPEG and PNG files, and headers that
+// claim a huge size, either load as a valid picture or give nothing; files
+// made to be costly to decode give their first picture or nothing. A name
 // that is no regular file when it is opened gives nothing at once.
+#include "settings/picturecheck.h"
 #include "ui/picture.h"
 #include "support/files.h"
+#include "support/pictures.h"
 #include "support/process.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,79 +20,15 @@
 
 namespace {
 
-// Far above what the largest accepted picture (kMaxPicturePixels at 4 bytes) needs.
-constexpr long kMaxGrowthKb = 320 * 1024;
+// Far above what the largest accepted picture (kMaxPicturePixels at 8 bytes) needs.
+constexpr long kMaxGrowthKb = 128 * 1024;
 
-QImage sample() {
-    QImage image(24, 20, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setBrush(QColor(128, 64, 0));
-    painter.drawEllipse(2, 2, 18, 15);
-    painter.fillRect(0, 16, 24, 4, Qt::green);
-    return image;
-}
-
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-void put16(QByteArray& bytes, qsizetype at, quint16 v) {
-    bytes[at] = char(v & 0xFF);
-    bytes[at + 1] = char(v >> 8);
-}
-
-void put32(QByteArray& bytes, qsizetype at, quint32 v) {
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = char((v >> (8 * i)) & 0xFF);
-}
-
-// Qt writes no GIF: a four-colour one by hand. A clear code after every two
-// pixels keeps every LZW code three bits wide.
-QByteArray gif(int width, int height) {
-    QByteArray bytes = "GIF89a";
-    bytes += QByteArray(4, '\0');
-    put16(bytes, 6, quint16(width));
-    put16(bytes, 8, quint16(height));
-    bytes += QByteArray::fromHex("910000" "000000" "ff0000" "00ff00" "804000");
-    bytes += QByteArray::fromHex("2c00000000") + QByteArray(5, '\0');
-    put16(bytes, bytes.size() - 5, quint16(width));
-    put16(bytes, bytes.size() - 3, quint16(height));
-    bytes += char(2); // LZW minimum code size
-
-    QByteArray data;
-    quint32 bits = 0;
-    int used = 0;
-    const auto code = [&](quint32 c) {
-        bits |= c << used;
-        used += 3;
-        for (; used >= 8; used -= 8, bits >>= 8)
-            data += char(bits & 0xFF);
-    };
-    for (int i = 0; i < width * height; ++i) {
-        if (i % 2 == 0)
-            code(4);
-        code(quint32((i / width + i % width) % 4));
-    }
-    code(5);
-    if (used > 0)
-        data += char(bits & 0xFF);
-    for (qsizetype at = 0; at < data.size(); at += 255) {
-        const QByteArray block = data.mid(at, 255);
-        bytes += char(block.size());
-        bytes += block;
-    }
-    return bytes + QByteArray("\0;", 2);
-}
+using pictures::put32;
 
 QByteArray valid(const QByteArray& format) {
     if (format == "gif")
-        return gif(24, 20);
-    return encoded(sample(), format.constData());
+        return pictures::gif(24, 20);
+    return pictures::encoded(pictures::sample(), format.constData());
 }
 
 // The same file with a header that claims far more pixels than it holds.
@@ -132,9 +69,7 @@ QList<QByteArray> huge(const QByteArray& format, const QByteArray& file) {
 }
 
 bool plausible(const ui::Picture& picture) {
-    const QSize size = picture.image().size();
-    return !picture.isEmpty() && !picture.image().isNull() && size.width() <= ui::kMaxPictureSide
-        && size.height() <= ui::kMaxPictureSide && qint64(size.width()) * size.height() <= ui::kMaxPicturePixels;
+    return !picture.isEmpty() && mogu::withinPictureLimits(picture.image().width(), picture.image().height());
 }
 
 } // namespace
@@ -145,7 +80,7 @@ class TestFaultsPictures : public QObject {
 private slots:
     void damagedPicturesLoadOrFail_data() {
         QTest::addColumn<QByteArray>("format");
-        for (const char* format : {"bmp", "ico", "gif", "jpg"})
+        for (const char* format : {"bmp", "ico", "gif", "jpg", "png"})
             QTest::newRow(format) << QByteArray(format);
     }
 
@@ -194,6 +129,125 @@ private slots:
         qInfo("%s: %d damaged files loaded, %d gave nothing; peak memory grew by %ld KB", format.constData(), loaded,
               refused, growth);
         QVERIFY2(growth < kMaxGrowthKb, qPrintable(QStringLiteral("peak memory grew by %1 KB").arg(growth)));
+    }
+
+    // Files made to cost a decoder what no size limit sees: text chunks that
+    // inflate, scans that each pass over the picture, frames walked to learn a
+    // size. The check hands the decoder only the first picture (transparency
+    // kept) or refuses the file, and the load gives that picture or nothing.
+    void hostileContainers_data() {
+        using Verdict = mogu::CheckedPicture::Verdict;
+        using namespace pictures;
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("verdict");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("transparentCorner");
+        QTest::addColumn<QByteArrayList>("absent");  // what neither the decoder nor the picture may see
+        QTest::addColumn<qsizetype>("keptAtMost"); // bytes handed to the decoder, 0 for any
+        const auto row = [](const char* name, const QByteArray& file, const char* fileName, Verdict verdict,
+                            QSize size = {}, bool transparent = false, QByteArrayList absent = {},
+                            qsizetype keptAtMost = 0) {
+            QTest::newRow(name) << file << QString::fromLatin1(fileName) << int(verdict) << size << transparent
+                                << absent << keptAtMost;
+        };
+        const QSize small(24, 20);
+
+        const QByteArray png = encoded(sample(), "png");
+        QByteArray texts;
+        for (int i = 0; i < 100; ++i)
+            texts += compressedText(64 * 1024);
+        row("PNG named .ico, 100 zTXt chunks", withPngChunks(png, texts), "mole.ico", Verdict::Accepted, small, true,
+            {"zTXt", "Comment"});
+        const QByteArray ancillary = pngChunk("tEXt", QByteArray("Title\0plain", 11))
+                                   + pngChunk("iTXt", QByteArray("Title\0\0\0\0\0inter", 15))
+                                   + pngChunk("iCCP", QByteArray("icc\0\0", 5) + qCompress(QByteArray(1000, 'p')).mid(4))
+                                   + pngChunk("eXIf", "MM\0*") + pngChunk("sPLT", QByteArray("s\0\x08", 3))
+                                   + pngChunk("acTL", QByteArray(8, '\0')) + pngChunk("fcTL", QByteArray(26, '\0'))
+                                   + pngChunk("prVt", "private");
+        row("PNG with texts, a profile, EXIF, a palette and animation", withPngChunks(png, ancillary), "mole.png",
+            Verdict::Accepted, small, true, {"tEXt", "iTXt", "iCCP", "eXIf", "sPLT", "acTL", "fcTL", "prVt", "Title"});
+        row("PNG with a critical chunk no decoder knows", withPngChunks(png, pngChunk("CRIT", "x")), "mole.png",
+            Verdict::Damaged);
+        QByteArray header = png.mid(16, 13);
+        header.replace(0, 8, QByteArray::fromHex("0000138800001388")); // 5000 x 5000
+        row("PNG claiming 5000 x 5000", png.left(8) + pngChunk("IHDR", header) + png.mid(33), "mole.png",
+            Verdict::TooLarge);
+        row("PNG without its data", png.left(33), "mole.png", Verdict::Damaged);
+        const QByteArray rows = QByteArray(16 * 17, '\0');
+        row("PNG whose data inflates to its rows", greyPng(16, 16, rows), "mole.png", Verdict::Accepted, QSize(16, 16));
+        row("PNG whose data inflates 2 MB past its rows", greyPng(16, 16, rows + QByteArray(2 * 1024 * 1024, '\0')),
+            "mole.png", Verdict::TooCostly);
+
+        const QByteArray ico = encoded(sample(), "ico");
+        row("icon holding a PNG with 100 zTXt chunks", icon(withPngChunks(png, texts), 24, 20), "mole.ico",
+            Verdict::Accepted, small, true, {"zTXt", "Comment"});
+        row("icon of three entries", icon(ico.mid(22), 24, 20, 3), "mole.ico", Verdict::Accepted, small, true, {},
+            ico.size());
+        QByteArray wide = ico.mid(22);
+        put32(wide, 4, 100000);
+        row("icon whose bitmap claims 100000 pixels across", icon(wide, 0, 20), "mole.ico", Verdict::TooLarge);
+
+        const QByteArray jpeg = encoded(sample(), "jpeg", true);
+        row("progressive JPEG, 1000 more scans", withScans(jpeg, kDcRefinementScan, 1000), "mole.jpg",
+            Verdict::TooCostly);
+        row("progressive JPEG, 100 more scans", withScans(jpeg, kDcRefinementScan, 100), "mole.jpg", Verdict::Accepted,
+            small);
+        QImage grey(2048, 2048, QImage::Format_RGB32);
+        grey.fill(Qt::gray);
+        row("2048 x 2048 progressive JPEG, 150 more luma passes", withScans(encoded(grey, "jpeg", true), kLumaAcScan, 150),
+            "mole.jpg", Verdict::TooCostly);
+        const QByteArray comment = QByteArray::fromHex("fffe0010") + "secret comment";
+        const QByteArray exif = QByteArray::fromHex("ffe1000a") + QByteArray("Exif\0\0MM", 8);
+        row("JPEG with a comment and EXIF", jpeg.left(2) + comment + exif + jpeg.mid(2), "mole.jpg", Verdict::Accepted,
+            small, false, {"secret comment", "Exif"});
+
+        row("GIF of 100000 frames of 1 x 1", gif(1, 1, 100000), "mole.gif", Verdict::Accepted, QSize(1, 1), false, {},
+            64);
+        // 22 codes of the growing table fill 16 x 16 pixels; the rest would cost a decoder 4 million.
+        row("GIF whose codes stand for far more pixels than its frame", lzwBomb(16, 16, 1000), "mole.gif",
+            Verdict::Accepted, QSize(16, 16), false, {}, 128);
+        const QByteArray blocks = gifExtension('\xfe', "secret comment")
+                                + gifExtension('\xff', QByteArray("NETSCAPE2.0\x03\x01\0\0", 15))
+                                + QByteArray::fromHex("21f9040100000000"); // colour 0 transparent
+        row("GIF with a comment, an application block and a transparent colour", withGifBlocks(gif(24, 20), blocks),
+            "mole.gif", Verdict::Accepted, small, true, {"secret comment", "NETSCAPE"});
+
+        row("TIFF", QByteArray("II*\0") + QByteArray(100, '\0'), "mole.bmp", Verdict::NotAPicture);
+        row("text", "not a picture", "mole.ico", Verdict::NotAPicture);
+    }
+    void hostileContainers() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, name);
+        QFETCH(int, verdict);
+        QFETCH(QSize, size);
+        QFETCH(bool, transparentCorner);
+        QFETCH(QByteArrayList, absent);
+        QFETCH(qsizetype, keptAtMost);
+
+        const mogu::CheckedPicture checked = mogu::checkPicture(file.toStdString());
+        QCOMPARE(int(checked.verdict), verdict);
+        const QByteArray kept = QByteArray::fromStdString(checked.bytes);
+        for (const QByteArray& part : absent)
+            QVERIFY2(!kept.contains(part), part.constData());
+        if (keptAtMost)
+            QVERIFY2(kept.size() <= keptAtMost, qPrintable(QString::number(kept.size())));
+
+        QTemporaryDir dir;
+        QVERIFY(support::writeBytes(dir.filePath(name), file));
+        const std::optional<ui::Picture> picture = ui::Picture::load(dir.filePath(name));
+        QCOMPARE(bool(picture), bool(checked));
+        if (!picture)
+            return;
+        QCOMPARE(QSize(checked.width, checked.height), size);
+        QCOMPARE(picture->image().size(), size);
+        QCOMPARE(picture->image().pixelColor(0, 0).alpha() == 0, transparentCorner);
+        // What was left out changes no pixel: the decoder makes the same of the whole file.
+        QCOMPARE(picture->image().convertToFormat(QImage::Format_ARGB32),
+                 QImage::fromData(file).convertToFormat(QImage::Format_ARGB32));
+        const QString texts = picture->image().textKeys().join(' ') + picture->image().text();
+        for (const QByteArray& part : absent)
+            QVERIFY2(!texts.contains(QString::fromLatin1(part)), qPrintable(texts));
     }
 
     // A FIFO put in the picture's place just before the open (where a check

@@ -51,8 +51,10 @@ private slots:
         open(file);
         QCOMPARE(board_->sIniPath, fixture(file));
         QCOMPARE(board_->Command4->isEnabled(), accepted);
-        // A game that loads gets the sound ready for its first hit; a rejected file does not.
+        // A game that loads gets the sound ready and its hit sound read for its
+        // first hit; a rejected file does not.
         QCOMPARE(fake_->sound.prepared, accepted ? 1 : 0);
+        QCOMPARE(fake_->sound.loaded, accepted ? QStringList{QStringLiteral("!!.wav")} : QStringList{});
         if (accepted) {
             QVERIFY(fake_->messages.shown.empty());
             QCOMPARE(fake_->end.count, 0);

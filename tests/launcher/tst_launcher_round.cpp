@@ -105,8 +105,9 @@ private slots:
         QCOMPARE(fake_->sound.played.size(), 1);
     }
 
-    // The score message comes with both timers already stopped, so no tick can
-    // end the round again under it; afterwards the board is ready for a new round.
+    // The score message comes with both timers and the sound already stopped,
+    // so no tick can end the round again under it; afterwards the board is
+    // ready for a new round.
     void roundEnd() {
         board_->round.setRoundLength(QStringLiteral("1"));
         board_->startRound();
@@ -116,7 +117,11 @@ private slots:
         }
         showMoleAt(3);
         bool timersStopped = false;
-        fake_->messages.onShow = [&] { timersStopped = !board_->Timer1.isActive() && !board_->Timer2.isActive(); };
+        int soundStops = 0;
+        fake_->messages.onShow = [&] {
+            timersStopped = !board_->Timer1.isActive() && !board_->Timer2.isActive();
+            soundStops = fake_->sound.stopped;
+        };
         board_->countdownTick();
 
         QCOMPARE(fake_->messages.shown.size(), size_t(1));
@@ -125,6 +130,7 @@ private slots:
         QCOMPARE(message.title, QStringLiteral("テストゲーム"));
         QCOMPARE(message.icon, ui::MessageIcon::Information);
         QVERIFY(timersStopped);
+        QCOMPARE(soundStops, 1); // the last hit's sound ends with the round
 
         for (ui::ImageBox* hole : board_->mogu)
             QVERIFY(hole->picture() == board_->a());

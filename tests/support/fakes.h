@@ -49,13 +49,17 @@ public:
 class Sound final : public ui::SoundService {
 public:
     void prepare() override { ++prepared; }
+    void load(const QString& fileName, ui::OutsideFiles&) override { loaded << fileName; }
     bool playAsync(const QString& fileName) override {
         played << fileName;
         return succeed;
     }
+    void stop() override { ++stopped; }
+    QStringList loaded;
     QStringList played;
     bool succeed = true;
     int prepared = 0;
+    int stopped = 0;
 };
 
 // The sound module's stream: records each wave it is given and each stop.

@@ -1,15 +1,19 @@
 // The hit sound: which wave file plays, what counts as a playable wave, the
-// stream that is closed once the sound is over, and the beep when nothing plays.
+// one reading of it per loaded game, the stream that is closed once the sound
+// is over or the round ends, and the beep when nothing plays.
 #include "support/fakes.h"
 #include "support/files.h"
+#include "ui/outsidefiles.h"
 #include "ui/sound.h"
 #include "ui/soundoutput.h"
 #include "ui/wave.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPluginLoader>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -70,6 +74,7 @@ private slots:
         modules_ = 0;
         beeps_ = 0;
         withModule_ = true;
+        hitOpens_ = 0;
         sound_ = std::make_unique<ui::QtSoundService>(ui::QtSoundService::Hooks{
             .kitFolder = kit_->path(),
             .openOutput =
@@ -81,7 +86,12 @@ private slots:
                     output_ = output.get();
                     return output;
                 },
-            .beep = [this] { ++beeps_; }});
+            .beep = [this] { ++beeps_; },
+            .openFile =
+                [this](const char* path, int flags) {
+                    ++hitOpens_;
+                    return ::open(path, flags);
+                }});
     }
     void cleanup() {
         sound_.reset();
@@ -118,11 +128,15 @@ private slots:
             << riff(chunk("fmt ", extensible) + chunk("data", QByteArray(441 * 4, '\0'))) << 2 << 44100
             << int(ui::SampleFormat::Int16) << 1764 << qint64(10);
         QTest::newRow("odd-sized chunk before the data, padded")
-            << riff(formatChunk(1, 1, 1000, 16) + chunk("LIST", "abc") + chunk("data", QByteArray(20, '\0'))) << 1
-            << 1000 << int(ui::SampleFormat::Int16) << 20 << qint64(10);
+            << riff(formatChunk(1, 1, 8000, 16) + chunk("LIST", "abc") + chunk("data", QByteArray(160, '\0'))) << 1
+            << 8000 << int(ui::SampleFormat::Int16) << 160 << qint64(10);
         QTest::newRow("cut-off data, whole frames kept")
-            << riff(formatChunk(1, 1, 1000, 16)) + "data" + QByteArray::fromHex("e8030000") + QByteArray(11, '\0')
-            << 1 << 1000 << int(ui::SampleFormat::Int16) << 10 << qint64(5);
+            << riff(formatChunk(1, 1, 8000, 16)) + "data" + QByteArray::fromHex("e8030000") + QByteArray(81, '\0')
+            << 1 << 8000 << int(ui::SampleFormat::Int16) << 80 << qint64(5);
+        QTest::newRow("lowest rate") << wave16(ui::kMinSampleRate, 80) << 1 << ui::kMinSampleRate
+                                     << int(ui::SampleFormat::Int16) << 160 << qint64(10);
+        QTest::newRow("highest rate") << wave16(ui::kMaxSampleRate, 192) << 1 << ui::kMaxSampleRate
+                                      << int(ui::SampleFormat::Int16) << 384 << qint64(1);
     }
     void parseWave() {
         QFETCH(QByteArray, bytes);
@@ -145,6 +159,11 @@ private slots:
         QTest::newRow("block size that is no frame") << riff(formatChunk(1, 2, 8000, 16, 2) + chunk("data", QByteArray(8, '\0')));
         QTest::newRow("no channels") << riff(formatChunk(1, 0, 8000, 16) + chunk("data", QByteArray(8, '\0')));
         QTest::newRow("rate 0") << riff(formatChunk(1, 1, 0, 16) + chunk("data", QByteArray(8, '\0')));
+        // An output's period at a rate below 50 Hz holds no whole frame.
+        QTest::newRow("1 Hz") << wave16(1, 8);
+        QTest::newRow("49 Hz") << wave16(49, 8);
+        QTest::newRow("just below the lowest rate") << wave16(ui::kMinSampleRate - 1, 80);
+        QTest::newRow("above the highest rate") << wave16(ui::kMaxSampleRate + 1, 80);
         QTest::newRow("no whole frame") << riff(formatChunk(1, 2, 8000, 16) + chunk("data", QByteArray(3, '\0')));
         QTest::newRow("no data chunk") << riff(formatChunk(1, 1, 8000, 16));
     }
@@ -156,7 +175,7 @@ private slots:
     // The stream is open for the sound's length plus the margin and closed
     // after it; a hit while it plays starts the sound again from the top.
     void streamClosesAfterTheSound() {
-        QVERIFY(support::writeBytes(QStringLiteral("!!.wav"), wave16(1000, 150)));
+        QVERIFY(support::writeBytes(QStringLiteral("!!.wav"), wave16(8000, 1200)));
         sound_->prepare();
         QCOMPARE(modules_, 1);
         QVERIFY(output_ && output_->started.empty());
@@ -185,8 +204,8 @@ private slots:
         QTest::addColumn<bool>("module");
         QTest::addColumn<bool>("device");
         QTest::addColumn<QByteArray>("file"); // written as the game's "!!.wav"; empty: none
-        QTest::newRow("no module") << false << true << wave16(1000, 10);
-        QTest::newRow("no audio device") << true << false << wave16(1000, 10);
+        QTest::newRow("no module") << false << true << wave16(8000, 80);
+        QTest::newRow("no audio device") << true << false << wave16(8000, 80);
         QTest::newRow("no file") << true << true << QByteArray();
         QTest::newRow("not a wave") << true << true << QByteArray("MZ\x90\0 not a sound");
     }
@@ -213,12 +232,15 @@ private slots:
         QTest::addColumn<QString>("game"); // what the game folder holds as "!!.wav"
         QTest::addColumn<bool>("kitSound");
         QTest::addColumn<int>("playedRate"); // 0: the beep
-        QTest::newRow("the game's own") << "wave" << true << 2000;
-        QTest::newRow("none in the game, the kit's") << "" << true << 1000;
-        QTest::newRow("a FIFO in the game, the kit's") << "fifo" << true << 1000;
-        QTest::newRow("a folder in the game, the kit's") << "folder" << true << 1000;
-        QTest::newRow("a broken one in the game, the kit's") << "broken" << true << 1000;
+        QTest::newRow("the game's own") << "wave" << true << 16000;
+        QTest::newRow("none in the game, the kit's") << "" << true << 8000;
+        QTest::newRow("a FIFO in the game, the kit's") << "fifo" << true << 8000;
+        QTest::newRow("a folder in the game, the kit's") << "folder" << true << 8000;
+        QTest::newRow("a broken one in the game, the kit's") << "broken" << true << 8000;
+        QTest::newRow("a 1 Hz one in the game, the kit's") << "1 Hz" << true << 8000;
+        QTest::newRow("one larger than the limit in the game, the kit's") << "huge" << true << 8000;
         QTest::newRow("a FIFO and no kit sound") << "fifo" << false << 0;
+        QTest::newRow("a 1 Hz one and no kit sound") << "1 Hz" << false << 0;
     }
     void lookupOrder() {
         QFETCH(QString, game);
@@ -226,9 +248,13 @@ private slots:
         QFETCH(int, playedRate);
         const QString name = QStringLiteral("!!.wav");
         if (kitSound)
-            QVERIFY(support::writeBytes(QDir(kit_->path()).filePath(name), wave16(1000, 10)));
+            QVERIFY(support::writeBytes(QDir(kit_->path()).filePath(name), wave16(8000, 80)));
         if (game == "wave")
-            QVERIFY(support::writeBytes(name, wave16(2000, 10)));
+            QVERIFY(support::writeBytes(name, wave16(16000, 160)));
+        else if (game == "1 Hz")
+            QVERIFY(support::writeBytes(name, wave16(1, 10)));
+        else if (game == "huge") // a whole wave, then a hole up to one byte past the limit
+            QVERIFY(support::writeBytes(name, wave16(16000, 160)) && QFile::resize(name, ui::kMaxSoundFileBytes + 1));
         else if (game == "broken")
             QVERIFY(support::writeBytes(name, "RIFF\x04\0\0\0WAVE"));
         else if (game == "fifo")
@@ -241,6 +267,52 @@ private slots:
         QCOMPARE(beeps_, played ? 0 : 1);
         if (played)
             QCOMPARE(output_->started.back().sampleRate, playedRate);
+    }
+
+    // The sound is looked up and read once, when the game is loaded: the hits
+    // after it open no file, even when the file has changed or gone, and the
+    // next load reads the file again.
+    void readOncePerLoad() {
+        const QString name = QStringLiteral("!!.wav");
+        QVERIFY(support::writeBytes(name, wave16(16000, 160)));
+        int loadOpens = 0;
+        ui::OutsideFiles files([&](const char* path, int flags) {
+            ++loadOpens;
+            return ::open(path, flags);
+        });
+        sound_->load(name, files);
+        QCOMPARE(loadOpens, 1);
+
+        QVERIFY(support::writeBytes(name, wave16(1, 10)));
+        for (int hit = 0; hit < 5; ++hit)
+            QVERIFY(sound_->playAsync(name));
+        QVERIFY(QFile::remove(name));
+        QVERIFY(sound_->playAsync(name));
+        QCOMPARE(output_->started.size(), std::size_t(6));
+        QCOMPARE(output_->started.back().sampleRate, 16000);
+        QCOMPARE(hitOpens_, 0);
+        QCOMPARE(loadOpens, 1);
+
+        QVERIFY(support::writeBytes(QDir(kit_->path()).filePath(name), wave16(8000, 80)));
+        ui::OutsideFiles next;
+        sound_->load(name, next);
+        QVERIFY(sound_->playAsync(name));
+        QCOMPARE(output_->started.back().sampleRate, 8000);
+    }
+
+    // A hit plays at most the first kMaxSoundMs of a long sound, and the end
+    // of a round stops it and closes its stream.
+    void longSoundIsCutAndStopped() {
+        QVERIFY(support::writeBytes(QStringLiteral("!!.wav"), wave16(8000, 8000 * 60)));
+        QVERIFY(sound_->playAsync(QStringLiteral("!!.wav")));
+        QCOMPARE(output_->started.back().frames.size(), qsizetype(8000) * ui::kMaxSoundMs / 1000 * 2);
+        QCOMPARE(sound_->releaseTimer().interval(), ui::kMaxSoundMs + ui::kSoundReleaseMarginMs);
+        QVERIFY(output_->playing);
+
+        sound_->stop();
+        QVERIFY(!output_->playing);
+        QVERIFY(!sound_->releaseTimer().isActive());
+        QCOMPARE(beeps_, 0);
     }
 
     // The sound module built beside the programs loads and gives a stream,
@@ -264,6 +336,7 @@ private:
     fakes::SoundOutput* output_ = nullptr;
     int modules_ = 0;
     int beeps_ = 0;
+    int hitOpens_ = 0; // opens by plays of a name not loaded before
     bool withModule_ = true;
 };
 

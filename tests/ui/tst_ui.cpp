@@ -2,6 +2,7 @@
 // dialog's folder move and places, and the dialog-like keys of a window.
 #include "support/fakes.h"
 #include "support/files.h"
+#include "ui/outsidefiles.h"
 #include "ui/picture.h"
 #include "ui/platform.h"
 #include "ui/qtservices.h"
@@ -96,15 +97,82 @@ private slots:
         QCOMPARE(ui::toQtNameFilters(filter), expected);
     }
 
-    // Game files made on Windows name pictures with backslashes and any letter case.
-    void windowsFileNamesResolve() {
+    // Game files made on Windows name pictures with backslashes and any letter
+    // case. A door looks a name up level by level, lists each folder at most
+    // once however many paths lead to it, and spends no more levels, listings
+    // and entries than its budget; a name it cannot afford stays as written.
+    void namesLookUpWithinBudget_data() {
+        QTest::addColumn<QStringList>("layout"); // "dir/", "file", "link -> target"
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("found"); // "" where the name stays as written
+        QTest::addColumn<int>("listings");
+        QTest::addColumn<qint64>("entriesAtMost");
+        QTest::addColumn<int>("listingBudget"); // 0: the default budget
+        QTest::addColumn<qint64>("entryBudget");
+        const QStringList pics{"Pics/", "Pics/Mogu.ico"};
+        const QString deep20 = QStringLiteral("A/").repeated(20) + "MOGU.ICO";
+        const QString deep60 = QStringLiteral("A/").repeated(60) + "MOGU.ICO";
+        QStringList many;
+        for (int i = 0; i < 30; ++i)
+            many << QStringLiteral("f%1.ico").arg(i);
+
+        QTest::newRow("exact names list nothing") << pics << QStringList{"Pics/Mogu.ico"} << QStringList{"Pics/Mogu.ico"}
+                                                 << 0 << qint64(0) << 0 << qint64(0);
+        QTest::newRow("backslashes and any case, each folder listed once")
+            << pics << QStringList{"pics\\MOGU.ICO", "PICS\\mogu.ico", "Pics\\Mogu.ico"}
+            << QStringList{"Pics/Mogu.ico", "Pics/Mogu.ico", "Pics/Mogu.ico"} << 2 << qint64(3) << 0 << qint64(0);
+        QTest::newRow("the name as written wins, then the first in code-point order")
+            << QStringList{"mogu.ico", "MOGU.ICO"} << QStringList{"mogu.ico", "Mogu.Ico"}
+            << QStringList{"mogu.ico", "MOGU.ICO"} << 1 << qint64(2) << 0 << qint64(0);
+        QTest::newRow("20 levels through a link to its own folder")
+            << QStringList{"a -> .", "Mogu.ico"} << QStringList{deep20} << QStringList{"Mogu.ico"} << 1 << qint64(2) << 0
+            << qint64(0);
+        QTest::newRow("60 levels, more than a name may look up")
+            << QStringList{"a -> .", "Mogu.ico"} << QStringList{deep60} << QStringList{""} << 0 << qint64(0) << 0
+            << qint64(0);
+        QTest::newRow("missing names list their folder once")
+            << pics << QStringList{"missing.ico", "MISSING.ICO", "gone\\mogu.ico"} << QStringList{"", "", ""} << 1
+            << qint64(2) << 0 << qint64(0);
+        QTest::newRow("a spent entry budget lists no further folder")
+            << (many + pics) << QStringList{"NONE.ICO", "pics/mogu.ico"} << QStringList{"", ""} << 1 << qint64(10) << 0
+            << qint64(10);
+        QTest::newRow("a spent listing budget")
+            << QStringList{"A/", "A/B/", "A/B/C/", "A/B/C/d.ico"} << QStringList{"a/b/c/D.ICO"} << QStringList{""} << 2
+            << qint64(2) << 2 << qint64(0);
+    }
+    void namesLookUpWithinBudget() {
+        QFETCH(QStringList, layout);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, found);
+        QFETCH(int, listings);
+        QFETCH(qint64, entriesAtMost);
+        QFETCH(int, listingBudget);
+        QFETCH(qint64, entryBudget);
         QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Pics")));
-        QVERIFY(support::writeBytes(dir.filePath(QStringLiteral("Pics/Mogu.ico")), "x"));
+        for (const QString& entry : layout) {
+            if (const qsizetype arrow = entry.indexOf(QStringLiteral(" -> ")); arrow > 0)
+                QVERIFY(QFile::link(entry.mid(arrow + 4), dir.filePath(entry.left(arrow))));
+            else if (entry.endsWith(QLatin1Char('/')))
+                QVERIFY(QDir(dir.path()).mkpath(entry));
+            else
+                QVERIFY(support::writeBytes(dir.filePath(entry), "x"));
+        }
         QDir::setCurrent(dir.path());
-        QCOMPARE(QFileInfo(ui::resolveFileName(QStringLiteral("pics\\MOGU.ICO"))).canonicalFilePath(),
-                 QFileInfo(dir.filePath(QStringLiteral("Pics/Mogu.ico"))).canonicalFilePath());
-        QCOMPARE(ui::resolveFileName(QStringLiteral("missing.ico")), QStringLiteral("missing.ico"));
+        ui::LookupBudget budget;
+        if (listingBudget)
+            budget.listings = listingBudget;
+        if (entryBudget)
+            budget.entries = entryBudget;
+        ui::OutsideFiles files({}, budget);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString resolved = files.resolve(names[i]);
+            if (found[i].isEmpty())
+                QCOMPARE(resolved, names[i]);
+            else
+                QCOMPARE(QFileInfo(resolved).canonicalFilePath(), QFileInfo(dir.filePath(found[i])).canonicalFilePath());
+        }
+        QCOMPARE(files.listings(), listings);
+        QVERIFY2(files.entriesRead() <= entriesAtMost, qPrintable(QString::number(files.entriesRead())));
     }
 
     void picturesLoadWithIdentity_data() {
