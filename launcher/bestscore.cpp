@@ -1,6 +1,6 @@
 #include "launcher/bestscore.h"
 
-#include "settings/bestscores.h"
+#include "launcher/scorestore.h"
 #include "ui/gamefile.h"
 
 #include <QDir>

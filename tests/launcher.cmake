@@ -2,6 +2,9 @@
 if(TARGET mogu_round)
     mogu_add_test(tst_round SOURCES launcher/tst_round.cpp LIBS mogu_round)
 endif()
+if(TARGET mogu_scorestore)
+    mogu_add_test(tst_scorestore SOURCES launcher/tst_scorestore.cpp LIBS mogu_scorestore)
+endif()
 if(TARGET mogu_launcher)
     foreach(part IN ITEMS load round best about hostile close drop)
         mogu_add_test(tst_launcher_${part} SOURCES launcher/tst_launcher_${part}.cpp support/fakes.h support/drop.h

@@ -1,7 +1,7 @@
 #pragma once
 // Pictures with identity: assigning a picture to several image boxes shares
 // the one picture, and the empty picture's identity is 0.
-#include "settings/picturecheck.h"
+#include "ui/picturecheck.h"
 #include "settings/regularfile.h"
 
 #include <QImage>

@@ -3,7 +3,7 @@
 // claim a huge size, either load as a valid picture or give nothing; files
 // made to be costly to decode give their first picture or nothing. A name
 // that is no regular file when it is opened gives nothing at once.
-#include "settings/picturecheck.h"
+#include "ui/picturecheck.h"
 #include "ui/picture.h"
 #include "support/files.h"
 #include "support/pictures.h"

@@ -2,7 +2,7 @@
 // or loops, what it accepts stays within the picture limits and is no larger
 // than the file (but for a closing chunk or marker), and what it hands a
 // decoder is itself accepted, unchanged, with the same format and size.
-#include "settings/picturecheck.h"
+#include "ui/picturecheck.h"
 
 #include <cstdint>
 #include <cstdio>

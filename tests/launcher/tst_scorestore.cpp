@@ -1,7 +1,7 @@
 // The kept best scores: the best of each game across rounds and restarts, the
 // file's format and bounds, a damaged store set aside and rebuilt, two
 // writers that lose neither round, and the cases where nothing can be kept.
-#include "settings/bestscores.h"
+#include "launcher/scorestore.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/skip.h"
@@ -358,4 +358,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestBestScores)
-#include "tst_bestscores.moc"
+#include "tst_scorestore.moc"

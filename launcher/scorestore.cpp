@@ -1,4 +1,4 @@
-#include "settings/bestscores.h"
+#include "launcher/scorestore.h"
 
 #include "settings/regularfile.h"
 #include "settings/textnum.h"

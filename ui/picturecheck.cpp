@@ -1,4 +1,4 @@
-#include "settings/picturecheck.h"
+#include "ui/picturecheck.h"
 
 #include <algorithm>
 #include <vector>
