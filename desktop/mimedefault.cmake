@@ -2,8 +2,15 @@
 # in the applications folder's mimeapps.list. The maker takes game files too,
 # and desktops without a default pick the program whose file sorts first,
 # which is the maker's. A list already there keeps every line it has, and an
-# entry for the type that it holds is left alone.
-set(list "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${MOGU_APPLICATIONS_DIR}/mimeapps.list")
+# entry for the type that it holds is left alone. Under /usr, where the
+# Debian package installs, other packages own the applications folder's
+# list, so the default goes into the system-wide one in /etc/xdg, which
+# desktops read before it.
+if(CMAKE_INSTALL_PREFIX MATCHES "^/usr/*$")
+    set(list "$ENV{DESTDIR}/etc/xdg/mimeapps.list")
+else()
+    set(list "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${MOGU_APPLICATIONS_DIR}/mimeapps.list")
+endif()
 set(entry "application/x-mogu-game=pyokora.desktop;")
 set(text "")
 if(EXISTS "${list}")
@@ -26,5 +33,7 @@ else()
     string(SUBSTRING "${text}" ${after} -1 tail)
     set(text "${head}${entry}\n${tail}")
 endif()
+get_filename_component(folder "${list}" DIRECTORY)
+file(MAKE_DIRECTORY "${folder}")
 file(WRITE "${list}" "${text}")
 message(STATUS "Installing: ${list} (the launcher opens game files)")

@@ -30,7 +30,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "version $(field Version), the project's is $version"
 [[ "$(field Maintainer)" == *"<packages@example.org>" ]] || fail "maintainer $(field Maintainer)"
 [ "$(field Section)" = games ] || fail "section $(field Section), not games"
-scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -vxE 'control|md5sums|' || true)
+scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -vxE 'control|md5sums|conffiles|' || true)
 [ -z "$scripts" ] || fail "the package has maintainer scripts or other control files: $scripts"
 # The libraries come from dpkg-shlibdeps, with the versions it found.
 for library in libc6 libqt6core6 libqt6widgets6 libqt6multimedia6; do
@@ -63,6 +63,19 @@ for file in $kit/pyokora $kit/pokorin $kit/mogu_sound.so $kit/sample.mogu usr/sh
             usr/share/man/ja/man6/pyokora.6.gz usr/share/man/ja/man6/pokorin.6.gz usr/share/doc/mogukit/copyright; do
     [ -e "$root/$file" ] || fail "the installed package has no /$file"
 done
+# The launcher opens game files by default through the system-wide list, a
+# file the package keeps as the administrator's; the applications folder's
+# list belongs to other packages.
+grep -qx 'application/x-mogu-game=pyokora.desktop;' "$root/etc/xdg/mimeapps.list" ||
+    fail "the package names no default program for game files"
+dpkg --root="$root" --status mogukit | grep -q '^ /etc/xdg/mimeapps.list ' || fail "/etc/xdg/mimeapps.list is no conffile"
+update-mime-database "$root/usr/share/mime"
+update-desktop-database "$root/usr/share/applications"
+mkdir "$X11_WORK/no-config"
+mime=$(env -i PATH="$root/usr/games:/usr/bin:/bin" XDG_DATA_DIRS="$root/usr/share" XDG_DATA_HOME="$X11_WORK/no-config" \
+    XDG_CONFIG_HOME="$X11_WORK/no-config" XDG_CONFIG_DIRS="$root/etc/xdg" gio mime application/x-mogu-game 2>/dev/null)
+grep -qE '^Default application for .*: pyokora\.desktop$' <<<"$mime" || fail "the launcher is not the default: $mime"
+[ ! -e "$root/usr/share/applications/mimeapps.list" ] || fail "the package ships /usr/share/applications/mimeapps.list"
 [ ! -e "$root/usr/bin" ] || fail "the package puts commands in /usr/bin: $(ls "$root/usr/bin")"
 # The commands lead to the programs' real files, beside which they find their own.
 for program in pyokora pokorin; do
