@@ -1,5 +1,6 @@
 #include "launcher/scorestore.h"
 
+#include "settings/filewrite.h"
 #include "settings/regularfile.h"
 #include "settings/textnum.h"
 
@@ -9,7 +10,6 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -81,18 +81,6 @@ std::string joined(const std::string& folder, std::string_view name) {
     return path;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(std::size_t(written));
-    }
-    return true;
-}
-
 // A hidden temporary beside the store, flushed and renamed over it: a crash
 // leaves the old store or the new one.
 bool replaceFile(const std::string& folder, const std::string& path, std::string_view bytes) {
@@ -105,10 +93,7 @@ bool replaceFile(const std::string& folder, const std::string& path, std::string
         unlink(temporary.c_str());
         return false;
     }
-    if (const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folderFd >= 0) {
-        fsync(folderFd);
-        close(folderFd);
-    }
+    flushFolder(folder);
     return true;
 }
 
@@ -136,18 +121,16 @@ bool waitBriefly(int tries) {
 // by each write, so a lock on it would be on the old file.
 class Lock {
 public:
-    Lock(const std::string& path, const std::function<bool(int)>& wait) {
+    Lock(const std::string& path, const LockWait& wait) {
         fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
         struct stat status {};
         if (fd_ < 0 || fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode))
             return;
         for (int tries = 0;; ++tries) {
-            if (flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            if (lockWithoutWaiting(fd_) == 0) {
                 held_ = true;
                 return;
             }
-            if (errno == EINTR)
-                continue;
             if (errno != EWOULDBLOCK || !wait(tries))
                 return;
         }

@@ -3,8 +3,9 @@
 // the user's data folder: the table as bytes (BestScoreTable), and the file
 // step that locks, reads, sets a damaged file aside and replaces it
 // (BestScoreStore).
+#include "settings/filewrite.h"
+
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,7 +76,7 @@ public:
 
     // Asked each time another writer holds the lock, with the number of times
     // asked before; false gives up. By default it waits 20 ms, 50 times at most.
-    std::function<bool(int tries)> lockWait;
+    LockWait lockWait;
 
     std::string filePath() const;
 

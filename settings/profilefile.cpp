@@ -1,5 +1,7 @@
 #include "settings/profilefile.h"
 
+#include "settings/filewrite.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -7,7 +9,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -69,34 +70,6 @@ mode_t currentUmask() {
     const mode_t mask = umask(0);
     umask(mask);
     return mask;
-}
-
-bool writeAll(int fd, std::string_view bytes, off_t offset = -1) {
-    while (!bytes.empty()) {
-        const ssize_t written =
-            offset < 0 ? write(fd, bytes.data(), bytes.size()) : pwrite(fd, bytes.data(), bytes.size(), offset);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-        if (offset >= 0)
-            offset += written;
-    }
-    return true;
-}
-
-// The new file is in place; a folder that cannot be flushed changes nothing
-// the caller can act on.
-void flushFolder(const std::string& folder) {
-    const int folderFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        fsync(folderFd);
-        close(folderFd);
-    }
 }
 
 // Writes over the file itself, for when a new file in its place would lose
@@ -209,14 +182,6 @@ bool stillNamed(int fd, const std::string& path, bool file) {
     if (stat(path.c_str(), &named) != 0)
         return !file && errno == ENOENT;
     return file && fstat(fd, &held) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-}
-
-int lockWithoutWaiting(int fd) {
-    int locked;
-    do
-        locked = flock(fd, LOCK_EX | LOCK_NB);
-    while (locked != 0 && errno == EINTR);
-    return locked;
 }
 
 } // namespace

@@ -2,12 +2,12 @@
 // Profile files on disk: reading one whole, within a size bound, and
 // replacing one safely; the rules of reading and writing entries are the
 // pure Profile's (settings/profile.h).
+#include "settings/filewrite.h"
 #include "settings/profile.h"
 #include "settings/regularfile.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,14 +27,11 @@ Profile readProfile(const std::string& path);
 std::string readProfileString(const std::string& path, std::string_view section, std::string_view key,
                               std::string_view fallback, std::size_t maxBytes = kReadBytes);
 
-// What a writer does while another writer has the file: called each time
-// the file could not be had (held by another batch, or replaced by one since
-// it was opened), with the count of those times so far; true to try again,
-// false to give up with WriteStatus::Busy.
-using LockWait = std::function<bool(int attempt)>;
-
-// Tries again every 50 ms, for 3 s: a batch holds a file for a few
-// milliseconds, so only a writer that has stopped holds it longer.
+// A batch's LockWait (settings/filewrite.h) is also asked when another batch
+// has replaced the file since it was opened; giving up ends begin() with
+// WriteStatus::Busy. This one tries again every 50 ms, for 3 s: a batch holds
+// a file for a few milliseconds, so only a writer that has stopped holds it
+// longer.
 bool waitForLock(int attempt);
 
 // Several writes that land together: begin() reads the file, put() edits it
