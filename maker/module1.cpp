@@ -2,10 +2,27 @@
 
 #include "ui/platform.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <utility>
 
 namespace maker {
+
+namespace {
+
+// A folder of the system's installed software: /usr (/usr/local too), /opt,
+// and the folders a merged /usr links into it. A kit there was installed,
+// and its folder is no place for a game, even to a user who may write there.
+bool isSystemFolder(const QString& folder) {
+    const QString path = QDir::cleanPath(folder) + QLatin1Char('/');
+    for (const char* prefix : {"/usr/", "/opt/", "/bin/", "/sbin/", "/lib/", "/lib32/", "/lib64/", "/libx32/"}) {
+        if (path.startsWith(QLatin1String(prefix)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 Module1::Module1(QString programFile) : programFile_(std::move(programFile)) {}
 
@@ -13,11 +30,11 @@ Module1::Output Module1::output() const {
     if (!opened_.isEmpty())
         return {opened_, Place::Opened};
     const QString beside = ui::makerOutputPath(programFile_);
-    // Only a folder that is there and refuses new files sends the file
-    // elsewhere; a missing folder, or a file in its place, gets the write's
-    // own error.
+    // Only an installed kit, or a folder that is there and refuses new files,
+    // sends the file elsewhere; a missing folder, or a file in its place,
+    // gets the write's own error.
     const QFileInfo folder(QFileInfo(beside).path());
-    if (!folder.isDir() || ui::canCreateFilesIn(folder.filePath()))
+    if (!isSystemFolder(folder.filePath()) && (!folder.isDir() || ui::canCreateFilesIn(folder.filePath())))
         return {beside, Place::BesideProgram};
     return {ui::userGamesFolder() + QLatin1Char('/') + QFileInfo(beside).fileName(), Place::UserGames};
 }

@@ -26,7 +26,8 @@ public:
     };
     // The opened file once one is set; else the file beside the program, or
     // the same name in the user's games folder (ui::userGamesFolder()) when
-    // that folder cannot be written (a kit installed into a system folder).
+    // the program lies under a system prefix (/usr, /opt), installed, or its
+    // folder cannot be written.
     Output output() const;
     // `path`: an absolute path; every write from now on goes there.
     void setOpenedFile(const QString& path) { opened_ = path; }

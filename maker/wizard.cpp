@@ -1,9 +1,11 @@
 #include "maker/wizard.h"
 
 #include "maker/form9.h"
+#include "maker/gamepictures.h"
 #include "settings/keys.h"
 #include "ui/filedrop.h"
 #include "ui/gamefile.h"
+#include "ui/outsidefiles.h"
 #include "ui/platform.h"
 #include "ui/widgets.h"
 
@@ -25,14 +27,28 @@ void bringForward(QWidget* window) {
 
 std::size_t indexOf(const mogu::KeySpec& key) { return std::size_t(&key - mogu::kKeys.data()); }
 
+// The entry naming the picture a picture page previews; nullptr on other pages.
+const mogu::KeySpec* previewedEntry(const PageSpec& layout) {
+    switch (layout.picture) {
+    case PagePicture::MolePreview:
+        return &*mogu::KnownKey("mname");
+    case PagePicture::HolePreview:
+        return &*mogu::KnownKey("aname");
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 const QString Wizard::kPictureFilter = QStringLiteral(
     "画像ファイル(*.bmp;*.jpg;*.gif;*.ico)|*.bmp;*.jpg;*.gif;*.ico|*BMPファイル(*.bmp)|*.bmp|"
-    "アイコンファイル(*.ico)|*.ico|JPGファイル(*.jpg)|*.jpg");
+    "アイコンファイル(*.ico)|*.ico|JPGファイル(*.jpg)|*.jpg|PNGファイル(*.png)|*.png|すべてのファイル(*)|*");
 
 Wizard::Wizard(ui::Services services, const QString& programFile, QObject* parent)
-    : QObject(parent), services_(services), module1_(programFile) {
+    : QObject(parent), services_(services), module1_(programFile),
+      pictureFolders_{QDir::currentPath(), QFileInfo(programFile).absolutePath()} {
+    pictureFolders_.removeDuplicates();
     for (const mogu::KeySpec& key : mogu::kKeys)
         startValues_[indexOf(key)] = ui::fromCore(key.makerDefault);
 }
@@ -91,16 +107,17 @@ void Wizard::fill(std::size_t row) {
     Page* page = pages_[row].get();
     for (std::size_t i = 0; i < layout.fields.size(); ++i)
         page->field(i)->setText(startValues_[indexOf(entryOf(layout.id, i))]);
-    if (!page->Image2)
+    const mogu::KeySpec* key = previewedEntry(layout);
+    if (!key)
         return;
     // The picture a game names is found in the game's folder, as the launcher
     // finds it once the game is opened; the maker's working folder stays.
-    const mogu::KnownKey key =
-        layout.picture == PagePicture::HolePreview ? mogu::KnownKey("aname") : mogu::KnownKey("mname");
     const QString name = startValues_[indexOf(*key)];
     std::optional<ui::Picture> picture;
-    if (!gameFolder_.isEmpty() && !name.isEmpty())
-        picture = ui::Picture::load(QDir(gameFolder_).filePath(name));
+    if (!gameFolder_.isEmpty() && !name.isEmpty()) {
+        ui::OutsideFiles files(gameFolder_);
+        picture = ui::Picture::load(name, files);
+    }
     page->setStartPicture(picture);
 }
 
@@ -231,13 +248,23 @@ void Wizard::createFile() {
     }
     // Beside the maker, and where the author opened it, the file goes by its
     // name alone; in the documents folder the author needs the whole path.
-    const QString created =
+    QString created =
         output.place != Module1::Place::UserGames
             ? QStringLiteral("\"%1\"で作成しました。").arg(QFileInfo(output.path).fileName())
             : QStringLiteral("\"%1\"で作成しました。\n"
-                             "ポコリンのフォルダには書き込めないため、ドキュメントフォルダに保存しました。\n"
+                             "ポコリンのフォルダには保存できないため、ドキュメントフォルダに保存しました。\n"
                              "ピョコラの「開く」から選べます。")
                   .arg(QDir::toNativeSeparators(output.path));
+    // The game is written; what its pictures lack is told after it.
+    std::vector<NamedPicture> pictures;
+    for (const PageSpec& layout : kPages) {
+        if (const mogu::KeySpec* key = previewedEntry(layout)) {
+            const Page* built = builtPage(layout.id);
+            pictures.push_back({valueOf(*key), built ? built->CDaiFileName : QString()});
+        }
+    }
+    for (const QString& line : takePicturesAlong(QFileInfo(output.path).absolutePath(), pictures, pictureFolders_))
+        created += QLatin1Char('\n') + line;
     services_.messages.show(form8, created, kCaption, ui::MessageIcon::Information);
 }
 

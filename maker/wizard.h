@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <array>
 #include <memory>
 
@@ -79,6 +80,10 @@ private:
     // The folder of the game opened, where its picture names are found; ""
     // while the previews show the built-in pictures.
     QString gameFolder_;
+    // Where a picture the game names but its folder lacks is looked for, after
+    // the file opened on its page: the folder the maker was started in, and
+    // the maker's own.
+    QStringList pictureFolders_;
     QPointer<SampleC> sampleC_;
     QPointer<Form14> form14_;
 };

@@ -33,6 +33,10 @@ enum class WriteStatus {
     // The file, or what its symbolic link leads to, is no regular file but a
     // device, a FIFO or a socket (a folder is an IoError, EISDIR).
     NotAFile,
+    // The file's permissions keep the writer from changing it: it is
+    // read-only, to every user or to this one (a folder or file system that
+    // refuses writes is an IoError). systemError holds EACCES or EPERM.
+    ReadOnly,
     Busy,    // another writer held the file for longer than a writer waits
     IoError, // the file or its folder could not be read, written or replaced
 };

@@ -29,6 +29,12 @@ WriteResult ioError(const std::string& what, int error) {
     return result;
 }
 
+WriteResult readOnly(const std::string& what, int error) {
+    WriteResult result = ioError(what, error);
+    result.status = WriteStatus::ReadOnly;
+    return result;
+}
+
 // What a write says of a target that is no regular file.
 WriteResult notRegular(const std::string& path, mode_t mode) {
     if (S_ISDIR(mode))
@@ -48,11 +54,6 @@ auto unlessOutOfMemory(Work&& work, NoMemory&& noMemory) -> decltype(work()) {
     }
 }
 
-std::string folderPrefix(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // Replacing a link with a file would cut it off from its target.
 std::string resolveLinks(std::string path) {
     for (int hops = 0; hops < 40; ++hops) {
@@ -64,12 +65,6 @@ std::string resolveLinks(std::string path) {
         path = link.starts_with('/') ? link : folderPrefix(path) + link;
     }
     return path;
-}
-
-mode_t currentUmask() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return mask;
 }
 
 // Writes over the file itself, for when a new file in its place would lose
@@ -125,52 +120,43 @@ WriteResult replaceFile(const std::string& path, std::string_view contents, std:
     const bool exists = stat(path.c_str(), &old) == 0;
     if (!exists && errno != ENOENT)
         return ioError("cannot read " + path, errno);
-    mode_t mode = 0666 & ~currentUmask();
+    mode_t mode = newFileMode();
     if (exists) {
         if (!S_ISREG(old.st_mode))
             return notRegular(path, old.st_mode);
         if ((old.st_mode & 0222) == 0)
-            return ioError(path + " is read-only", EACCES);
-        if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+            return readOnly(path + " is read-only", EACCES);
+        if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+            if (errno == EACCES || errno == EPERM)
+                return readOnly("cannot write " + path, errno);
             return ioError("cannot write " + path, errno);
+        }
         mode = old.st_mode & 0777;
         if (old.st_nlink > 1)
             return rewriteInPlace(path, contents, previous);
     }
 
-    const std::string folder = folderPrefix(path);
-    std::string temporary = folder + "." + path.substr(folder.size()) + ".XXXXXX";
-    int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return ioError("cannot create a temporary file in " + (folder.empty() ? "." : folder), errno);
-    const auto abandon = [&](const std::string& what) {
-        const int error = errno;
-        if (fd >= 0)
-            close(fd);
-        unlink(temporary.c_str());
-        return ioError(what, error);
+    // A file whose owner this user cannot give the temporary is rewritten in place instead.
+    bool inPlace = false;
+    const auto keepOwner = [&](int fd) {
+        struct stat fresh {};
+        if (!exists || fstat(fd, &fresh) != 0 || (fresh.st_uid == old.st_uid && fresh.st_gid == old.st_gid)
+            || fchown(fd, old.st_uid, old.st_gid) == 0)
+            return true;
+        inPlace = errno == EPERM;
+        return false;
     };
-    struct stat fresh {};
-    if (exists && fstat(fd, &fresh) == 0 && (fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid)
-        && fchown(fd, old.st_uid, old.st_gid) != 0) {
-        if (errno != EPERM)
-            return abandon("cannot give " + temporary + " the owner of " + path);
-        close(fd);
-        unlink(temporary.c_str());
+    const std::string folder = folderPrefix(path);
+    const std::string temporary = writeTemporary(path, contents, mode, keepOwner);
+    if (inPlace)
         return rewriteInPlace(path, contents, previous);
+    if (temporary.empty())
+        return ioError("cannot write a temporary file in " + (folder.empty() ? "." : folder), errno);
+    if (rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        unlink(temporary.c_str());
+        return ioError("cannot replace " + path, error);
     }
-    if (!writeAll(fd, contents))
-        return abandon("cannot write " + temporary);
-    if (fchmod(fd, mode) != 0)
-        return abandon("cannot set the permissions of " + temporary);
-    if (fsync(fd) != 0)
-        return abandon("cannot flush " + temporary);
-    const int closed = close(fd);
-    fd = -1;
-    if (closed != 0)
-        return abandon("cannot write " + temporary);
-    if (rename(temporary.c_str(), path.c_str()) != 0)
-        return abandon("cannot replace " + path);
     flushFolder(folder);
     return {};
 }

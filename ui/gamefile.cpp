@@ -59,6 +59,8 @@ QString refusalReason(const mogu::WriteResult& result, const mogu::KeySpec* key)
     case mogu::WriteStatus::NotAFile:
         return QStringLiteral("保存先が装置や名前付きパイプなどで、ふつうのファイルではありません。\n"
                               "ファイルは変更されていません。");
+    case mogu::WriteStatus::ReadOnly:
+        return QStringLiteral("このファイルは読み取り専用のため、書き込めません。\nファイルは変更されていません。");
     case mogu::WriteStatus::Busy:
         return QStringLiteral("ほかのプログラムがこのファイルに書き込み中です。しばらくしてからもう一度試してください。\n"
                               "ファイルは変更されていません。");

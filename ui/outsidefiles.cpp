@@ -30,8 +30,14 @@ QString joined(const QString& folder, const QString& part) {
 OutsideFiles::OutsideFiles(mogu::OpenCall openFile, LookupBudget budget)
     : openFile_(std::move(openFile)), budget_(budget) {}
 
-QString OutsideFiles::resolve(const QString& name) {
-    if (name.isEmpty() || statusOf(name))
+OutsideFiles::OutsideFiles(QString folder, mogu::OpenCall openFile, LookupBudget budget)
+    : folder_(std::move(folder)), openFile_(std::move(openFile)), budget_(budget) {}
+
+QString OutsideFiles::resolve(const QString& written) {
+    if (written.isEmpty())
+        return written;
+    const QString name = folder_.isEmpty() || QDir::isAbsolutePath(written) ? written : joined(folder_, written);
+    if (statusOf(name))
         return name;
     QString path = name;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));

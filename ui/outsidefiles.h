@@ -25,12 +25,15 @@ struct LookupBudget {
 class OutsideFiles {
 public:
     explicit OutsideFiles(mogu::OpenCall openFile = {}, LookupBudget budget = {});
+    // A door whose relative names count from `folder` rather than from the
+    // working folder, as a game's names count from the game's folder.
+    explicit OutsideFiles(QString folder, mogu::OpenCall openFile = {}, LookupBudget budget = {});
 
     // When `name` does not exist as written, backslashes are read as
     // separators and each part that is not found as written is matched
     // without regard to letter case in a listing of its folder. Returns the
-    // name to open (`name` itself when nothing better exists or the budget
-    // is spent).
+    // name to open (`name` itself, counted from the door's folder, when
+    // nothing better exists or the budget is spent).
     QString resolve(const QString& name);
 
     // The regular file `name` resolves to, read within `limit` bytes.
@@ -46,6 +49,7 @@ private:
     using Listing = QHash<QString, QString>;
     const Listing* listing(const QString& folder);
 
+    QString folder_; // "": the working folder
     mogu::OpenCall openFile_;
     LookupBudget budget_;
     std::map<std::pair<dev_t, ino_t>, Listing> listings_; // by the folder's identity, whatever path led to it

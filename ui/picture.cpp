@@ -1,9 +1,13 @@
 #include "ui/picture.h"
 
+#include "assets/builtin.h"
+#include "settings/keys.h"
+#include "ui/gamefile.h"
 #include "ui/outsidefiles.h"
 
 #include <QBuffer>
 #include <QImageReader>
+#include <utility>
 
 namespace ui {
 
@@ -43,6 +47,8 @@ std::optional<Picture> Picture::load(const QString& fileName, OutsideFiles& file
     if (fileName.isEmpty())
         return Picture();
     const mogu::RegularFile file = files.read(fileName, mogu::kMaxPictureFileBytes);
+    if (file.state == mogu::RegularFile::State::Missing)
+        return kitPicture(fileName);
     if (file.state != mogu::RegularFile::State::Read)
         return std::nullopt;
     return decode(file.bytes);
@@ -71,6 +77,16 @@ std::optional<Picture> Picture::decode(std::string_view file) {
     if (image.isNull() || !mogu::withinPictureLimits(image.width(), image.height()))
         return std::nullopt;
     return Picture(std::move(image));
+}
+
+std::optional<Picture> Picture::kitPicture(const QString& fileName) {
+    using mogu::assets::Builtin;
+    for (const auto& [key, builtin] : {std::pair{mogu::KnownKey("mname"), Builtin::Mole},
+                                       std::pair{mogu::KnownKey("aname"), Builtin::Hole}}) {
+        if (fileName.compare(fromCore(key->makerDefault), Qt::CaseInsensitive) == 0)
+            return Picture(mogu::assets::image(builtin));
+    }
+    return std::nullopt;
 }
 
 } // namespace ui

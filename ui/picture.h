@@ -28,11 +28,17 @@ public:
     // device, a folder), larger than kMaxPictureFileBytes, not a picture,
     // damaged, or too large or too costly to decode (mogu::checkPicture).
     // The open never waits, and what is decoded is the file that was opened.
+    // A name of the kit's own pictures that `files` does not find gives the
+    // kit's picture (kitPicture()); a file of that name still wins.
     static std::optional<Picture> load(const QString& fileName, OutsideFiles& files);
     // The same through a door of its own.
     static std::optional<Picture> load(const QString& fileName, const OpenCall& openFile = {});
     // The picture in a file's bytes, after the same check.
     static std::optional<Picture> decode(std::string_view file);
+    // The kit's own picture a game's picture name stands for: the maker's
+    // default names ("mogu.ico", "kihon.ico") in any letter case, as Windows
+    // finds them beside the kit's programs. Nothing for any other name.
+    static std::optional<Picture> kitPicture(const QString& fileName);
 
     // A picture of its own, with an identity of its own, sharing these pixels.
     Picture duplicate() const { return isEmpty() ? Picture() : Picture(*image_); }

@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(in.status(), QDataStream::Ok);
 
         QCOMPARE(before, oldFile());
-        QCOMPARE(status, int(mogu::WriteStatus::IoError));
+        QCOMPARE(status, int(fault == Fault::ReadOnlyFile ? mogu::WriteStatus::ReadOnly : mogu::WriteStatus::IoError));
         const QString cause = fault == Fault::ReadOnlyFolder ? QStringLiteral("temporary file in ") + folder : folder;
         QVERIFY2(message.contains(cause) && message.contains(QString::fromLocal8Bit(std::strerror(error))),
                  qPrintable(message));
@@ -234,7 +234,7 @@ private slots:
             MOGU_SKIP_WITHOUT_PRIVILEGE(qPrintable(skip));
         in >> status >> message;
 
-        QCOMPARE(status, int(written ? mogu::WriteStatus::Ok : mogu::WriteStatus::IoError));
+        QCOMPARE(status, int(written ? mogu::WriteStatus::Ok : mogu::WriteStatus::ReadOnly));
         if (!written)
             QVERIFY2(message.contains(path) && message.contains(QString::fromLocal8Bit(std::strerror(EACCES))),
                      qPrintable(message));

@@ -202,8 +202,9 @@ private slots:
         QTest::newRow("folder is a regular file")
             << "blocker" << maker::PageId() << "" << ""
             << QStringList{"blocker/pokorin.mogu", ui::describeSystemError(ENOTDIR)};
-        QTest::newRow("read-only file")
-            << "readonly" << maker::PageId() << "" << "" << QStringList{"readonly/pokorin.mogu"};
+        // The file refuses, not its folder, which takes new files.
+        QTest::newRow("read-only file") << "readonly" << maker::PageId() << "" << ""
+                                        << QStringList{"readonly/pokorin.mogu", "読み取り専用のため"};
         const QStringList notAFile{"ふつうのファイルではありません"};
         QTest::newRow("symbolic link to /dev/null") << "link to /dev/null" << maker::PageId() << "" << "" << notAFile;
         QTest::newRow("symbolic link to a FIFO") << "link to fifo" << maker::PageId() << "" << "" << notAFile;

@@ -225,8 +225,11 @@ private slots:
         QCOMPARE(field(form2, "fname")->text(), QStringLiteral("mogu.ico"));
 
         const QStringList filters = ui::toQtNameFilters(maker::Wizard::kPictureFilter);
-        QCOMPARE(filters.size(), 4);
+        // The four entries of old first, then PNG and every file.
+        QCOMPARE(filters.size(), 6);
         QCOMPARE(filters.first(), QStringLiteral("画像ファイル(*.bmp;*.jpg;*.gif;*.ico) (*.bmp *.jpg *.gif *.ico)"));
+        QCOMPARE(filters.mid(3), (QStringList{"JPGファイル(*.jpg) (*.jpg)", "PNGファイル(*.png) (*.png)",
+                                              "すべてのファイル(*) (*)"}));
         QCOMPARE(fake_->files.filters.front(), filters);
         QCOMPARE(fake_->files.lastNames, (QStringList{"", "", chosen, chosen}));
 

@@ -432,8 +432,8 @@ private slots:
         mogu::WriteResult result;
         if (readOnlyFolder) {
             // The super-user writes anywhere: the write is made as a user the
-            // permissions stop, who may read the file but not change the folder.
-            QVERIFY(support::setMode(file(), 0644));
+            // permissions stop, who may write the file but make nothing in its folder.
+            QVERIFY(support::setMode(file(), 0666));
             QVERIFY(support::setMode(dir_->path(), 0555));
             const support::UnprivilegedRun run = support::runUnprivileged([&] {
                 const mogu::WriteResult written = writeEntry(file(), "data", "k", value);
