@@ -20,6 +20,10 @@ if(TARGET mogu_maker)
                            "no member named [^ ]*From2[^ ]* in [^ ]*maker::PageId")
     set_tests_properties(unknown_target_does_not_compile PROPERTIES PASS_REGULAR_EXPRESSION "${unknown_enumerator}")
     set_tests_properties(unknown_page_does_not_compile PROPERTIES PASS_REGULAR_EXPRESSION "no such page ")
+    # A game the maker writes is opened on the launcher's board.
+    if(TARGET mogu_launcher)
+        target_link_libraries(tst_maker_file PRIVATE mogu_launcher)
+    endif()
     # The made file is compared with the kit's sample game.
     add_dependencies(tst_maker_file mogu_kit_files)
     add_dependencies(tst_maker_open mogu_kit_files)

@@ -1,14 +1,18 @@
 // Loading a game file through 開く: the marker check, the steps that dress the
 // board, and the rule that a failing step keeps what it would have set.
 // The fixtures are code page 932 with CRLF line ends, as the maker writes them.
+#include "assets/builtin.h"
 #include "settings/colours.h"
 #include "settings/keys.h"
 #include "support/board.h"
+#include "support/files.h"
+#include "support/game.h"
 #include "ui/platform.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -245,6 +249,34 @@ private slots:
         QVERIFY(!board_->openGameFile(fixture(QStringLiteral("no-marker.ini"))));
         QCOMPARE(fake_->messages.shown.size(), size_t(1));
         QCOMPARE(fake_->end.count, 1);
+    }
+
+    // A game made anywhere names the kit's pictures by the maker's defaults:
+    // where its folder has no such file, the board shows the kit's own; a
+    // file of that name in the game's folder still wins.
+    void kitPicturesWhereTheGameLacksThem_data() {
+        QTest::addColumn<bool>("ownMole"); // the game's folder has a "mogu.ico" of its own
+        QTest::newRow("a folder without the kit's pictures") << false;
+        QTest::newRow("a mole of its own under the kit's name") << true;
+    }
+    void kitPicturesWhereTheGameLacksThem() {
+        QFETCH(bool, ownMole);
+        QTemporaryDir dir;
+        const QString game = dir.filePath(QStringLiteral("game.mogu"));
+        QVERIFY(support::writeBytes(game, support::gameFile({{"mogu", "1"}, {"mname", "mogu.ico"}, {"aname", "KIHON.ICO"}})));
+        if (ownMole)
+            QVERIFY(QFile::copy(fixture(QStringLiteral("pics/mole.bmp")), dir.filePath(QStringLiteral("mogu.ico"))));
+        QVERIFY(board_->openGameFile(game));
+        using mogu::assets::Builtin;
+        if (ownMole)
+            QCOMPARE(firstPixel(board_->m()), QColor(255, 0, 0));
+        else
+            QCOMPARE(board_->m().image(), mogu::assets::image(Builtin::Mole));
+        QCOMPARE(board_->a().image(), mogu::assets::image(Builtin::Hole));
+        for (ui::ImageBox* hole : board_->mogu) {
+            QCOMPARE(hole->picture().image(), mogu::assets::image(Builtin::Hole));
+            QVERIFY(hole->picture() != board_->a());
+        }
     }
 
     // A named file that is not there was never chosen: a message naming it as

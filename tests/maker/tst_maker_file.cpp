@@ -1,6 +1,8 @@
 // Creating the settings file from the wizard's fields: the exact bytes, code
-// page 932, existing files kept, repeated creates, and failures that leave the
-// old file as it was.
+// page 932, existing files kept, repeated creates, failures that leave the
+// old file as it was, where the file goes, and the pictures it takes along.
+#include "assets/builtin.h"
+#include "launcher/form1.h"
 #include "maker/wizard.h"
 #include "settings/profilefile.h"
 #include "support/controls.h"
@@ -14,9 +16,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,12 +43,16 @@ class TestMakerFile : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ui::prepareApplication(*qApp); }
+    void initTestCase() {
+        ui::prepareApplication(*qApp);
+        startFolder_ = QDir::currentPath();
+    }
     void init() { QVERIFY(dir_.isValid()); }
     void cleanup() {
         wizard_.reset();
         fake_.reset();
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
+        QDir::setCurrent(startFolder_);
         QDir(dir_.path()).removeRecursively();
         QVERIFY(QDir().mkpath(dir_.path()));
     }
@@ -301,6 +309,183 @@ private slots:
         QCOMPARE(fake_->messages.shown[0].text, QStringLiteral("\"maker.mogu\"で作成しました。"));
     }
 
+    // A kit installed under a system prefix never saves into its own folder,
+    // even for the super-user who may write there; a kit anywhere else writes
+    // beside itself.
+    void installedKitSavesInDocuments_data() {
+        QTest::addColumn<QString>("programFile"); // "DIR" stands for the temporary folder
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("a kit in a folder of one's own") << "DIR/kit/pokorin" << true;
+        QTest::newRow("a folder named usr of one's own") << "DIR/usr/lib/games/mogukit/pokorin" << true;
+        QTest::newRow("the package's folder") << "/usr/lib/games/mogukit/pokorin" << false;
+        QTest::newRow("installed into /usr/local") << "/usr/local/lib/games/mogukit/pokorin" << false;
+        QTest::newRow("installed into /opt") << "/opt/mogukit/lib/mogukit/pokorin" << false;
+        // The super-user may write into /usr/lib: the folder alone decides.
+        QTest::newRow("a folder that is there") << "/usr/lib/pokorin" << false;
+        QTest::newRow("reached through ..") << "/tmp/../usr/lib/pokorin" << false;
+    }
+    void installedKitSavesInDocuments() {
+        QFETCH(QString, programFile);
+        QFETCH(bool, beside);
+        programFile.replace("DIR", dir_.path());
+        const maker::Module1::Output output = maker::Module1(programFile).output();
+        if (beside) {
+            QCOMPARE(output.place, maker::Module1::Place::BesideProgram);
+            QCOMPARE(output.path, QFileInfo(programFile).path() + "/pokorin.mogu");
+        } else {
+            QCOMPARE(output.place, maker::Module1::Place::UserGames);
+            QCOMPARE(output.path, ui::userGamesFolder() + "/pokorin.mogu");
+        }
+    }
+
+    // A game written into a folder takes along each picture it names that the
+    // folder lacks and the maker knows: the file opened under that name on
+    // its page, else one in the folder the maker was started in, else one
+    // beside the maker. What is copied is a picture, never over a file; a
+    // picture the maker cannot find, or not copy, is named on a line of its
+    // own after the first. The kit's own picture names need nothing.
+    void picturesGoAlong_data() {
+        QTest::addColumn<QStringList>("layout"); // "FOLDER/NAME=red", "=brown" (pictures) or "=text"
+        QTest::addColumn<QString>("opened");     // on the mole page; "" when none
+        QTest::addColumn<QString>("fname");
+        QTest::addColumn<QString>("copied"); // "TARGET<SOURCE", "" when nothing is copied
+        QTest::addColumn<QString>("line");   // the message's second line, "" for none; "DIR" the temporary folder
+        const QString copiedFromElsewhere = "画像「mole.bmp」を「DIR/elsewhere/mole.bmp」からゲームのフォルダにコピーしました。";
+        const QString looksBeside = "ゲームはこの画像を「DIR/games/mole.bmp」で探します。";
+        QTest::newRow("opened in another folder")
+            << QStringList{"elsewhere/mole.bmp=red"} << "elsewhere/mole.bmp" << "mole.bmp"
+            << "games/mole.bmp<elsewhere/mole.bmp" << copiedFromElsewhere;
+        QTest::newRow("typed in another case, in a subfolder the Windows way")
+            << QStringList{"elsewhere/mole.bmp=red"} << "elsewhere/mole.bmp" << "Pics\\MOLE.BMP"
+            << "games/Pics/MOLE.BMP<elsewhere/mole.bmp"
+            << "画像「Pics\\MOLE.BMP」を「DIR/elsewhere/mole.bmp」からゲームのフォルダにコピーしました。";
+        QTest::newRow("the opened file before the folder the maker started in")
+            << QStringList{"elsewhere/mole.bmp=red", "start/mole.bmp=brown"} << "elsewhere/mole.bmp" << "mole.bmp"
+            << "games/mole.bmp<elsewhere/mole.bmp" << copiedFromElsewhere;
+        QTest::newRow("in the folder the maker started in")
+            << QStringList{"start/MOLE.bmp=red", "kit/mole.bmp=brown"} << "" << "mole.bmp" << "games/mole.bmp<start/MOLE.bmp"
+            << "画像「mole.bmp」を「DIR/start/MOLE.bmp」からゲームのフォルダにコピーしました。";
+        QTest::newRow("beside the maker") << QStringList{"kit/mole.bmp=red"} << "" << "mole.bmp"
+                                          << "games/mole.bmp<kit/mole.bmp"
+                                          << "画像「mole.bmp」を「DIR/kit/mole.bmp」からゲームのフォルダにコピーしました。";
+        QTest::newRow("the same picture beside the game")
+            << QStringList{"elsewhere/mole.bmp=red", "games/mole.bmp=red"} << "elsewhere/mole.bmp" << "mole.bmp" << ""
+            << "";
+        QTest::newRow("another picture of that name beside the game")
+            << QStringList{"elsewhere/mole.bmp=red", "games/mole.bmp=brown"} << "elsewhere/mole.bmp" << "mole.bmp" << ""
+            << "ゲームのフォルダには同じ名前の別の画像「mole.bmp」があるため、開いた「DIR/elsewhere/mole.bmp」はコピーしていません。";
+        QTest::newRow("the opened file is no picture")
+            << QStringList{"elsewhere/mole.bmp=text", "start/mole.bmp=text"} << "elsewhere/mole.bmp" << "mole.bmp" << ""
+            << "「DIR/elsewhere/mole.bmp」は画像として読めないため、コピーしていません。" + looksBeside;
+        QTest::newRow("found nowhere") << QStringList{"elsewhere/other.bmp=red"} << "elsewhere/other.bmp" << "mole.bmp"
+                                       << "" << "画像「mole.bmp」が見つかりません。" + looksBeside;
+        QTest::newRow("a name outside the game's folder is never written")
+            << QStringList{"elsewhere/mole.bmp=red"} << "elsewhere/mole.bmp" << "..\\mole.bmp" << ""
+            << "画像「..\\mole.bmp」が見つかりません。ゲームはこの画像を「DIR/mole.bmp」で探します。";
+        QTest::newRow("a copy that fails leaves the game written")
+            << QStringList{"elsewhere/mole.bmp=red", "games/pics=text"} << "elsewhere/mole.bmp" << "pics\\mole.bmp" << ""
+            << "画像「pics\\mole.bmp」をゲームのフォルダにコピーできませんでした。" + ui::describeSystemError(ENOTDIR)
+                   + "。";
+    }
+    void picturesGoAlong() {
+        QFETCH(QStringList, layout);
+        QFETCH(QString, opened);
+        QFETCH(QString, fname);
+        QFETCH(QString, copied);
+        QFETCH(QString, line);
+        QMap<QString, QByteArray> before; // every file laid out, as it was
+        for (const QString& entry : layout) {
+            const QString name = entry.section('=', 0, 0);
+            const QString kind = entry.section('=', 1);
+            const QByteArray bytes = kind == "red"     ? fixture("../launcher/pics/mole.bmp")
+                                     : kind == "brown" ? fixture("../launcher/hole.bmp")
+                                                       : QByteArray("not a picture\n");
+            QVERIFY(QDir().mkpath(dir_.filePath(QFileInfo(name).path())));
+            QVERIFY(writeBytes(dir_.filePath(name), bytes));
+            before[name] = bytes;
+        }
+        for (const char* folder : {"games", "kit", "start", "elsewhere"})
+            QVERIFY(QDir().mkpath(dir_.filePath(folder)));
+        QDir::setCurrent(dir_.filePath("start"));
+        makeWizard(dir_.filePath("kit/pokorin"));
+        wizard_->openFile(dir_.filePath("games/new.mogu"), nullptr);
+        if (!opened.isEmpty()) {
+            fake_->files.answers.push_back(dir_.filePath(opened));
+            click({{Form2, "Command1"}});
+        }
+        field(Form2, "fname")->setText(fname);
+        create();
+
+        QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
+        const fakes::Message& message = fake_->messages.shown[0];
+        QCOMPARE(message.icon, ui::MessageIcon::Information);
+        QStringList expected{"\"new.mogu\"で作成しました。"};
+        if (!line.isEmpty())
+            expected << QString(line).replace("DIR", dir_.path());
+        QCOMPARE(message.text.split('\n'), expected);
+        QCOMPARE(QString::fromStdString(mogu::readProfileString(dir_.filePath("games/new.mogu").toStdString(), "data",
+                                                                "mname", "")),
+                 fname);
+
+        // What was there stays; the one copy holds its source's bytes, and nothing else is new.
+        QStringList made;
+        QDirIterator walk(dir_.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                          QDirIterator::Subdirectories);
+        while (walk.hasNext()) {
+            const QString name = QDir(dir_.path()).relativeFilePath(walk.next());
+            if (walk.fileInfo().isFile() && !before.contains(name))
+                made << name;
+        }
+        for (auto file = before.cbegin(); file != before.cend(); ++file)
+            QCOMPARE(readBytes(dir_.filePath(file.key())), file.value());
+        QStringList expectedMade{"games/new.mogu"};
+        if (!copied.isEmpty()) {
+            expectedMade << copied.section('<', 0, 0);
+            QCOMPARE(readBytes(dir_.filePath(copied.section('<', 0, 0))), before[copied.section('<', 1)]);
+        }
+        made.sort();
+        expectedMade.sort();
+        QCOMPARE(made, expectedMade);
+    }
+
+    // Made in a folder of its own, a game shows on the board the pictures its
+    // author saw: the kit's own by their names, and one the author opened
+    // elsewhere, carried along.
+    void gameMadeElsewhereShowsItsPictures_data() {
+        QTest::addColumn<bool>("ownMole");
+        QTest::newRow("every default") << false;
+        QTest::newRow("a mole opened in another folder") << true;
+    }
+    void gameMadeElsewhereShowsItsPictures() {
+        QFETCH(bool, ownMole);
+        const QString game = dir_.filePath("games/新作.mogu");
+        QVERIFY(QDir().mkpath(dir_.filePath("games")) && QDir().mkpath(dir_.filePath("elsewhere")));
+        QVERIFY(QFile::copy(QStringLiteral(MOGU_TEST_DATA "/launcher/pics/mole.bmp"), dir_.filePath("elsewhere/mole.bmp")));
+        makeWizard(dir_.filePath("kit/pokorin"));
+        wizard_->openFile(game, nullptr);
+        if (ownMole) {
+            fake_->files.answers.push_back(dir_.filePath("elsewhere/mole.bmp"));
+            click({{Form2, "Command1"}});
+            field(Form2, "fname")->setText("mole.bmp");
+        }
+        create();
+        QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
+        QCOMPARE(fake_->messages.shown[0].icon, ui::MessageIcon::Information);
+
+        fakes::Services player;
+        launcher::Form1 board(player.services());
+        QVERIFY(board.openGameFile(game));
+        QVERIFY(player.messages.shown.empty());
+        using mogu::assets::Builtin;
+        if (ownMole)
+            QCOMPARE(board.m().image().pixelColor(0, 0), QColor(255, 0, 0));
+        else
+            QCOMPARE(board.m().image(), mogu::assets::image(Builtin::Mole));
+        QCOMPARE(board.a().image(), mogu::assets::image(Builtin::Hole));
+        for (const ui::ImageBox* hole : board.mogu)
+            QCOMPARE(hole->picture().image(), mogu::assets::image(Builtin::Hole));
+    }
+
     // Every cause a save can meet reads in Japanese, each its own; any other
     // errno still reads in Japanese, never in the system's English.
     void systemErrorsReadJapanese_data() {
@@ -346,6 +531,7 @@ private:
     }
 
     QTemporaryDir dir_;
+    QString startFolder_;
     QString programFile_;
     std::unique_ptr<fakes::Services> fake_;
     std::unique_ptr<maker::Wizard> wizard_;

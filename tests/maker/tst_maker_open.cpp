@@ -2,6 +2,7 @@
 // page: every field starts from the file, the previews show its pictures,
 // "ファイルを作成" writes back into it and keeps the rest of it; a file that is
 // no game is named and never written.
+#include "assets/builtin.h"
 #include "maker/wizard.h"
 #include "settings/profilefile.h"
 #include "support/controls.h"
@@ -140,6 +141,30 @@ private slots:
         }
         QCOMPARE(controls::field(wizard_->page(Form2), "fname")->text(), "gone.bmp");
         QCOMPARE(controls::field(wizard_->page(Form3), "fname")->text(), "");
+    }
+
+    // The kit's picture names show the kit's pictures where the game's folder
+    // lacks them, as the board shows them: here each page's name is the other
+    // page's default, so the page's own built-in picture is not what shows. A
+    // file of that name in the game's folder wins.
+    void kitPicturesByName_data() {
+        QTest::addColumn<bool>("ownFile"); // the game's folder has a "kihon.ico" of its own
+        QTest::newRow("a folder without the kit's pictures") << false;
+        QTest::newRow("a file under the kit's name") << true;
+    }
+    void kitPicturesByName() {
+        QFETCH(bool, ownFile);
+        QVERIFY(writeBytes(games("game.mogu"), support::gameFile({{"mogu", "1"}, {"mname", "kihon.ico"}, {"aname", "MOGU.ICO"}})));
+        if (ownFile)
+            QVERIFY(QFile::copy(games("pics/mole.bmp"), games("kihon.ico")));
+        wizard_->openFile(games("game.mogu"), nullptr);
+        using mogu::assets::Builtin;
+        const ui::Picture& mole = wizard_->page(Form2)->Image1->picture();
+        if (ownFile)
+            QCOMPARE(mole.image().pixelColor(0, 0), QColor(255, 0, 0));
+        else
+            QCOMPARE(mole.image(), mogu::assets::image(Builtin::Hole));
+        QCOMPARE(wizard_->page(Form3)->Image1->picture().image(), mogu::assets::image(Builtin::Mole));
     }
 
     // A file that does not exist is a new game of that name, made from the

@@ -1,8 +1,9 @@
 // Single-entry reads and writes of profile files: the byte-level rules that
 // keep files interchangeable with the ones the Windows functions read and
-// write (on bytes, no disk), the size bound, and the atomic replace that never
-// loses a file.
+// write (on bytes, no disk), the size bound, the atomic replace that never
+// loses a file, and the new file that never replaces one.
 #include "settings/codepage.h"
+#include "settings/filewrite.h"
 #include "settings/keys.h"
 #include "settings/profilefile.h"
 #include "support/files.h"
@@ -466,6 +467,46 @@ private slots:
         QVERIFY2(result.message.find(": ") != std::string::npos, result.message.c_str());
         QCOMPARE(readBytes(file()), before);
         QCOMPARE(entries(dir_->path()), QStringList{"game.mogu"});
+    }
+
+    // A new file is written whole under its name or not at all, and never
+    // over anything that has the name, a link to nowhere included.
+    void newFileNeverReplaces_data() {
+        QTest::addColumn<QString>("there"); // "file", "link to nowhere", "" for nothing
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("error"); // 0 when written
+        QTest::newRow("a free name") << "" << "new.bmp" << 0;
+        QTest::newRow("a file of that name") << "file" << "new.bmp" << int(EEXIST);
+        QTest::newRow("a link to nowhere") << "link to nowhere" << "new.bmp" << int(EEXIST);
+        QTest::newRow("a folder that is not there") << "" << "gone/new.bmp" << int(ENOENT);
+    }
+    void newFileNeverReplaces() {
+        QFETCH(QString, there);
+        QFETCH(QString, name);
+        QFETCH(int, error);
+        if (there == "file")
+            QVERIFY(writeBytes(file(name), "old"));
+        else if (there == "link to nowhere")
+            QVERIFY(QFile::link(file("nowhere"), file(name)));
+        const QStringList before = entries(dir_->path());
+        errno = 0;
+        const bool written = mogu::writeNewFile(str(file(name)), "new bytes");
+        QCOMPARE(written ? 0 : errno, error);
+        if (written) {
+            QCOMPARE(readBytes(file(name)), QByteArray("new bytes"));
+            // The bits any new file gets.
+            const mode_t mask = umask(0);
+            umask(mask);
+            struct stat status {};
+            QVERIFY(stat(QFile::encodeName(file(name)).constData(), &status) == 0);
+            QCOMPARE(status.st_mode & 07777, 0666 & ~mask);
+            QCOMPARE(entries(dir_->path()), QStringList{name});
+            return;
+        }
+        QCOMPARE(entries(dir_->path()), before);
+        if (there == "file")
+            QCOMPARE(readBytes(file(name)), QByteArray("old"));
+        QVERIFY(!QFile::exists(file("nowhere")));
     }
 
     // A target that is no regular file is named for what it is, through a link too.

@@ -1,5 +1,6 @@
 // The UI layer: fonts, translation, filters, file names, pictures, the open
 // dialog's folder move and places, and the dialog-like keys of a window.
+#include "assets/builtin.h"
 #include "support/fakes.h"
 #include "support/files.h"
 #include "ui/outsidefiles.h"
@@ -247,6 +248,52 @@ private slots:
         const std::optional<ui::Picture> empty = ui::Picture::load(QString());
         QVERIFY(empty && empty->isEmpty());
         QCOMPARE(empty->identity(), quintptr(0));
+    }
+
+    // The maker's default picture names show the kit's own pictures where the
+    // game's folder has no file of that name, in any letter case; a file of
+    // that name wins, even one that is no picture. Names count from the
+    // door's folder, not from the working folder.
+    void kitPicturesStandIn_data() {
+        QTest::addColumn<QStringList>("files"); // in the game's folder: a red picture, or "NAME=text"
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown"); // "mole", "hole", "red" or "" for nothing
+        QTest::newRow("the mole's name") << QStringList{} << "mogu.ico" << "mole";
+        QTest::newRow("the hole's name, written on Windows") << QStringList{} << "KIHON.ICO" << "hole";
+        QTest::newRow("a file of that name wins") << QStringList{"mogu.ico"} << "mogu.ico" << "red";
+        QTest::newRow("in another letter case too") << QStringList{"Mogu.ico"} << "MOGU.ICO" << "red";
+        QTest::newRow("a damaged file of that name") << QStringList{"kihon.ico=text"} << "kihon.ico" << "";
+        QTest::newRow("in a subfolder") << QStringList{} << "pics\\mogu.ico" << "";
+        QTest::newRow("any other name") << QStringList{} << "mole.ico" << "";
+    }
+    void kitPicturesStandIn() {
+        QFETCH(QStringList, files);
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QTemporaryDir game, elsewhere;
+        for (const QString& file : files) {
+            if (file.endsWith(QLatin1String("=text"))) {
+                QVERIFY(support::writeBytes(game.filePath(file.section('=', 0, 0)), "not a picture"));
+            } else {
+                QImage red(8, 8, QImage::Format_RGB32);
+                red.fill(Qt::red);
+                QVERIFY(red.save(game.filePath(file), "BMP"));
+            }
+        }
+        // The working folder's file of that name is not the game's.
+        QImage blue(8, 8, QImage::Format_RGB32);
+        blue.fill(Qt::blue);
+        QVERIFY(blue.save(elsewhere.filePath(name), "BMP"));
+        QDir::setCurrent(elsewhere.path());
+        ui::OutsideFiles door(game.path());
+        const std::optional<ui::Picture> picture = ui::Picture::load(name, door);
+        QCOMPARE(picture.has_value(), !shown.isEmpty());
+        if (shown == "mole")
+            QCOMPARE(picture->image(), mogu::assets::image(mogu::assets::Builtin::Mole));
+        else if (shown == "hole")
+            QCOMPARE(picture->image(), mogu::assets::image(mogu::assets::Builtin::Hole));
+        else if (shown == "red")
+            QCOMPARE(picture->image().pixelColor(0, 0), QColor(Qt::red));
     }
 
     // A choice moves the working folder to the chosen file's folder; a cancel leaves it.
