@@ -119,7 +119,9 @@ QStringList takePicturesAlong(const QString& gameFolder, const std::vector<Named
         const QString target = lookedAt(gameFolder, picture.name);
         std::error_code made;
         std::filesystem::create_directories(ui::toCorePath(QFileInfo(target).path()), made);
-        const int error = made ? made.value() : mogu::writeNewFile(ui::toCorePath(target), source->bytes) ? 0 : errno;
+        int error = made.value();
+        if (!made && !mogu::writeNewFile(ui::toCorePath(target), source->bytes))
+            error = errno;
         if (error == 0)
             lines << QStringLiteral("画像「%1」を「%2」からゲームのフォルダにコピーしました。")
                          .arg(picture.name, shown(source->path));
