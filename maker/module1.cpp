@@ -2,7 +2,6 @@
 
 #include "ui/platform.h"
 
-#include <QFileInfo>
 #include <utility>
 
 namespace maker {
@@ -16,10 +15,10 @@ Module1::Output Module1::output() const {
     // Only a folder that is there and refuses new files sends the file
     // elsewhere; a missing folder, or a file in its place, gets the write's
     // own error.
-    const QFileInfo folder(QFileInfo(beside).path());
-    if (!folder.isDir() || ui::canCreateFilesIn(folder.filePath()))
+    const QString folder = ui::folderOf(beside);
+    if (!ui::isFolder(folder) || ui::canCreateFilesIn(folder))
         return {beside, Place::BesideProgram};
-    return {ui::userGamesFolder() + QLatin1Char('/') + QFileInfo(beside).fileName(), Place::UserGames};
+    return {ui::joinPath(ui::userGamesFolder(), ui::fileNameOf(beside)), Place::UserGames};
 }
 
 ui::SaveResult Module1::sPut_ini(const QString& section, const QString& key, const QString& value) {

@@ -4,11 +4,10 @@
 #include "settings/keys.h"
 #include "ui/filedrop.h"
 #include "ui/gamefile.h"
+#include "ui/outsidefiles.h"
 #include "ui/platform.h"
 #include "ui/widgets.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <optional>
 
 namespace maker {
@@ -63,19 +62,19 @@ Page* Wizard::page(PageId id) {
 }
 
 void Wizard::openFile(const QString& path, QWidget* parent) {
-    const QString file = QFileInfo(path).absoluteFilePath();
+    const QString file = ui::absolutePath(path);
     const ui::GameFile game = ui::GameFile::open(file);
     if (!game.isGame() && game.state() != ui::GameFile::State::Missing) {
         services_.messages.show(parent,
                                 QStringLiteral("\"%1\"を開けませんでした。\n%2\nこのファイルには書き込みません。")
-                                    .arg(QDir::toNativeSeparators(file), game.reason()),
+                                    .arg(ui::displayPath(file), game.reason()),
                                 kCaption, ui::MessageIcon::Error);
         return;
     }
     // Read through the door by the launcher's rules; a missing file reads as the defaults.
     for (const mogu::KeySpec& key : mogu::kKeys)
         startValues_[indexOf(key)] = game.readForMaker(key);
-    gameFolder_ = game.isGame() ? QFileInfo(file).absolutePath() : QString();
+    gameFolder_ = game.isGame() ? ui::folderOf(file) : QString();
     module1_.setOpenedFile(file);
     for (std::size_t row = 0; row < pages_.size(); ++row) {
         if (pages_[row])
@@ -99,8 +98,10 @@ void Wizard::fill(std::size_t row) {
         layout.picture == PagePicture::HolePreview ? mogu::KnownKey("aname") : mogu::KnownKey("mname");
     const QString name = startValues_[indexOf(*key)];
     std::optional<ui::Picture> picture;
-    if (!gameFolder_.isEmpty() && !name.isEmpty())
-        picture = ui::Picture::load(QDir(gameFolder_).filePath(name));
+    if (!gameFolder_.isEmpty() && !name.isEmpty()) {
+        ui::OutsideFiles files;
+        picture = ui::Picture::load(name, files, gameFolder_);
+    }
     page->setStartPicture(picture);
 }
 
@@ -233,11 +234,11 @@ void Wizard::createFile() {
     // name alone; in the documents folder the author needs the whole path.
     const QString created =
         output.place != Module1::Place::UserGames
-            ? QStringLiteral("\"%1\"で作成しました。").arg(QFileInfo(output.path).fileName())
+            ? QStringLiteral("\"%1\"で作成しました。").arg(ui::displayPath(ui::fileNameOf(output.path)))
             : QStringLiteral("\"%1\"で作成しました。\n"
                              "ポコリンのフォルダには書き込めないため、ドキュメントフォルダに保存しました。\n"
                              "ピョコラの「開く」から選べます。")
-                  .arg(QDir::toNativeSeparators(output.path));
+                  .arg(ui::displayPath(output.path));
     services_.messages.show(form8, created, kCaption, ui::MessageIcon::Information);
 }
 
