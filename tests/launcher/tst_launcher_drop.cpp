@@ -5,6 +5,7 @@
 #include "support/drop.h"
 #include "support/files.h"
 #include "support/game.h"
+#include "support/windowsgame.h"
 #include "ui/platform.h"
 
 #include <QApplication>

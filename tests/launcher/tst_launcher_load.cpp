@@ -5,7 +5,7 @@
 #include "settings/keys.h"
 #include "support/board.h"
 #include "support/files.h"
-#include "support/game.h"
+#include "support/windowsgame.h"
 #include "ui/platform.h"
 
 #include <QApplication>

@@ -9,6 +9,7 @@
 #include "support/fakes.h"
 #include "support/files.h"
 #include "support/game.h"
+#include "support/windowsgame.h"
 #include "ui/gamefile.h"
 #include "ui/platform.h"
 

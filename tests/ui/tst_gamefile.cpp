@@ -3,6 +3,7 @@
 // one reading. GUI-less: the door needs Qt Core only.
 #include "support/files.h"
 #include "support/game.h"
+#include "support/windowsgame.h"
 #include "support/process.h"
 #include "settings/codepage.h"
 #include "ui/gamefile.h"

@@ -2,7 +2,7 @@
 // dialog's folder move and places, and the dialog-like keys of a window.
 #include "support/fakes.h"
 #include "support/files.h"
-#include "support/game.h"
+#include "support/windowsgame.h"
 #include "ui/outsidefiles.h"
 #include "ui/picture.h"
 #include "ui/platform.h"
