@@ -26,6 +26,9 @@ namespace {
 // A NUL ends a name for the system, so a path holding one names no file.
 bool nameable(const std::string& path) { return path.find('\0') == std::string::npos; }
 
+// The refusal of a write to such a path.
+mogu::WriteResult unnameable() { return {mogu::WriteStatus::IoError, "a NUL in the file's name", {}, EINVAL}; }
+
 // 「😀」(U+1F600): the character and its code; only the code, 「U+202E」, for
 // a control or format character, which would not show or would turn the rest
 // of the line around.
@@ -187,12 +190,17 @@ QString GameFile::read(const QString& section, const QString& key, const QString
 
 QString GameFile::readEntry(const QString& file, const QString& section, const QString& key,
                             const QString& fallback) {
-    return fromCore(mogu::readProfileString(toCorePath(file), toCore(section), toCore(key), toCore(fallback)));
+    const std::string path = toCorePath(file);
+    if (!nameable(path))
+        return fallback;
+    return fromCore(mogu::readProfileString(path, toCore(section), toCore(key), toCore(fallback)));
 }
 
 GameFileBatch::GameFileBatch(QString path) : path_(std::move(path)), batch_(toCorePath(path_)) {}
 
 SaveResult GameFileBatch::begin(bool makeFolder) {
+    if (!nameable(toCorePath(path_)))
+        return saveResult(path_, unnameable(), nullptr);
     if (makeFolder) {
         const QString folder = folderOf(path_);
         std::error_code error;
@@ -216,8 +224,10 @@ SaveResult GameFileBatch::commit() { return saveResult(path_, batch_.commit(), n
 SaveResult GameFileBatch::writeEntry(const QString& path, const QString& section, const QString& key,
                                      const QString& value) {
     const std::string name = toCore(key);
-    return saveResult(path, mogu::writeProfileString(toCorePath(path), toCore(section), name, toCore(value)),
-                      mogu::findKey(name));
+    const std::string file = toCorePath(path);
+    if (!nameable(file))
+        return saveResult(path, unnameable(), nullptr);
+    return saveResult(path, mogu::writeProfileString(file, toCore(section), name, toCore(value)), mogu::findKey(name));
 }
 
 QString describeSystemError(int error) {
@@ -250,36 +260,21 @@ std::string toCore(const QString& text) { return text.toStdString(); }
 
 std::string toCorePath(const QString& path) {
     std::string bytes;
-    bytes.reserve(std::size_t(path.size()) * 3);
-    auto append = [&bytes](char32_t code) {
-        if (code < 0x80) {
-            bytes += char(code);
-        } else if (code < 0x800) {
-            bytes += char(0xC0 | (code >> 6));
-            bytes += char(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            bytes += char(0xE0 | (code >> 12));
-            bytes += char(0x80 | ((code >> 6) & 0x3F));
-            bytes += char(0x80 | (code & 0x3F));
-        } else {
-            bytes += char(0xF0 | (code >> 18));
-            bytes += char(0x80 | ((code >> 12) & 0x3F));
-            bytes += char(0x80 | ((code >> 6) & 0x3F));
-            bytes += char(0x80 | (code & 0x3F));
-        }
+    auto append = [&bytes](QStringView characters) {
+        const QByteArray utf8 = characters.toUtf8();
+        bytes.append(utf8.constData(), std::size_t(utf8.size()));
     };
+    qsizetype written = 0;
     for (qsizetype i = 0; i < path.size(); ++i) {
+        // A byte that is no UTF-8: a low surrogate that is not the second half of a pair.
         const char16_t unit = path[i].unicode();
-        if (QChar::isHighSurrogate(unit) && i + 1 < path.size() && path[i + 1].isLowSurrogate()) {
-            append(QChar::surrogateToUcs4(unit, path[i + 1].unicode()));
-            ++i;
-        } else if (unit >= 0xDC80 && unit <= 0xDCFF) {
+        if (unit >= 0xDC80 && unit <= 0xDCFF && (i == 0 || !path[i - 1].isHighSurrogate())) {
+            append(QStringView(path).sliced(written, i - written));
             bytes += char(unit - 0xDC00);
-        } else {
-            // Any other lone surrogate (no path read here holds one) as UTF-8 would write it.
-            append(unit);
+            written = i + 1;
         }
     }
+    append(QStringView(path).sliced(written));
     return bytes;
 }
 
@@ -453,7 +448,8 @@ QString makerOutputPath(const QString& programFile) {
 }
 
 bool canCreateFilesIn(const QString& folder) {
-    return faccessat(AT_FDCWD, toCorePath(folder).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    const std::string path = toCorePath(folder);
+    return nameable(path) && faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 mogu::RegularFile readFile(const QString& name, std::size_t limit, const mogu::OpenCall& openFile) {

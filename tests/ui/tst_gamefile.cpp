@@ -179,6 +179,25 @@ private slots:
         QCOMPARE(support::raw::entries(made.folder), entries);
     }
 
+    // A NUL would end a name early for the system: a path holding one opens,
+    // reads and writes nothing, not the file its first part names.
+    void aNulNamesNoFile() {
+        const QString game = dir_.filePath(QStringLiteral("nul.mogu"));
+        const QByteArray bytes = support::gameFile({{"mogu", "1"}});
+        QVERIFY(support::writeBytes(game, bytes));
+        const QString cut = game + QChar(0) + QStringLiteral(".mogu");
+        QCOMPARE(int(ui::GameFile::open(cut).state()), int(State::Missing));
+        QCOMPARE(ui::GameFile::readEntry(cut, "data", "mogu", "0"), "0");
+        QVERIFY(!ui::fileStatus(cut));
+        const ui::SaveResult refused = ui::GameFileBatch::writeEntry(cut, "data", "mogu", "2");
+        QCOMPARE(refused.status, mogu::WriteStatus::IoError);
+        QVERIFY2(refused.message.endsWith("この場所では使えないファイル名です。\nファイルは変更されていません。"),
+                 qPrintable(refused.message));
+        ui::GameFileBatch batch(cut);
+        QVERIFY(!batch.begin());
+        QCOMPARE(support::readBytes(game), bytes);
+    }
+
     // The open dialog writes a name that is not UTF-8 lossily; it stands for
     // the one entry Qt writes so, and for nothing when none or several are.
     void namesFromQtsDialog_data() {
