@@ -110,15 +110,17 @@ void setUpOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const 
     dialog.setNameFilters(nameFilters);
     if (!nameFilters.isEmpty())
         dialog.selectNameFilter(nameFilters.first());
-    // The dialog is handed names as Qt writes them; the choice is mapped back
+    // The dialog is handed names as Qt writes them, and opens in the nearest
+    // folder it can enter: one whose path is UTF-8. The choice is mapped back
     // to the real entry by showOpenDialog().
-    if (lastFileName.isEmpty()) {
-        dialog.setDirectory(qtPath(workingFolder()));
-    } else {
-        const QString last = absolutePath(lastFileName);
-        dialog.setDirectory(qtPath(folderOf(last)));
+    const QString last = lastFileName.isEmpty() ? QString() : absolutePath(lastFileName);
+    QString folder = last.isEmpty() ? workingFolder() : folderOf(last);
+    const QString lastFolder = folder;
+    while (qtPath(folder) != folder && folder != folderOf(folder))
+        folder = folderOf(folder);
+    dialog.setDirectory(qtPath(folder));
+    if (!last.isEmpty() && folder == lastFolder)
         dialog.selectFile(qtPath(fileNameOf(last)));
-    }
     QList<QUrl> sidebar = dialog.sidebarUrls();
     for (const QString& place : places) {
         const QUrl url = QUrl::fromLocalFile(qtPath(place));

@@ -304,6 +304,10 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(ui::toCorePath(*chosen)), game);
         QCOMPARE(ui::workingFolder(), ui::canonicalPath(bytes(folder)));
         QVERIFY(fake.messages.shown.empty());
+        // Qt's dialog cannot enter the folder, so it opens on the one above.
+        QFileDialog next;
+        ui::setUpOpenDialog(next, {}, *chosen, {});
+        QCOMPARE(next.directory().path(), dir.path());
 
         // もげら.mogu, which Qt writes as it writes もぐら.mogu.
         QVERIFY(support::raw::write(folder + "/\x82\xE0\x82\xB0\x82\xE7.mogu", "x"));
