@@ -3,9 +3,6 @@
 #include "launcher/scorestore.h"
 #include "ui/gamefile.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace launcher {
 namespace {
 
@@ -13,12 +10,12 @@ namespace {
 QString bestScoreGame(const QString& iniPath) {
     if (iniPath.isEmpty())
         return {};
-    const QFileInfo info(iniPath);
-    if (const QString canonical = info.canonicalFilePath(); !canonical.isEmpty())
+    const QString file = ui::absolutePath(iniPath);
+    if (const QString canonical = ui::canonicalPath(file); !canonical.isEmpty())
         return canonical;
-    if (const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath(); !folder.isEmpty())
-        return QDir(folder).filePath(info.fileName());
-    return QDir::cleanPath(info.absoluteFilePath());
+    if (const QString folder = ui::canonicalPath(ui::folderOf(file)); !folder.isEmpty())
+        return ui::joinPath(folder, ui::fileNameOf(file));
+    return file;
 }
 
 } // namespace

@@ -12,8 +12,6 @@
 #include "ui/platform.h"
 
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QIcon>
 #include <QPixmap>
@@ -218,21 +216,19 @@ bool Form1::loadGameFile(const QString& path) {
 }
 
 bool Form1::openGameFile(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        services_.messages.show(this,
-                                QStringLiteral("ゲームファイルが見つかりません。\n%1")
-                                    .arg(QDir::toNativeSeparators(info.absoluteFilePath())),
-                                QStringLiteral("ピョコラ"), ui::MessageIcon::Error);
+    if (!ui::fileStatus(path)) {
+        services_.messages.show(
+            this, QStringLiteral("ゲームファイルが見つかりません。\n%1").arg(ui::displayPath(ui::absolutePath(path))),
+            QStringLiteral("ピョコラ"), ui::MessageIcon::Error);
         return false;
     }
     return openChosenFile(path);
 }
 
 bool Form1::openChosenFile(const QString& path) {
-    const QFileInfo info(path);
-    ui::setWorkingFolder(info.absolutePath());
-    return loadGameFile(info.absoluteFilePath());
+    const QString file = ui::absolutePath(path);
+    ui::setWorkingFolder(ui::folderOf(file));
+    return loadGameFile(file);
 }
 
 void Form1::startRound() {

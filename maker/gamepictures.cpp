@@ -6,7 +6,6 @@
 #include "ui/picture.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -19,7 +18,7 @@ namespace {
 
 using State = mogu::RegularFile::State;
 
-QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+QString shown(const QString& path) { return ui::displayPath(path); }
 
 QString withSlashes(QString name) { return name.replace(QLatin1Char('\\'), QLatin1Char('/')); }
 
@@ -38,7 +37,7 @@ bool staysInFolder(const QString& name) {
 // The file opened on a page stands for the name when their file names match, in any case.
 bool opensAs(const QString& opened, const QString& name) {
     return !opened.isEmpty()
-        && QFileInfo(opened).fileName().compare(QFileInfo(withSlashes(name)).fileName(), Qt::CaseInsensitive) == 0;
+        && ui::fileNameOf(opened).compare(ui::fileNameOf(withSlashes(name)), Qt::CaseInsensitive) == 0;
 }
 
 struct Source {
@@ -63,7 +62,7 @@ QString missingLine(const QString& name, const QString& gameFolder) {
 QStringList takePicturesAlong(const QString& gameFolder, const std::vector<NamedPicture>& pictures,
                               const QStringList& folders) {
     QStringList lines;
-    ui::OutsideFiles inGame(gameFolder);
+    ui::OutsideFiles files;
     for (const NamedPicture& picture : pictures) {
         if (picture.name.isEmpty())
             continue;
@@ -71,7 +70,7 @@ QStringList takePicturesAlong(const QString& gameFolder, const std::vector<Named
         if (opensAs(picture.opened, picture.name))
             opened = ui::readFile(picture.opened, mogu::kMaxPictureFileBytes);
 
-        const mogu::RegularFile there = inGame.read(picture.name, mogu::kMaxPictureFileBytes);
+        const mogu::RegularFile there = files.read(picture.name, mogu::kMaxPictureFileBytes, gameFolder);
         if (there.state != State::Missing) {
             // The game shows the file there, which may not be the one the author saw.
             if (opened && isPicture(*opened) && !(there.state == State::Read && there.bytes == opened->bytes))
@@ -102,8 +101,7 @@ QStringList takePicturesAlong(const QString& gameFolder, const std::vector<Named
         };
         if (!opened || !consider(picture.opened, std::move(*opened))) {
             for (const QString& folder : folders) {
-                ui::OutsideFiles files(folder);
-                const QString path = files.resolve(picture.name);
+                const QString path = files.resolve(picture.name, folder);
                 if (consider(path, ui::readFile(path, mogu::kMaxPictureFileBytes)))
                     break;
             }
@@ -118,7 +116,7 @@ QStringList takePicturesAlong(const QString& gameFolder, const std::vector<Named
 
         const QString target = lookedAt(gameFolder, picture.name);
         std::error_code made;
-        std::filesystem::create_directories(ui::toCorePath(QFileInfo(target).path()), made);
+        std::filesystem::create_directories(ui::toCorePath(ui::folderOf(target)), made);
         int error = made.value();
         if (!made && !mogu::writeNewFile(ui::toCorePath(target), source->bytes))
             error = errno;

@@ -2,8 +2,6 @@
 
 #include "ui/platform.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <utility>
 
 namespace maker {
@@ -14,7 +12,7 @@ namespace {
 // and the folders a merged /usr links into it. A kit there was installed,
 // and its folder is no place for a game, even to a user who may write there.
 bool isSystemFolder(const QString& folder) {
-    const QString path = QDir::cleanPath(folder) + QLatin1Char('/');
+    const QString path = ui::absolutePath(folder) + QLatin1Char('/');
     for (const char* prefix : {"/usr/", "/opt/", "/bin/", "/sbin/", "/lib/", "/lib32/", "/lib64/", "/libx32/"}) {
         if (path.startsWith(QLatin1String(prefix)))
             return true;
@@ -33,10 +31,10 @@ Module1::Output Module1::output() const {
     // Only an installed kit, or a folder that is there and refuses new files,
     // sends the file elsewhere; a missing folder, or a file in its place,
     // gets the write's own error.
-    const QFileInfo folder(QFileInfo(beside).path());
-    if (!isSystemFolder(folder.filePath()) && (!folder.isDir() || ui::canCreateFilesIn(folder.filePath())))
+    const QString folder = ui::folderOf(beside);
+    if (!isSystemFolder(folder) && (!ui::isFolder(folder) || ui::canCreateFilesIn(folder)))
         return {beside, Place::BesideProgram};
-    return {ui::userGamesFolder() + QLatin1Char('/') + QFileInfo(beside).fileName(), Place::UserGames};
+    return {ui::joinPath(ui::userGamesFolder(), ui::fileNameOf(beside)), Place::UserGames};
 }
 
 ui::SaveResult Module1::sPut_ini(const QString& section, const QString& key, const QString& value) {

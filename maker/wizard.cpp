@@ -9,8 +9,6 @@
 #include "ui/platform.h"
 #include "ui/widgets.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <optional>
 
 namespace maker {
@@ -47,7 +45,7 @@ const QString Wizard::kPictureFilter = QStringLiteral(
 
 Wizard::Wizard(ui::Services services, const QString& programFile, QObject* parent)
     : QObject(parent), services_(services), module1_(programFile),
-      pictureFolders_{QDir::currentPath(), QFileInfo(programFile).absolutePath()} {
+      pictureFolders_{ui::workingFolder(), ui::folderOf(ui::absolutePath(programFile))} {
     pictureFolders_.removeDuplicates();
     for (const mogu::KeySpec& key : mogu::kKeys)
         startValues_[indexOf(key)] = ui::fromCore(key.makerDefault);
@@ -79,19 +77,19 @@ Page* Wizard::page(PageId id) {
 }
 
 void Wizard::openFile(const QString& path, QWidget* parent) {
-    const QString file = QFileInfo(path).absoluteFilePath();
+    const QString file = ui::absolutePath(path);
     const ui::GameFile game = ui::GameFile::open(file);
     if (!game.isGame() && game.state() != ui::GameFile::State::Missing) {
         services_.messages.show(parent,
                                 QStringLiteral("\"%1\"を開けませんでした。\n%2\nこのファイルには書き込みません。")
-                                    .arg(QDir::toNativeSeparators(file), game.reason()),
+                                    .arg(ui::displayPath(file), game.reason()),
                                 kCaption, ui::MessageIcon::Error);
         return;
     }
     // Read through the door by the launcher's rules; a missing file reads as the defaults.
     for (const mogu::KeySpec& key : mogu::kKeys)
         startValues_[indexOf(key)] = game.readForMaker(key);
-    gameFolder_ = game.isGame() ? QFileInfo(file).absolutePath() : QString();
+    gameFolder_ = game.isGame() ? ui::folderOf(file) : QString();
     module1_.setOpenedFile(file);
     for (std::size_t row = 0; row < pages_.size(); ++row) {
         if (pages_[row])
@@ -115,8 +113,8 @@ void Wizard::fill(std::size_t row) {
     const QString name = startValues_[indexOf(*key)];
     std::optional<ui::Picture> picture;
     if (!gameFolder_.isEmpty() && !name.isEmpty()) {
-        ui::OutsideFiles files(gameFolder_);
-        picture = ui::Picture::load(name, files);
+        ui::OutsideFiles files;
+        picture = ui::Picture::load(name, files, gameFolder_);
     }
     page->setStartPicture(picture);
 }
@@ -250,11 +248,11 @@ void Wizard::createFile() {
     // name alone; in the documents folder the author needs the whole path.
     QString created =
         output.place != Module1::Place::UserGames
-            ? QStringLiteral("\"%1\"で作成しました。").arg(QFileInfo(output.path).fileName())
+            ? QStringLiteral("\"%1\"で作成しました。").arg(ui::displayPath(ui::fileNameOf(output.path)))
             : QStringLiteral("\"%1\"で作成しました。\n"
                              "ポコリンのフォルダには保存できないため、ドキュメントフォルダに保存しました。\n"
                              "ピョコラの「開く」から選べます。")
-                  .arg(QDir::toNativeSeparators(output.path));
+                  .arg(ui::displayPath(output.path));
     // The game is written; what its pictures lack is told after it.
     std::vector<NamedPicture> pictures;
     for (const PageSpec& layout : kPages) {
@@ -263,7 +261,7 @@ void Wizard::createFile() {
             pictures.push_back({valueOf(*key), built ? built->CDaiFileName : QString()});
         }
     }
-    for (const QString& line : takePicturesAlong(QFileInfo(output.path).absolutePath(), pictures, pictureFolders_))
+    for (const QString& line : takePicturesAlong(ui::folderOf(ui::absolutePath(output.path)), pictures, pictureFolders_))
         created += QLatin1Char('\n') + line;
     services_.messages.show(form8, created, kCaption, ui::MessageIcon::Information);
 }

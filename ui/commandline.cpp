@@ -1,8 +1,8 @@
 #include "ui/commandline.h"
 
+#include "ui/gamefile.h"
+
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
 #include <cstdio>
 
 namespace ui {
@@ -37,8 +37,7 @@ CommandLine refuse(const QString& command, const QString& reason) {
 } // namespace
 
 CommandLine readCommandLine(const QStringList& arguments, const ProgramInfo& program) {
-    const QString command =
-        arguments.isEmpty() ? program.name : QFileInfo(arguments.first()).fileName();
+    const QString command = arguments.isEmpty() ? program.name : displayPath(fileNameOf(arguments.first()));
     QCommandLineParser parser;
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
@@ -60,13 +59,17 @@ CommandLine readCommandLine(const QStringList& arguments, const ProgramInfo& pro
     const QStringList names = parser.positionalArguments();
     if (names.isEmpty())
         return {};
-    if (program.gameFileHelp.isEmpty())
-        return refuse(command, QStringLiteral("ファイル名などの引数は受け付けません: %1").arg(names.join(u' ')));
+    if (program.gameFileHelp.isEmpty()) {
+        QStringList shown;
+        for (const QString& name : names)
+            shown << displayPath(name);
+        return refuse(command, QStringLiteral("ファイル名などの引数は受け付けません: %1").arg(shown.join(u' ')));
+    }
     if (names.size() > 1)
         return refuse(command, QStringLiteral("ゲームファイルは一つだけ指定できます。"));
     if (names.first().isEmpty())
         return refuse(command, QStringLiteral("ゲームファイルの名前が空です。"));
-    return {std::nullopt, {}, QDir::cleanPath(QDir::current().absoluteFilePath(names.first()))};
+    return {std::nullopt, {}, absolutePath(names.first())};
 }
 
 int printAndEnd(const CommandLine& commandLine) {
@@ -75,11 +78,15 @@ int printAndEnd(const CommandLine& commandLine) {
     return status;
 }
 
-std::optional<int> printHelpOrVersion(int argc, char* argv[], const ProgramInfo& program) {
+QStringList commandArguments(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine commandLine = readCommandLine(arguments, program);
+        arguments << fromCorePath(argv[i]);
+    return arguments;
+}
+
+std::optional<int> printHelpOrVersion(int argc, char* argv[], const ProgramInfo& program) {
+    const CommandLine commandLine = readCommandLine(commandArguments(argc, argv), program);
     if (commandLine.exitStatus != 0)
         return std::nullopt;
     return printAndEnd(commandLine);

@@ -26,10 +26,15 @@ struct CommandLine {
     QString gameFile;
 };
 
-// `arguments` as QCoreApplication::arguments() gives them: the program first,
-// Qt's own options already taken out. Read it before anything moves the
-// working folder.
+// `arguments` as commandArguments() gives them: the program first, Qt's own
+// options already taken out. Read it before anything moves the working folder.
 CommandLine readCommandLine(const QStringList& arguments, const ProgramInfo& program);
+
+// main's arguments, each a path's bytes as they came (ui::fromCorePath):
+// QCoreApplication::arguments() reads a name that is not UTF-8 lossily. Once
+// the application is made, argc and argv hold what is left after Qt's own
+// options.
+QStringList commandArguments(int argc, char* argv[]);
 
 // Prints the output of a command line that ends the program; returns its status.
 int printAndEnd(const CommandLine& commandLine);

@@ -1,21 +1,91 @@
 #include "ui/filedrop.h"
 
+#include "ui/gamefile.h"
+
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
-#include <QUrl>
+#include <QSysInfo>
 #include <QWidget>
+#include <string>
 
 namespace ui {
 
+namespace {
+
+// The first URI of a URI list: lines end in CRLF (or LF), "#" starts a comment.
+QByteArray firstUri(const QByteArray& list) {
+    for (const QByteArray& line : list.split('\n')) {
+        const QByteArray uri = line.trimmed();
+        if (!uri.isEmpty() && !uri.startsWith('#'))
+            return uri;
+    }
+    return {};
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The bytes of the path a file URI names on this machine ("file:///p",
+// "file://localhost/p", "file://HOST/p" with this machine's name, "file:/p"),
+// its escapes decoded to the bytes they stand for. Nothing for another scheme
+// or host, a broken escape, or an escaped NUL, which would end the name early.
+std::optional<std::string> localPath(const QByteArray& uri) {
+    static const QByteArray scheme = "file:";
+    if (!uri.left(scheme.size()).toLower().startsWith(scheme))
+        return std::nullopt;
+    QByteArray rest = uri.mid(scheme.size());
+    if (rest.startsWith("//")) {
+        const qsizetype slash = rest.indexOf('/', 2);
+        if (slash < 0)
+            return std::nullopt;
+        const QByteArray host = rest.mid(2, slash - 2).toLower();
+        if (!host.isEmpty() && host != "localhost" && host != QSysInfo::machineHostName().toLower().toUtf8())
+            return std::nullopt;
+        rest = rest.mid(slash);
+    }
+    if (!rest.startsWith('/'))
+        return std::nullopt;
+    std::string path;
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        char c = rest[i];
+        if (c == '?' || c == '#')
+            break;
+        if (c == '%') {
+            const int high = i + 2 < rest.size() ? hexDigit(rest[i + 1]) : -1;
+            const int low = high >= 0 ? hexDigit(rest[i + 2]) : -1;
+            if (low < 0)
+                return std::nullopt;
+            c = char(high * 16 + low);
+            i += 2;
+        }
+        if (c == '\0')
+            return std::nullopt;
+        path += c;
+    }
+    return path;
+}
+
+} // namespace
+
 std::optional<QString> draggedGameFile(const QMimeData* data) {
-    if (!data || !data->hasUrls())
+    // The list's own bytes: Qt's URLs would read a name that is not UTF-8 lossily.
+    static const QString uriList = QStringLiteral("text/uri-list");
+    if (!data || !data->hasFormat(uriList))
         return std::nullopt;
-    const QList<QUrl> urls = data->urls();
-    if (urls.isEmpty() || !urls.first().isLocalFile())
+    const std::optional<std::string> bytes = localPath(firstUri(data->data(uriList)));
+    if (!bytes)
         return std::nullopt;
-    const QString path = urls.first().toLocalFile();
-    const QString suffix = QFileInfo(path).suffix();
+    const QString path = fromCorePath(*bytes);
+    const QString name = fileNameOf(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QStringView suffix = dot < 0 ? QStringView() : QStringView(name).mid(dot + 1);
     for (const char* known : {"mogu", "ini"}) {
         if (suffix.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
             return path;

@@ -1,7 +1,8 @@
 #pragma once
 // Game files dragged from a file manager onto a window: the first item
-// dragged, when it is a local file named *.mogu or *.ini, is taken; anything
-// else is refused, so the pointer shows no drop.
+// dragged, when it is a file of this machine named *.mogu or *.ini, is taken
+// by the bytes of its name; anything else is refused, so the pointer shows no
+// drop.
 #include <QObject>
 #include <QString>
 #include <functional>

@@ -1,14 +1,19 @@
 #include "ui/gamefile.h"
 
+#include "settings/codepage.h"
 #include "settings/colours.h"
 #include "settings/textnum.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <unistd.h>
@@ -17,6 +22,12 @@
 namespace ui {
 
 namespace {
+
+// A NUL ends a name for the system, so a path holding one names no file.
+bool nameable(const std::string& path) { return path.find('\0') == std::string::npos; }
+
+// The refusal of a write to such a path.
+mogu::WriteResult unnameable() { return {mogu::WriteStatus::IoError, "a NUL in the file's name", {}, EINVAL}; }
 
 // 「😀」(U+1F600): the character and its code; only the code, 「U+202E」, for
 // a control or format character, which would not show or would turn the rest
@@ -81,7 +92,7 @@ SaveResult saveResult(const QString& path, const mogu::WriteResult& written, con
         reason = describeSystemError(written.systemError) + QStringLiteral("。\nファイルは変更されていません。");
     }
     return {written.status,
-            QStringLiteral("\"%1\"を作成できませんでした。\n%2").arg(QDir::toNativeSeparators(path), reason)};
+            QStringLiteral("\"%1\"を作成できませんでした。\n%2").arg(displayPath(path), reason)};
 }
 
 // Causes that share a remedy share a text.
@@ -181,14 +192,19 @@ QString GameFile::read(const QString& section, const QString& key, const QString
 
 QString GameFile::readEntry(const QString& file, const QString& section, const QString& key,
                             const QString& fallback) {
-    return fromCore(mogu::readProfileString(toCorePath(file), toCore(section), toCore(key), toCore(fallback)));
+    const std::string path = toCorePath(file);
+    if (!nameable(path))
+        return fallback;
+    return fromCore(mogu::readProfileString(path, toCore(section), toCore(key), toCore(fallback)));
 }
 
 GameFileBatch::GameFileBatch(QString path) : path_(std::move(path)), batch_(toCorePath(path_)) {}
 
 SaveResult GameFileBatch::begin(bool makeFolder) {
+    if (!nameable(toCorePath(path_)))
+        return saveResult(path_, unnameable(), nullptr);
     if (makeFolder) {
-        const QString folder = QFileInfo(path_).path();
+        const QString folder = folderOf(path_);
         std::error_code error;
         std::filesystem::create_directories(toCorePath(folder), error);
         if (error) {
@@ -210,8 +226,10 @@ SaveResult GameFileBatch::commit() { return saveResult(path_, batch_.commit(), n
 SaveResult GameFileBatch::writeEntry(const QString& path, const QString& section, const QString& key,
                                      const QString& value) {
     const std::string name = toCore(key);
-    return saveResult(path, mogu::writeProfileString(toCorePath(path), toCore(section), name, toCore(value)),
-                      mogu::findKey(name));
+    const std::string file = toCorePath(path);
+    if (!nameable(file))
+        return saveResult(path, unnameable(), nullptr);
+    return saveResult(path, mogu::writeProfileString(file, toCore(section), name, toCore(value)), mogu::findKey(name));
 }
 
 QString describeSystemError(int error) {
@@ -238,23 +256,209 @@ std::optional<double> strictNumber(const QString& text) { return mogu::strictNum
 
 QString numberToText(double value) { return fromCore(mogu::numberToText(value)); }
 
-// Texts cross as UTF-8, file names in the local encoding the file system knows them by.
 QString fromCore(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 std::string toCore(const QString& text) { return text.toStdString(); }
 
-std::string toCorePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string toCorePath(const QString& path) {
+    std::string bytes;
+    auto append = [&bytes](QStringView characters) {
+        const QByteArray utf8 = characters.toUtf8();
+        bytes.append(utf8.constData(), std::size_t(utf8.size()));
+    };
+    qsizetype written = 0;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        // A byte that is no UTF-8: a low surrogate that is not the second half of a pair.
+        const char16_t unit = path[i].unicode();
+        if (unit >= 0xDC80 && unit <= 0xDCFF && (i == 0 || !path[i - 1].isHighSurrogate())) {
+            append(QStringView(path).sliced(written, i - written));
+            bytes += char(unit - 0xDC00);
+            written = i + 1;
+        }
+    }
+    append(QStringView(path).sliced(written));
+    return bytes;
+}
+
+QString fromCorePath(std::string_view bytes) {
+    QString path;
+    path.reserve(qsizetype(bytes.size()));
+    while (!bytes.empty()) {
+        if (mogu::utf8CharLength(bytes) == 0) {
+            path += QChar(char16_t(0xDC00 + static_cast<unsigned char>(bytes.front())));
+            bytes.remove_prefix(1);
+            continue;
+        }
+        const mogu::Character character = mogu::utf8CharacterAt(bytes);
+        const char32_t code = character.code;
+        if (QChar::requiresSurrogates(code)) {
+            path += QChar(QChar::highSurrogate(code));
+            path += QChar(QChar::lowSurrogate(code));
+        } else {
+            path += QChar(char16_t(code));
+        }
+        bytes.remove_prefix(character.length);
+    }
+    return path;
+}
+
+std::optional<QString> readableName(const QString& name) {
+    const std::string bytes = toCorePath(name);
+    if (mogu::isValidUtf8(bytes))
+        return fromCore(bytes);
+    // Code page 932 has no character it reads as U+FFFD.
+    const std::string text = mogu::cp932ToUtf8(bytes);
+    if (text.find("\xEF\xBF\xBD") != std::string::npos)
+        return std::nullopt;
+    return fromCore(text);
+}
+
+std::optional<QString> cp932Name(const QString& name) {
+    const std::string utf8 = toCorePath(name);
+    if (!mogu::isValidUtf8(utf8))
+        return std::nullopt;
+    const std::optional<std::string> bytes = mogu::utf8ToCp932(utf8);
+    if (!bytes || *bytes == utf8)
+        return std::nullopt;
+    return fromCorePath(*bytes);
+}
+
+QString displayPath(const QString& path) {
+    QStringList parts = path.split(QLatin1Char('/'));
+    for (QString& part : parts) {
+        if (std::optional<QString> readable = readableName(part))
+            part = *readable;
+        else
+            part = fromCore(mogu::utf8WithReplacements(toCorePath(part)));
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+QString qtPath(const QString& path) { return QFile::decodeName(QByteArray::fromStdString(toCorePath(path))); }
+
+std::optional<QString> fromQtPath(const QString& written) {
+    if (written.isEmpty())
+        return std::nullopt;
+    QString path = written.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
+    for (const QString& part : written.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (!part.contains(QChar::ReplacementCharacter)) {
+            path = joinPath(path, part);
+            continue;
+        }
+        const std::optional<QStringList> entries =
+            folderEntries(path.isEmpty() ? QStringLiteral(".") : path, std::numeric_limits<qint64>::max());
+        if (!entries)
+            return std::nullopt;
+        std::optional<QString> found;
+        for (const QString& entry : *entries) {
+            if (qtPath(entry) != part)
+                continue;
+            if (found)
+                return std::nullopt;
+            found = entry;
+        }
+        if (!found)
+            return std::nullopt;
+        path = joinPath(path, *found);
+    }
+    return path;
+}
+
+QString fileNameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+
+QString folderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QStringLiteral(".");
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString absolutePath(const QString& path) {
+    if (path.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(path);
+    return QDir::cleanPath(joinPath(workingFolder(), path));
+}
+
+QString joinPath(const QString& folder, const QString& name) {
+    if (folder.isEmpty() || name.startsWith(QLatin1Char('/')))
+        return name;
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+std::optional<struct stat> fileStatus(const QString& path) {
+    const std::string bytes = toCorePath(path);
+    struct stat status {};
+    if (!nameable(bytes) || ::stat(bytes.c_str(), &status) != 0)
+        return std::nullopt;
+    return status;
+}
+
+bool isFolder(const QString& path) {
+    const std::optional<struct stat> status = fileStatus(path);
+    return status && S_ISDIR(status->st_mode);
+}
+
+QString workingFolder() {
+    const std::unique_ptr<char, decltype(&std::free)> folder(::getcwd(nullptr, 0), &std::free);
+    return folder ? fromCorePath(folder.get()) : QString();
+}
+
+bool setWorkingFolder(const QString& folder) {
+    const std::string bytes = toCorePath(folder);
+    return nameable(bytes) && ::chdir(bytes.c_str()) == 0;
+}
+
+QString canonicalPath(const QString& path) {
+    const std::string bytes = toCorePath(path);
+    if (!nameable(bytes))
+        return {};
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(bytes.c_str(), nullptr), &std::free);
+    return resolved ? fromCorePath(resolved.get()) : QString();
+}
+
+QString linkTarget(const QString& link) {
+    const std::string bytes = toCorePath(link);
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = nameable(bytes) ? ::readlink(bytes.c_str(), target.data(), target.size()) : -1;
+    if (length <= 0 || std::size_t(length) >= target.size())
+        return {};
+    target.resize(std::size_t(length));
+    return fromCorePath(target);
+}
+
+std::optional<QStringList> folderEntries(const QString& folder, qint64 limit) {
+    const std::string bytes = toCorePath(folder);
+    DIR* dir = nameable(bytes) ? ::opendir(bytes.c_str()) : nullptr;
+    if (!dir)
+        return std::nullopt;
+    QStringList names;
+    // Only names are read, no entry is looked at.
+    while (names.size() < limit) {
+        const dirent* entry = ::readdir(dir);
+        if (!entry)
+            break;
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names << fromCorePath(name);
+    }
+    ::closedir(dir);
+    return names;
+}
 
 QString makerOutputPath(const QString& programFile) {
-    return QFile::decodeName(QByteArray::fromStdString(mogu::makerOutputPath(toCorePath(programFile))));
+    return fromCorePath(mogu::makerOutputPath(toCorePath(programFile)));
 }
 
 bool canCreateFilesIn(const QString& folder) {
-    return faccessat(AT_FDCWD, toCorePath(folder).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    const std::string path = toCorePath(folder);
+    return nameable(path) && faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 mogu::RegularFile readFile(const QString& name, std::size_t limit, const mogu::OpenCall& openFile) {
-    return mogu::readRegularFile(toCorePath(name), limit, openFile);
+    const std::string path = toCorePath(name);
+    if (!nameable(path))
+        return {};
+    return mogu::readRegularFile(path, limit, openFile);
 }
 
 } // namespace ui

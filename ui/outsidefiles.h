@@ -25,31 +25,35 @@ struct LookupBudget {
 class OutsideFiles {
 public:
     explicit OutsideFiles(mogu::OpenCall openFile = {}, LookupBudget budget = {});
-    // A door whose relative names count from `folder` rather than from the
-    // working folder, as a game's names count from the game's folder.
-    explicit OutsideFiles(QString folder, mogu::OpenCall openFile = {}, LookupBudget budget = {});
 
-    // When `name` does not exist as written, backslashes are read as
-    // separators and each part that is not found as written is matched
-    // without regard to letter case in a listing of its folder. Returns the
-    // name to open (`name` itself, counted from the door's folder, when
-    // nothing better exists or the budget is spent).
-    QString resolve(const QString& name);
+    // A relative `name` is looked up in `folder` (the working folder when
+    // ""), which is taken as it is. When `name` does not exist as written,
+    // backslashes are read as separators, and each part that is not found as
+    // written (its UTF-8) is looked for as its code page 932 bytes, then
+    // matched without regard to letter case in a listing of its folder, whose
+    // entries read as UTF-8 or code page 932 (ui::readableName). Returns the
+    // path to open (`name` as written when nothing better exists or the
+    // budget is spent).
+    QString resolve(const QString& name, const QString& folder = {});
 
     // The regular file `name` resolves to, read within `limit` bytes.
-    mogu::RegularFile read(const QString& name, std::size_t limit);
+    mogu::RegularFile read(const QString& name, std::size_t limit, const QString& folder = {});
 
     // Folders listed so far, and entries read from them.
     int listings() const { return listed_; }
     qint64 entriesRead() const { return entriesRead_; }
 
 private:
-    // A folder's entries by their case-folded names; a name several entries
-    // fold to maps to the first of them in code-point order.
-    using Listing = QHash<QString, QString>;
+    // A folder's entries by their case-folded readable names; a name several
+    // entries fold to maps to the first of them, those whose bytes are UTF-8
+    // first, then in code-point order.
+    struct Entry {
+        QString name;
+        bool utf8 = false;
+    };
+    using Listing = QHash<QString, Entry>;
     const Listing* listing(const QString& folder);
 
-    QString folder_; // "": the working folder
     mogu::OpenCall openFile_;
     LookupBudget budget_;
     std::map<std::pair<dev_t, ino_t>, Listing> listings_; // by the folder's identity, whatever path led to it

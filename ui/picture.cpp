@@ -43,10 +43,10 @@ const QImage& Picture::image() const {
     return image_ ? *image_ : empty;
 }
 
-std::optional<Picture> Picture::load(const QString& fileName, OutsideFiles& files) {
+std::optional<Picture> Picture::load(const QString& fileName, OutsideFiles& files, const QString& folder) {
     if (fileName.isEmpty())
         return Picture();
-    const mogu::RegularFile file = files.read(fileName, mogu::kMaxPictureFileBytes);
+    const mogu::RegularFile file = files.read(fileName, mogu::kMaxPictureFileBytes, folder);
     if (file.state == mogu::RegularFile::State::Missing)
         return kitPicture(fileName);
     if (file.state != mogu::RegularFile::State::Read)

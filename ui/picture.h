@@ -23,14 +23,14 @@ public:
     using OpenCall = mogu::OpenCall;
 
     // A new picture from a BMP, ICO, JPEG, GIF or PNG file, found through
-    // `files` (relative to the working folder); an empty name gives the empty
-    // picture. Nothing when the file is missing, no regular file (a FIFO, a
+    // `files` (relative to `folder`, else to the working folder); an empty
+    // name gives the empty picture. Nothing when the file is missing, no regular file (a FIFO, a
     // device, a folder), larger than kMaxPictureFileBytes, not a picture,
     // damaged, or too large or too costly to decode (mogu::checkPicture).
     // The open never waits, and what is decoded is the file that was opened.
     // A name of the kit's own pictures that `files` does not find gives the
     // kit's picture (kitPicture()); a file of that name still wins.
-    static std::optional<Picture> load(const QString& fileName, OutsideFiles& files);
+    static std::optional<Picture> load(const QString& fileName, OutsideFiles& files, const QString& folder = {});
     // The same through a door of its own.
     static std::optional<Picture> load(const QString& fileName, const OpenCall& openFile = {});
     // The picture in a file's bytes, after the same check.

@@ -5,9 +5,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -75,21 +72,23 @@ void prepareApplication(QApplication& app) {
 }
 
 QString programFolder() {
-    QString folder = QCoreApplication::applicationDirPath();
+    QString folder = folderOf(programFile());
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder;
 }
 
-QString programFile() { return QCoreApplication::applicationFilePath(); }
+QString programFile() {
+    // Qt reads the same link, but writes a name that is not UTF-8 lossily.
+    const QString file = linkTarget(QStringLiteral("/proc/self/exe"));
+    return file.isEmpty() ? QCoreApplication::applicationFilePath() : file;
+}
 
 QString userGamesFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/" MOGU_KIT_NAME);
 }
 
 QString userDataFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
-
-bool setWorkingFolder(const QString& folder) { return QDir::setCurrent(folder); }
 
 QStringList toQtNameFilters(const QString& filterText) {
     QStringList parts = filterText.split(QLatin1Char('|'));
@@ -109,12 +108,22 @@ QStringList toQtNameFilters(const QString& filterText) {
 
 std::optional<QString> showOpenDialog(Services& services, QWidget* parent, const QString& filterText,
                                       const QString& lastFileName) {
-    std::optional<QString> chosen = services.files.chooseFile(parent, toQtNameFilters(filterText), lastFileName);
+    const std::optional<QString> chosen =
+        services.files.chooseFile(parent, toQtNameFilters(filterText), lastFileName);
     if (!chosen || chosen->isEmpty())
         return std::nullopt;
-    const QFileInfo info(*chosen);
-    setWorkingFolder(info.absolutePath());
-    return info.absoluteFilePath();
+    const std::optional<QString> path = fromQtPath(absolutePath(*chosen));
+    if (!path) {
+        services.messages.show(parent,
+                               QStringLiteral("\"%1\"を開けませんでした。\n"
+                                              "名前に読めない文字があり、選ばれたファイルがどれか決められません。"
+                                              "ファイルかフォルダの名前を変えてから、もう一度選んでください。")
+                                   .arg(*chosen),
+                               parent ? caption(parent->window()) : QString(), MessageIcon::Error);
+        return std::nullopt;
+    }
+    setWorkingFolder(folderOf(*path));
+    return path;
 }
 
 } // namespace ui

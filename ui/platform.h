@@ -1,5 +1,7 @@
 #pragma once
 // Process and desktop facts both programs rely on.
+#include "ui/gamefile.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -40,16 +42,14 @@ QString userGamesFolder();
 // the launcher keeps best scores. It need not exist.
 QString userDataFolder();
 
-// Makes `folder` the working folder; relative picture and sound names are
-// looked up there.
-bool setWorkingFolder(const QString& folder);
-
 // "description|pattern|description|pattern|" -> Qt name filters
 // ("description (pattern pattern)"), patterns split at ";".
 QStringList toQtNameFilters(const QString& filterText);
 
 // Shows the open dialog through `services` and, on a choice, makes the chosen
-// file's folder the working folder. Nothing on cancel.
+// file's folder the working folder. Nothing on cancel, and nothing, after a
+// message, when the name the dialog gives stands for no entry or for several
+// (ui::fromQtPath).
 std::optional<QString> showOpenDialog(Services& services, QWidget* parent, const QString& filterText,
                                       const QString& lastFileName);
 

@@ -1,14 +1,13 @@
 #include "ui/qtservices.h"
 
+#include "ui/gamefile.h"
 #include "ui/platform.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLayout>
@@ -111,17 +110,21 @@ void setUpOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const 
     dialog.setNameFilters(nameFilters);
     if (!nameFilters.isEmpty())
         dialog.selectNameFilter(nameFilters.first());
-    if (lastFileName.isEmpty()) {
-        dialog.setDirectory(QDir::currentPath());
-    } else {
-        const QFileInfo last(lastFileName);
-        dialog.setDirectory(last.absolutePath());
-        dialog.selectFile(last.fileName());
-    }
+    // The dialog is handed names as Qt writes them, and opens in the nearest
+    // folder it can enter: one whose path is UTF-8. The choice is mapped back
+    // to the real entry by showOpenDialog().
+    const QString last = lastFileName.isEmpty() ? QString() : absolutePath(lastFileName);
+    QString folder = last.isEmpty() ? workingFolder() : folderOf(last);
+    const QString lastFolder = folder;
+    while (qtPath(folder) != folder && folder != folderOf(folder))
+        folder = folderOf(folder);
+    dialog.setDirectory(qtPath(folder));
+    if (!last.isEmpty() && folder == lastFolder)
+        dialog.selectFile(qtPath(fileNameOf(last)));
     QList<QUrl> sidebar = dialog.sidebarUrls();
     for (const QString& place : places) {
-        const QUrl url = QUrl::fromLocalFile(place);
-        if (QFileInfo(place).isDir() && !sidebar.contains(url))
+        const QUrl url = QUrl::fromLocalFile(qtPath(place));
+        if (isFolder(place) && !sidebar.contains(url))
             sidebar << url;
     }
     dialog.setSidebarUrls(sidebar);

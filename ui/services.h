@@ -24,7 +24,8 @@ public:
     virtual ~FileChooser() = default;
     // The open dialog. `filter` is Qt name-filter text (see toQtNameFilters);
     // `lastFileName` is the path chosen last time ("" for none). Returns the
-    // chosen path, which need not exist, or nothing when cancelled.
+    // chosen path as Qt writes it (lossily where a name is not UTF-8, see
+    // ui::fromQtPath), which need not exist, or nothing when cancelled.
     virtual std::optional<QString> chooseFile(QWidget* parent, const QStringList& nameFilters,
                                               const QString& lastFileName) = 0;
 };

@@ -5,8 +5,6 @@
 #include "ui/soundoutput.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QPluginLoader>
 #include <QStringList>
 #include <limits>
@@ -16,7 +14,8 @@ namespace ui {
 namespace {
 
 std::unique_ptr<SoundOutput> loadSoundModule(const QString& folder) {
-    QPluginLoader loader(QDir(folder).filePath(QStringLiteral(MOGU_SOUND_MODULE)));
+    // Qt loads by a name it writes as UTF-8: a kit in a folder whose name is not UTF-8 beeps.
+    QPluginLoader loader(joinPath(folder, QStringLiteral(MOGU_SOUND_MODULE)));
     auto* module = qobject_cast<SoundModule*>(loader.instance());
     return module ? module->createOutput() : nullptr;
 }
@@ -44,13 +43,13 @@ void QtSoundService::prepare() {
 
 void QtSoundService::load(const QString& fileName, OutsideFiles& files) {
     // A game may bring its own sound into its folder; the kit's is the fallback.
-    QStringList candidates{QDir::current().absoluteFilePath(fileName)};
-    if (QFileInfo(fileName).isRelative())
-        candidates << QDir(hooks_.kitFolder).absoluteFilePath(fileName);
-    candidates.removeDuplicates();
+    QStringList folders{workingFolder()};
+    if (!fileName.startsWith(QLatin1Char('/')))
+        folders << absolutePath(hooks_.kitFolder);
+    folders.removeDuplicates();
     loaded_ = Loaded{fileName, std::nullopt};
-    for (const QString& path : candidates) {
-        const mogu::RegularFile file = files.read(path, std::size_t(kMaxSoundFileBytes));
+    for (const QString& folder : folders) {
+        const mogu::RegularFile file = files.read(fileName, std::size_t(kMaxSoundFileBytes), folder);
         if (file.state != mogu::RegularFile::State::Read)
             continue;
         std::optional<Wave> wave =

@@ -20,8 +20,9 @@ int runProgram(int argc, char* argv[], const ProgramInfo& program, const FirstWi
         prepareApplication(app);
 
         // Read before the first window moves the working folder: a relative name
-        // counts from the folder the shell was in.
-        const CommandLine commandLine = readCommandLine(QCoreApplication::arguments(), program);
+        // counts from the folder the shell was in. The application has taken
+        // its own options out of argc and argv.
+        const CommandLine commandLine = readCommandLine(commandArguments(argc, argv), program);
         if (commandLine.exitStatus)
             return printAndEnd(commandLine);
 

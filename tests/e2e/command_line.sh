@@ -4,9 +4,12 @@
 # launcher must not stand in for it), an absolute one, one after "--" whose
 # name starts with "-", one that does not exist (a message of its own, then
 # the empty board stays open), help, version and mistakes, all in Japanese.
+# A game made on Windows, its folder, its name and its picture's name all in
+# code page 932 bytes, opens and shows its picture.
 # The maker named a game revises it: walked through without a change, it
-# writes the game's own values back into that file; named a file that is not
-# there, it makes that file from its defaults.
+# writes the game's own values back into that file and nothing else into its
+# folder, under a code page 932 name too; named a file that is not there, it
+# makes that file from its defaults.
 # usage: command_line.sh KIT_DIR ARTEFACT_DIR
 set -euo pipefail
 source "$(dirname "$0")/e2e.sh" "$@"
@@ -38,6 +41,17 @@ own_game() {
 own_game "$games/自作.mogu"
 own_game "$games/-自作.mogu"
 
+# A game unpacked from a Windows archive: ソフト/もぐら.mogu naming its hole
+# picture 穴\ANA.ICO, which is 穴/ana.ico here, every name in code page 932
+# (the 0x5C of ソ is no separator); and ソフト/自作.mogu for the maker.
+readonly sofuto=$'\x83\x5c\x83\x74\x83\x67' mogura=$'\x82\xe0\x82\xae\x82\xe7' ana=$'\x8c\x8a' jisaku=$'\x8e\xa9\x8d\xec'
+windows="$X11_WORK/$sofuto"
+mkdir -p "$windows/$ana"
+cp "$KIT/kihon.ico" "$windows/$ana/ana.ico"
+printf '[data]\r\nmogu=1\r\ntitle=%s\r\naname=%s\\ANA.ICO\r\nx1=10\r\ny1=4\r\n' \
+    "$(printf 'ソフトのもぐら' | iconv -f UTF-8 -t CP932)" "$ana" >"$windows/$mogura.mogu"
+own_game "$windows/$jisaku.mogu"
+
 # launch NAME FOLDER PROGRAM ARGS...: starts a program of the kit in FOLDER.
 launch() {
     local name=$1 folder=$2
@@ -47,11 +61,16 @@ launch() {
     PROGRAM_PID=$X11_LAST_PID
 }
 
-# The board opens the named game: its title becomes the board's caption.
+# The board opens the named game: its title becomes the board's caption; with
+# X Y, the hole picture's black centre shows at those board pixels.
 expect_game() {
-    local name=$1 title=$2 board
+    local name=$1 title=$2 x=${3:-} y=${4:-} board
     board=$(x11_wait_window "$title") || fail "$name: the board does not show the game \"$title\""
     wait_painted "$BOARD_GEOMETRY" "$X11_WORK/before.png"
+    if [ -n "$x" ]; then
+        x11_until 10 "$name: no hole picture at $x,$y" \
+            eval '[ "$(x11_pixel $((BOARD_X + x)) $((BOARD_Y + y)))" = 0,0,0 ]' || fail "$name: the picture did not show"
+    fi
     shot "$name"
     board_click $END_BUTTON
     expect_exit "$PROGRAM_PID" "the launcher ($name)"
@@ -112,6 +131,14 @@ expect_made() {
     expect_exit "$PROGRAM_PID" "the maker ($name)"
     cmp -s "$file" "$expected" || fail "$name: $file is not as expected: $(iconv -f CP932 -t UTF-8 "$file" || true)"
     [ ! -e "$KIT/pokorin.mogu" ] || fail "$name: the maker wrote beside itself too"
+    local made
+    made=$({ [ -z "$MADE_FOLDER" ] || echo "$MADE_FOLDER"; basename "$file"; } | LC_ALL=C sort -u)
+    [ "$(entries "$(dirname "$file")")" = "$made" ] || fail "$name: the maker wrote another file beside $file"
+}
+
+# entries FOLDER: its names as bytes, one a line, in byte order.
+entries() {
+    ls -A "$1" | LC_ALL=C sort
 }
 
 # expect_text NAME STATUS STREAM PATTERN PROGRAM ARGS...: runs the program to
@@ -152,6 +179,8 @@ readonly TABLE=(
     "maker-relative|made $games/自作.mogu|$games|pokorin 自作.mogu"
     "maker-dash-after-double-dash|made $games/-自作.mogu|$games|pokorin -- -自作.mogu"
     "maker-new-file|made $games/新作.mogu $1/sample.mogu|$games|pokorin 新作.mogu"
+    "windows-game|game ソフトのもぐら 26 20|$windows|pyokora $mogura.mogu"
+    "maker-windows-game|made $windows/$jisaku.mogu|$windows|pokorin $jisaku.mogu"
     "maker-two-files|text 1 stderr 一つだけ|/|pokorin 一.mogu 二.mogu"
 )
 
@@ -162,7 +191,7 @@ for row in "${TABLE[@]}"; do
     case $kind in
     game)
         launch "$name" "$folder" "${words[@]}"
-        expect_game "$name" "$a"
+        expect_game "$name" "$a" "$b" "$c"
         ;;
     not-found)
         launch "$name" "$folder" "${words[@]}"
@@ -171,6 +200,7 @@ for row in "${TABLE[@]}"; do
     made)
         # The file as it was named: a game's own, or the defaults for a new one.
         if [ -e "$a" ]; then cp "$a" "$X11_WORK/expected.mogu"; else cp "$b" "$X11_WORK/expected.mogu"; fi
+        MADE_FOLDER=$(entries "$(dirname "$a")")
         launch "$name" "$folder" "${words[@]}"
         expect_made "$name" "$a" "$X11_WORK/expected.mogu"
         ;;

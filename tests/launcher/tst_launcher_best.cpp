@@ -17,7 +17,7 @@ private slots:
     void initTestCase() { ui::prepareApplication(*qApp); }
     void init() {
         QVERIFY(dir_.isValid());
-        QVERIFY(QDir(dir_.path()).removeRecursively() && QDir().mkpath(dir_.path()));
+        QVERIFY(dir_.clear());
         restart();
     }
     void cleanup() {
@@ -26,7 +26,9 @@ private slots:
     }
 
     // Rounds of two games, with the launcher started again in between: each
-    // game shows its own best, and only a higher score is a new record.
+    // game shows its own best, and only a higher score is a new record. Two
+    // games whose code page 932 names Qt would write alike (もぐら, もげら) are
+    // two games.
     void bestAcrossRoundsGamesAndRestarts() {
         struct Step {
             const char* game;
@@ -42,6 +44,9 @@ private slots:
             {"a", 3, true, "得点は15点でした。\n最高得点：15点"},
             {"b", 0, false, "得点は0点でした。\n最高得点：5点"},
             {"b", 2, true, "得点は10点でした。\n最高得点：10点　新記録です！"},
+            {"\x82\xE0\x82\xAE\x82\xE7", 2, false, "得点は10点でした。\n最高得点：10点"},
+            {"\x82\xE0\x82\xB0\x82\xE7", 1, true, "得点は5点でした。\n最高得点：5点"},
+            {"\x82\xE0\x82\xAE\x82\xE7", 1, false, "得点は5点でした。\n最高得点：10点"},
         };
         for (const Step& step : steps) {
             if (step.restart)
@@ -101,12 +106,13 @@ private:
         board_->bestScoreFolder = dir_.filePath("data");
     }
 
-    // A game of one-second rounds at 5 points a hit, written afresh.
-    QString game(const QString& name) {
-        const QString path = dir_.filePath(name + ".mogu");
+    // A game of one-second rounds at 5 points a hit, written afresh under
+    // the name of these bytes.
+    QString game(const QByteArray& name) {
+        const QByteArray path = dir_.bytes() + '/' + name + ".mogu";
         const bool written =
-            support::writeBytes(path, support::gameFile({{"mogu", "1"}, {"point", "5"}, {"time", "1"}}));
-        return written ? path : QString();
+            support::raw::write(path, support::gameFile({{"mogu", "1"}, {"point", "5"}, {"time", "1"}}));
+        return written ? ui::fromCorePath(path.toStdString()) : QString();
     }
 
     bool load(const QString& path) {
@@ -132,7 +138,7 @@ private:
         return fake_->messages.shown.size() == 1 ? fake_->messages.shown.front().text : QString();
     }
 
-    QTemporaryDir dir_;
+    support::ScratchFolder dir_;
 };
 
 QTEST_MAIN(TestLauncherBest)

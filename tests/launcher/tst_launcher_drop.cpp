@@ -5,6 +5,7 @@
 #include "support/drop.h"
 #include "support/files.h"
 #include "support/game.h"
+#include "support/windowsgame.h"
 #include "ui/platform.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@ private slots:
         QVERIFY(dir_.isValid());
         QVERIFY(support::writeBytes(dir_.filePath("OLD.INI"),
                                     support::gameFile({{"mogu", "1"}, {"title", "OLD"}})));
+        windowsGame_ = support::windowsGame(dir_.bytes()).game;
+        QVERIFY(!windowsGame_.isEmpty());
     }
     void init() {
         makeBoard();
@@ -39,14 +42,24 @@ private slots:
 
     // What is taken loads as a chosen file does: its folder becomes the
     // working folder, so its pictures are found; a wrong file gets the
-    // wrong-file message and ends the program.
+    // wrong-file message and ends the program. A file named in code page 932
+    // is taken by its bytes; a URL that names no file of this machine, or
+    // would end its name early, is refused and the launcher goes on.
     void drops_data() {
-        QTest::addColumn<QStringList>("dragged"); // paths, or a URL
+        QTest::addColumn<QStringList>("dragged"); // paths, or URLs as dragged
         QTest::addColumn<QString>("place");       // a control the drop lands on
         QTest::addColumn<QString>("loaded");      // the file loaded, "" when refused
         QTest::addColumn<bool>("wrongFile");
         const QString full = fixture("full.mogu");
         const QString old = dir_.filePath("OLD.INI");
+        const QString windows = ui::fromCorePath(windowsGame_.toStdString());
+        const QString windowsUrl = "file://" + QString::fromLatin1(windowsGame_.toPercentEncoding("/"));
+        QTest::newRow("a game named in code page 932") << QStringList{windowsUrl} << "pBox" << windows << false;
+        QTest::newRow("a game of this machine by name") << QStringList{"file://localhost" + full} << "pBox" << full
+                                                        << false;
+        QTest::newRow("a game of another machine") << QStringList{"file://otherhost.invalid" + full} << "pBox" << ""
+                                                   << false;
+        QTest::newRow("a NUL in the name") << QStringList{"file://" + old + "%00.mogu"} << "pBox" << "" << false;
         QTest::newRow("a game on the field") << QStringList{full} << "pBox" << full << false;
         QTest::newRow("a game on a button") << QStringList{full} << "Command4" << full << false;
         QTest::newRow("an older .ini") << QStringList{old} << "t" << old << false;
@@ -65,7 +78,7 @@ private slots:
         QFETCH(bool, wrongFile);
         QList<QUrl> urls;
         for (const QString& name : dragged)
-            urls << (name.startsWith('/') ? QUrl::fromLocalFile(name) : QUrl(name));
+            urls << (name.startsWith('/') ? QUrl::fromLocalFile(name) : QUrl::fromEncoded(name.toUtf8()));
         const QWidget* target = board_->findChild<QWidget*>(place);
         QVERIFY(target);
         const QString folder = QDir::currentPath();
@@ -77,10 +90,12 @@ private slots:
         if (loaded.isEmpty()) {
             QVERIFY(!board_->Command4->isEnabled());
             QCOMPARE(QDir::currentPath(), folder);
+            QVERIFY(fake_->messages.shown.empty());
+            QCOMPARE(fake_->end.count, 0);
             return;
         }
         QCOMPARE(answer.action, Qt::CopyAction);
-        QCOMPARE(QDir::current().canonicalPath(), QFileInfo(loaded).dir().canonicalPath());
+        QCOMPARE(ui::workingFolder(), ui::canonicalPath(ui::folderOf(loaded)));
         QCOMPARE(fake_->end.count, wrongFile ? 1 : 0);
         if (wrongFile) {
             QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
@@ -89,8 +104,10 @@ private slots:
         }
         QVERIFY(fake_->messages.shown.empty());
         QVERIFY(board_->Command4->isEnabled());
-        if (loaded == fixture("full.mogu"))
+        if (loaded == fixture("full.mogu") || loaded == ui::fromCorePath(windowsGame_.toStdString())) {
             QCOMPARE(board_->m().image().pixelColor(0, 0), QColor(255, 0, 0));
+            QCOMPARE(board_->a().image().pixelColor(0, 0), QColor(128, 64, 0));
+        }
     }
 
     // During a round 開く is disabled, and the board takes no drop; after it, it does.
@@ -109,7 +126,8 @@ private slots:
     }
 
 private:
-    QTemporaryDir dir_;
+    support::ScratchFolder dir_;
+    QByteArray windowsGame_;
     QString startFolder_;
 };
 

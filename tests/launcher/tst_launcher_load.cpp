@@ -7,6 +7,7 @@
 #include "support/board.h"
 #include "support/files.h"
 #include "support/game.h"
+#include "support/windowsgame.h"
 #include "ui/platform.h"
 
 #include <QApplication>
@@ -28,10 +29,14 @@ class TestLauncherLoad : public QObject, private support::BoardFixture {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ui::prepareApplication(*qApp); }
+    void initTestCase() {
+        ui::prepareApplication(*qApp);
+        startFolder_ = QDir::currentPath();
+    }
     void init() { makeBoard(); }
     void cleanup() {
         dropBoard();
+        QDir::setCurrent(startFolder_);
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
@@ -279,15 +284,42 @@ private slots:
         }
     }
 
+    // A game made on Windows, chosen in the dialog, which lists its code page
+    // 932 names lossily: it loads from its own folder, where its pictures are
+    // found under their code page 932 names.
+    void windowsGameFromTheDialog() {
+        const support::ScratchFolder dir;
+        const QByteArray game = support::windowsGame(dir.bytes()).game;
+        QVERIFY(!game.isEmpty());
+        fake_->files.answers.push_back(QFile::decodeName(game));
+        board_->openGame();
+        QCOMPARE(board_->sIniPath, ui::fromCorePath(game.toStdString()));
+        QVERIFY(fake_->messages.shown.empty());
+        QCOMPARE(board_->windowTitle(), QStringLiteral("ソフトのもぐら"));
+        QCOMPARE(ui::workingFolder(), ui::canonicalPath(ui::folderOf(board_->sIniPath)));
+        QCOMPARE(firstPixel(board_->m()), QColor(255, 0, 0));
+        for (ui::ImageBox* hole : board_->mogu)
+            QCOMPARE(firstPixel(hole->picture()), QColor(128, 64, 0));
+    }
+
     // A named file that is not there was never chosen: a message naming it as
-    // missing, and the board stays as it was, ready for 開く.
+    // missing, readably whatever its bytes, and the board stays as it was,
+    // ready for 開く.
+    void namedFileMissing_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("UTF-8") << QByteArray("not-here.mogu") << "not-here.mogu";
+        QTest::newRow("code page 932") << support::kMogura + ".mogu" << "もぐら.mogu";
+    }
     void namedFileMissing() {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, shown);
         const QString folder = QDir::currentPath();
-        const QString missing = fixture(QStringLiteral("not-here.mogu"));
+        const QString missing = fixture(ui::fromCorePath(name.toStdString()));
         QVERIFY(!board_->openGameFile(missing));
         QCOMPARE(fake_->messages.shown.size(), size_t(1));
         const fakes::Message& message = fake_->messages.shown[0];
-        QCOMPARE(message.text, QStringLiteral("ゲームファイルが見つかりません。\n") + missing);
+        QCOMPARE(message.text, QStringLiteral("ゲームファイルが見つかりません。\n") + fixture(shown));
         QCOMPARE(message.title, QStringLiteral("ピョコラ"));
         QCOMPARE(message.icon, ui::MessageIcon::Error);
         QCOMPARE(fake_->end.count, 0);
@@ -298,6 +330,8 @@ private slots:
     }
 
 private:
+    QString startFolder_;
+
     void open(const QString& name) {
         fake_->files.answers.push_back(fixture(name));
         board_->openGame();

@@ -10,6 +10,8 @@
 #include "support/fakes.h"
 #include "support/files.h"
 #include "support/game.h"
+#include "support/windowsgame.h"
+#include "ui/gamefile.h"
 #include "ui/platform.h"
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QTest>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -81,8 +84,7 @@ private slots:
         fake_.reset();
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
         QCOMPARE(QDir::currentPath(), startFolder_);
-        QDir(dir_.path()).removeRecursively();
-        QVERIFY(QDir().mkpath(dir_.path()));
+        QVERIFY(dir_.clear());
     }
 
     // Every field holds the file's value, whether its page was built before
@@ -127,6 +129,45 @@ private slots:
         QCOMPARE(readBytes(games("game.mogu")), QByteArray(original).replace("\r\nmsp=750\r\n", "\r\nmsp=900\r\n"));
     }
 
+    // A game made on Windows, named or dropped by the bytes of its code page
+    // 932 name: its fields and the pictures it names in code page 932 show,
+    // and "ファイルを作成" writes back into exactly that file and nothing
+    // else, naming it readably.
+    void windowsGameWritesBackIntoItself_data() {
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("named") << false;
+        QTest::newRow("dropped") << true;
+    }
+    void windowsGameWritesBackIntoItself() {
+        QFETCH(bool, dropped);
+        const support::WindowsGame made = support::windowsGame(dir_.bytes() + "/games");
+        QVERIFY(!made.game.isEmpty());
+        const QByteArray original = support::raw::read(made.game);
+        const QByteArrayList entries = support::raw::entries(made.folder);
+        if (dropped) {
+            maker::Page* form1 = wizard_->page(Form1);
+            form1->show();
+            const QUrl url = QUrl::fromEncoded("file://" + made.game.toPercentEncoding("/"));
+            QVERIFY(drop::urls(form1, {url}, QPoint(20, 12)).dropped);
+        } else {
+            wizard_->openFile(ui::fromCorePath(made.game.toStdString()), nullptr);
+        }
+        QVERIFY(fake_->messages.shown.empty());
+        QCOMPARE(wizard_->output().path, ui::fromCorePath(made.game.toStdString()));
+        QCOMPARE(controls::field(wizard_->page(Form7), "title")->text(), "ソフトのもぐら");
+        QCOMPARE(controls::field(wizard_->page(Form2), "fname")->text(), "もぐら.BMP");
+        QCOMPARE(firstPixel(wizard_->page(Form2)->Image1), QColor(255, 0, 0));
+        QCOMPARE(firstPixel(wizard_->page(Form3)->Image1), QColor(128, 64, 0));
+
+        controls::field(wizard_->page(Form11), "speed")->setText("900");
+        create();
+        QCOMPARE(createdMessages(), QStringList{"\"もぐら.mogu\"で作成しました。"});
+        QVERIFY(support::raw::read(made.game).startsWith(original));
+        QVERIFY(support::raw::read(made.game).contains("\r\nmsp=900\r\n"));
+        QCOMPARE(support::raw::entries(made.folder), entries);
+        QCOMPARE(support::entries(dir_.filePath("kit")), QStringList());
+    }
+
     // A missing picture, or a game's folder without it, leaves the built-in
     // one; an empty name too, though the launcher would show nothing.
     void picturesTheGameLacks() {
@@ -168,42 +209,52 @@ private slots:
     }
 
     // A file that does not exist is a new game of that name, made from the
-    // defaults. Any other file that is no game is named with the reason; the
-    // wizard keeps its defaults and writes beside the maker, never into it.
+    // defaults. Any other file that is no game is named with the reason,
+    // readably whatever the bytes of its name; the wizard keeps its defaults
+    // and writes beside the maker, never into it.
     void filesThatAreNoGame_data() {
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QString>("reason"); // "" for the file that opens as a new game
-        QTest::newRow("missing") << "missing" << "";
-        QTest::newRow("no marker") << "no marker" << "ポコリンのiniファイルではありません。";
-        QTest::newRow("marker 0") << "marker 0" << "ポコリンのiniファイルではありません。";
-        QTest::newRow("too large") << "too large" << "ファイルが大きすぎます";
-        QTest::newRow("folder") << "folder" << "ふつうのファイルではありません。";
-        QTest::newRow("named pipe") << "fifo" << "ふつうのファイルではありません。";
+        const QByteArray game = "game.mogu";
+        const QByteArray mogura = support::kMogura + ".mogu";
+        QTest::newRow("missing") << "missing" << game << "";
+        QTest::newRow("missing, named in code page 932") << "missing" << mogura << "";
+        QTest::newRow("no marker") << "no marker" << game << "ポコリンのiniファイルではありません。";
+        QTest::newRow("marker 0") << "marker 0" << game << "ポコリンのiniファイルではありません。";
+        QTest::newRow("marker 0, named in code page 932") << "marker 0" << mogura
+                                                         << "ポコリンのiniファイルではありません。";
+        QTest::newRow("too large") << "too large" << game << "ファイルが大きすぎます";
+        QTest::newRow("folder") << "folder" << game << "ふつうのファイルではありません。";
+        QTest::newRow("named pipe") << "fifo" << game << "ふつうのファイルではありません。";
     }
     void filesThatAreNoGame() {
         QFETCH(QString, kind);
+        QFETCH(QByteArray, name);
         QFETCH(QString, reason);
-        const QString path = games("game.mogu");
+        const QByteArray file = dir_.bytes() + "/games/" + name;
+        const QString path = ui::fromCorePath(file.toStdString());
         QByteArray bytes = support::gameFile({{"mogu", kind == "marker 0" ? "0" : "1"}, {"title", "よそ"}});
         if (kind == "no marker")
             bytes = support::gameFile({{"title", "よそ"}});
         if (kind == "folder")
-            QVERIFY(QDir().mkpath(path));
+            QVERIFY(support::raw::makeFolder(file));
         else if (kind == "fifo")
-            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            QCOMPARE(mkfifo(file.constData(), 0600), 0);
         else if (kind != "missing")
-            QVERIFY(writeBytes(path, bytes));
+            QVERIFY(support::raw::write(file, bytes));
         if (kind == "too large")
-            QVERIFY(QFile::resize(path, qint64(mogu::kMaxProfileBytes) + 1));
+            QCOMPARE(::truncate(file.constData(), off_t(mogu::kMaxProfileBytes) + 1), 0);
 
         wizard_->openFile(path, nullptr);
         QCOMPARE(controls::field(wizard_->page(Form7), "title")->text(), "もぐらたたき");
         create();
 
         const QByteArray sample = readBytes(QStringLiteral(MOGU_KIT_DIR "/sample.mogu"));
+        const QString shown = ui::displayPath(path);
         if (reason.isEmpty()) {
-            QCOMPARE(readBytes(path), sample);
-            QCOMPARE(createdMessages(), QStringList{"\"game.mogu\"で作成しました。"});
+            QCOMPARE(support::raw::read(file), sample);
+            QCOMPARE(createdMessages(), QStringList{"\"" + ui::displayPath(ui::fileNameOf(path)) + "\"で作成しました。"});
             QVERIFY(!QFile::exists(dir_.filePath("kit/pokorin.mogu")));
             return;
         }
@@ -211,18 +262,20 @@ private slots:
         const fakes::Message& refused = fake_->messages.shown[0];
         QCOMPARE(refused.title, "ポコリン");
         QCOMPARE(refused.icon, ui::MessageIcon::Error);
-        for (const QString& part : {path, reason})
+        for (const QString& part : {shown, reason})
             QVERIFY2(refused.text.contains(part), qPrintable(refused.text));
         // Besides the file's name, only the launcher's word for a game file, "ini", is not Japanese.
-        QVERIFY2(fakes::latinLetters(refused.text, {path, "ini"}).isEmpty(), qPrintable(refused.text));
+        QVERIFY2(fakes::latinLetters(refused.text, {shown, "ini"}).isEmpty(), qPrintable(refused.text));
         QCOMPARE(fake_->messages.shown[1].text, "\"pokorin.mogu\"で作成しました。");
         QCOMPARE(readBytes(dir_.filePath("kit/pokorin.mogu")), sample);
+        const std::optional<struct stat> status = ui::fileStatus(path);
+        QVERIFY(status);
         if (kind == "too large")
-            QCOMPARE(QFileInfo(path).size(), qint64(mogu::kMaxProfileBytes) + 1);
+            QCOMPARE(status->st_size, off_t(mogu::kMaxProfileBytes) + 1);
         else if (kind == "folder" || kind == "fifo")
-            QCOMPARE(QFileInfo(path).isFile(), false);
+            QVERIFY(!S_ISREG(status->st_mode));
         else
-            QCOMPARE(readBytes(path), bytes);
+            QCOMPARE(support::raw::read(file), bytes);
     }
 
     // A game dropped after values were typed replaces them all, as opening a
@@ -265,6 +318,10 @@ private slots:
         QTest::newRow("a picture") << QStringList{"hole.bmp"} << "fname" << any << "";
         QTest::newRow("a picture first") << QStringList{"hole.bmp", "game.mogu"} << "label" << any << "";
         QTest::newRow("a game on the web") << QStringList{"http://example.invalid/game.mogu"} << "label" << any << "";
+        QTest::newRow("a game of another machine") << QStringList{"file://otherhost.invalid" + games("game.mogu")}
+                                                   << "label" << any << "";
+        QTest::newRow("a NUL in the name") << QStringList{"file://" + games("OLD.INI") + "%00.mogu"} << "label" << any
+                                           << "";
         QTest::newRow("offered only to be moved") << QStringList{"game.mogu"} << "label"
                                                   << Qt::DropActions(Qt::MoveAction) << "";
     }
@@ -277,7 +334,7 @@ private slots:
             QVERIFY(writeBytes(games(name), support::gameFile({{"mogu", "1"}, {"title", name}})));
         QList<QUrl> urls;
         for (const QString& name : dragged)
-            urls << (name.contains(':') ? QUrl(name) : QUrl::fromLocalFile(games(name)));
+            urls << (name.contains(':') ? QUrl::fromEncoded(name.toUtf8()) : QUrl::fromLocalFile(games(name)));
         maker::Page* form2 = wizard_->page(Form2);
         form2->show();
         QLineEdit* fname = controls::field(form2, "fname");
@@ -314,7 +371,7 @@ private:
         return texts;
     }
 
-    QTemporaryDir dir_;
+    support::ScratchFolder dir_;
     QString startFolder_;
     std::unique_ptr<fakes::Services> fake_;
     std::unique_ptr<maker::Wizard> wizard_;

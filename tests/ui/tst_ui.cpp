@@ -3,6 +3,7 @@
 #include "assets/builtin.h"
 #include "support/fakes.h"
 #include "support/files.h"
+#include "support/windowsgame.h"
 #include "ui/outsidefiles.h"
 #include "ui/picture.h"
 #include "ui/platform.h"
@@ -27,6 +28,9 @@
 namespace {
 // A 1x1 GIF (Qt writes no GIFs).
 const QByteArray kTinyGif = QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
+
+// A name given as its bytes.
+QString bytes(const QByteArray& name) { return ui::fromCorePath(name.toStdString()); }
 } // namespace
 
 class TestUi : public QObject {
@@ -140,6 +144,17 @@ private slots:
         QTest::newRow("a spent listing budget")
             << QStringList{"A/", "A/B/", "A/B/C/", "A/B/C/d.ico"} << QStringList{"a/b/c/D.ICO"} << QStringList{""} << 2
             << qint64(2) << 2 << qint64(0);
+        // Names unpacked from a game made on Windows: code page 932 bytes.
+        const QString ana = bytes(support::kAna), mogura = bytes(support::kMogura + ".ico");
+        QTest::newRow("code page 932 names, as written and in any case")
+            << QStringList{ana + "/", ana + "/" + mogura} << QStringList{"穴\\もぐら.ico", "穴/もぐら.ICO"}
+            << QStringList{ana + "/" + mogura, ana + "/" + mogura} << 1 << qint64(1) << 0 << qint64(0);
+        QTest::newRow("UTF-8 before code page 932 in any case")
+            << QStringList{mogura, "もぐら.ico"} << QStringList{"もぐら.ICO"} << QStringList{"もぐら.ico"} << 1
+            << qint64(2) << 0 << qint64(0);
+        QTest::newRow("a name that reads as nothing is matched by nothing")
+            << QStringList{bytes("\xFF.ico")} << QStringList{"\uFFFD.ico", "\uFFFD.ICO"} << QStringList{"", ""} << 1
+            << qint64(1) << 0 << qint64(0);
     }
     void namesLookUpWithinBudget() {
         QFETCH(QStringList, layout);
@@ -149,14 +164,15 @@ private slots:
         QFETCH(qint64, entriesAtMost);
         QFETCH(int, listingBudget);
         QFETCH(qint64, entryBudget);
-        QTemporaryDir dir;
+        const support::ScratchFolder dir;
+        auto at = [&dir](const QString& entry) { return dir.bytes() + '/' + QByteArray::fromStdString(ui::toCorePath(entry)); };
         for (const QString& entry : layout) {
             if (const qsizetype arrow = entry.indexOf(QStringLiteral(" -> ")); arrow > 0)
-                QVERIFY(QFile::link(entry.mid(arrow + 4), dir.filePath(entry.left(arrow))));
+                QCOMPARE(::symlink(entry.mid(arrow + 4).toUtf8().constData(), at(entry.left(arrow)).constData()), 0);
             else if (entry.endsWith(QLatin1Char('/')))
-                QVERIFY(QDir(dir.path()).mkpath(entry));
+                QVERIFY(support::raw::makeFolder(at(entry)));
             else
-                QVERIFY(support::writeBytes(dir.filePath(entry), "x"));
+                QVERIFY(support::raw::write(at(entry), "x"));
         }
         QDir::setCurrent(dir.path());
         ui::LookupBudget budget;
@@ -170,7 +186,7 @@ private slots:
             if (found[i].isEmpty())
                 QCOMPARE(resolved, names[i]);
             else
-                QCOMPARE(QFileInfo(resolved).canonicalFilePath(), QFileInfo(dir.filePath(found[i])).canonicalFilePath());
+                QCOMPARE(ui::canonicalPath(resolved), ui::canonicalPath(ui::joinPath(dir.path(), found[i])));
         }
         QCOMPARE(files.listings(), listings);
         QVERIFY2(files.entriesRead() <= entriesAtMost, qPrintable(QString::number(files.entriesRead())));
@@ -285,8 +301,8 @@ private slots:
         blue.fill(Qt::blue);
         QVERIFY(blue.save(elsewhere.filePath(name), "BMP"));
         QDir::setCurrent(elsewhere.path());
-        ui::OutsideFiles door(game.path());
-        const std::optional<ui::Picture> picture = ui::Picture::load(name, door);
+        ui::OutsideFiles door;
+        const std::optional<ui::Picture> picture = ui::Picture::load(name, door, game.path());
         QCOMPARE(picture.has_value(), !shown.isEmpty());
         if (shown == "mole")
             QCOMPARE(picture->image(), mogu::assets::image(mogu::assets::Builtin::Mole));
@@ -313,6 +329,43 @@ private slots:
         QDir::setCurrent(startFolder_);
         QVERIFY(!ui::showOpenDialog(services, nullptr, QString(), QString()));
         QCOMPARE(QDir::currentPath(), startFolder_);
+    }
+
+    // Qt's dialog lists a name that is not UTF-8 lossily: the choice is the
+    // one entry it stands for, and where several look alike it is refused
+    // with a message in the caption of the window it was opened from.
+    void openDialogTakesTheRealEntry() {
+        const support::ScratchFolder dir;
+        const QByteArray folder = dir.bytes() + '/' + support::kSofuto;
+        const QByteArray game = folder + '/' + support::kMogura + ".mogu";
+        QVERIFY(support::raw::makeFolder(folder) && support::raw::write(game, "x"));
+        fakes::Services fake;
+        ui::Services services = fake.services();
+        QWidget owner;
+        ui::setCaption(&owner, QStringLiteral("ピョコラ"));
+        const QString lossy = QFile::decodeName(game);
+        fake.files.answers = {lossy, lossy};
+
+        const std::optional<QString> chosen = ui::showOpenDialog(services, &owner, QString(), QString());
+        QVERIFY(chosen);
+        QCOMPARE(QByteArray::fromStdString(ui::toCorePath(*chosen)), game);
+        QCOMPARE(ui::workingFolder(), ui::canonicalPath(bytes(folder)));
+        QVERIFY(fake.messages.shown.empty());
+        // Qt's dialog cannot enter the folder, so it opens on the one above.
+        QFileDialog next;
+        ui::setUpOpenDialog(next, {}, *chosen, {});
+        QCOMPARE(next.directory().path(), dir.path());
+
+        // もげら.mogu, which Qt writes as it writes もぐら.mogu.
+        QVERIFY(support::raw::write(folder + "/\x82\xE0\x82\xB0\x82\xE7.mogu", "x"));
+        QDir::setCurrent(startFolder_);
+        QVERIFY(!ui::showOpenDialog(services, &owner, QString(), QString()));
+        QCOMPARE(QDir::currentPath(), startFolder_);
+        QCOMPARE(fake.messages.shown.size(), std::size_t(1));
+        const fakes::Message& refused = fake.messages.shown[0];
+        QVERIFY2(refused.text.startsWith("\"" + lossy + "\"を開けませんでした。\n"), qPrintable(refused.text));
+        QCOMPARE(refused.title, "ピョコラ");
+        QCOMPARE(refused.icon, ui::MessageIcon::Error);
     }
 
     // The launcher's places (the maker's folder in the documents) join the
