@@ -113,8 +113,8 @@ dpkg_in() {
 opener() {
     local root=$1
     mkdir -p "$root/usr/share/mime" "$root/usr/share/applications"
-    update-mime-database "$root/usr/share/mime"
-    update-desktop-database "$root/usr/share/applications"
+    update-mime-database "$root/usr/share/mime" >>"$X11_WORK/triggers.log" 2>&1
+    update-desktop-database "$root/usr/share/applications" >>"$X11_WORK/triggers.log" 2>&1
     env -i PATH="$root/usr/games:/usr/bin:/bin" XDG_DATA_DIRS="$root/usr/share" XDG_DATA_HOME="$X11_WORK/none" \
         XDG_CONFIG_HOME="$X11_WORK/none" XDG_CONFIG_DIRS="$root/etc/xdg" gio mime application/x-mogu-game 2>/dev/null |
         sed -n 's/^Default application for .*: //p'
