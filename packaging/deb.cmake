@@ -6,6 +6,7 @@ include(GNUInstallDirs)
 
 set(MOGU_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/mogukit)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+file(READ ${CMAKE_BINARY_DIR}/packaging/changelog mogu_changelog)
 mogu_compress(${CMAKE_BINARY_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 add_custom_target(mogu_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${MOGU_DOC_DIR})
@@ -36,7 +37,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-monapo")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
-# The launcher's default for game files (desktop/mimedefault.cmake) is the
-# package's one file in /etc, kept when the administrator has changed it.
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/conffiles)
+# The package's files have the modes Debian gives them, whatever the modes of
+# the source's files and the umask of the build, and one date: two builds of
+# one commit give the same package, byte for byte.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/repack.cmake)
+string(REGEX MATCH "\n -- [^\n]*>  ([^\n]+)" mogu_signature "${mogu_changelog}")
+execute_process(COMMAND date --date "${CMAKE_MATCH_1}" +%s OUTPUT_VARIABLE MOGU_CHANGELOG_DATE
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/date.cmake.in ${CMAKE_BINARY_DIR}/packaging/date.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/packaging/date.cmake)
 include(CPack)
