@@ -4,6 +4,8 @@
 #include "launcher/bestscore.h"
 #include "launcher/form2.h"
 #include "launcher/module1.h"
+#include "rules/board.h"
+#include "rules/scores.h"
 #include "settings/colours.h"
 #include "settings/keys.h"
 #include "settings/textnum.h"
@@ -28,7 +30,7 @@ QLabel* makeDisplay(QWidget* parent, const QString& name, const QString& text, i
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setLineWidth(1);
     label->setFont(ui::designFont(20.25, true));
-    ui::setBackColour(label, ui::colourFromValue(mogu::kBlack));
+    ui::setBackColour(label, ui::colourFromValue(mogu::defaultColour(mogu::BoardPart::DisplayBack)));
     ui::setTextColour(label, ink);
     return label;
 }
@@ -65,13 +67,13 @@ Form1::Form1(ui::Services services, QWidget* parent) : ui::Window(parent), servi
 void Form1::buildControls() {
     ui::setupWindow(this, {QStringLiteral("ピョコラ"), 276, 198, 269, 148});
     setWindowIcon(QIcon(QPixmap::fromImage(mogu::assets::image(mogu::assets::Builtin::Mole))));
-    ui::setBackColour(this, ui::colourFromValue(mogu::kDarkGreen));
+    ui::setBackColour(this, ui::colourFromValue(mogu::defaultColour(mogu::BoardPart::Window)));
 
     pBox = new QWidget(this);
     pBox->setObjectName(QStringLiteral("pBox"));
     pBox->setGeometry(0, 0, 185, 113);
     pBox->setFocusPolicy(Qt::TabFocus);
-    ui::setBackColour(pBox, ui::colourFromValue(mogu::kGreen));
+    ui::setBackColour(pBox, ui::colourFromValue(mogu::defaultColour(mogu::BoardPart::Field)));
     for (int i = 0; i < 5; ++i) {
         auto* hole = new ui::ImageBox(pBox);
         hole->setObjectName(QStringLiteral("mogu%1").arg(i));
@@ -79,7 +81,8 @@ void Form1::buildControls() {
         mogu[i] = hole;
     }
 
-    t = makeDisplay(this, QStringLiteral("t"), round.remaining(), 0, 91, ui::colourFromValue(mogu::kWhite));
+    t = makeDisplay(this, QStringLiteral("t"), round.remaining(), 0, 91,
+                    ui::colourFromValue(mogu::defaultColour(mogu::BoardPart::DisplayInk)));
     // p overlaps t's right edge by three pixels; t's digits end before it.
     t->setContentsMargins(0, 0, 91 - 88, 0);
     // The score is drawn in the desktop's title-bar text colour.
@@ -272,7 +275,7 @@ void Form1::endRound() {
     Timer1.stop();
     Timer2.stop();
     services_.sound.stop();
-    QString message = QStringLiteral("得点は") + round.score() + QStringLiteral("点でした。");
+    QString message = ui::fromCore(mogu::scoreMessage(ui::toCore(round.score())));
     if (const QString best = keepBestScore(bestScoreFolder, sIniPath, round.score()); !best.isEmpty())
         message += QLatin1Char('\n') + best;
     services_.messages.show(this, message, ui::caption(this), ui::MessageIcon::Information);

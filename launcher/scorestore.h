@@ -3,6 +3,7 @@
 // the user's data folder: the table as bytes (BestScoreTable), and the file
 // step that locks, reads, sets a damaged file aside and replaces it
 // (BestScoreStore).
+#include "rules/scores.h"
 #include "settings/filewrite.h"
 
 #include <cstddef>
@@ -19,12 +20,8 @@ inline constexpr std::size_t kMaxBestGames = 3000;
 inline constexpr std::size_t kMaxBestStoreBytes = 1024 * 1024;
 // A game is named by its path (bytes, any but NUL); a longer one is not kept.
 inline constexpr std::size_t kMaxGamePathBytes = 4096;
-// A score is kept as its text ("15", "-2.5", "1.79769313486231e+308").
-inline constexpr std::size_t kMaxScoreTextBytes = 32;
 
-// A score text that can be kept: printable ASCII without blanks that reads
-// as a number.
-bool isKeepableScore(std::string_view score);
+// A score is kept as its text, when isKeepableScore (rules/scores.h).
 bool isKeepableGame(std::string_view game);
 
 struct BestScore {
