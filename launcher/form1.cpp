@@ -10,10 +10,14 @@
 #include "settings/keys.h"
 #include "settings/textnum.h"
 #include "ui/filedrop.h"
+#include "ui/gamemedia.h"
 #include "ui/outsidefiles.h"
 #include "ui/platform.h"
+#include "web/webpage.h"
+#include "ui/sound.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -56,7 +60,7 @@ private:
 } // namespace
 
 const QString Form1::kOpenFilter = QStringLiteral("moguファイル(*.mogu)|*.mogu|旧ポコリンファイル(*.ini)|*.ini|");
-const QString Form1::kHitSound = QStringLiteral("!!.wav");
+const QString Form1::kHitSound = QString::fromUtf8(ui::kHitSoundFile);
 
 Form1::Form1(ui::Services services, QWidget* parent) : ui::Window(parent), services_(services) {
     setObjectName(QStringLiteral("Form1"));
@@ -120,6 +124,13 @@ void Form1::buildControls() {
     connect(&round, &Round::scoreChanged, p, &QLabel::setText);
     connect(&round, &Round::holeChanged, this, &Form1::showHole);
 
+    boardMenu = new QMenu(this);
+    boardMenu->setObjectName(QStringLiteral("boardMenu"));
+    exportAction = boardMenu->addAction(QStringLiteral("Webページとして書き出す…"));
+    exportAction->setObjectName(QStringLiteral("exportAction"));
+    exportAction->setEnabled(false);
+    connect(exportAction, &QAction::triggered, this, &Form1::exportWebPage);
+
     // A drop goes where "開く" goes, and is refused when it is disabled (during a round).
     const auto* drops = new ui::GameFileDrops(this, [this] { return Command3->isEnabled(); });
     connect(drops, &ui::GameFileDrops::dropped, this, &Form1::openChosenFile);
@@ -178,12 +189,12 @@ bool Form1::loadGameFile(const QString& path) {
     // The pictures and the hit sound pass one door, so this load lists each
     // folder they are looked up in at most once.
     ui::OutsideFiles files;
-    if (std::optional<ui::Picture> picture = ui::Picture::load(sGet_ini("mname"), files))
-        setMolePicture(*picture);
-
+    const ui::GamePictures pictures = ui::loadGamePictures(*game_, files);
+    if (pictures.mole)
+        setMolePicture(*pictures.mole);
     // One decode for a and the five holes.
-    if (std::optional<ui::Picture> picture = ui::Picture::load(sGet_ini("aname"), files))
-        setHolePicture(*picture);
+    if (pictures.hole)
+        setHolePicture(*pictures.hole);
 
     if (std::optional<QColor> colour = colourFromCode(sGet_ini("wcolor")))
         ui::setBackColour(this, *colour);
@@ -215,6 +226,7 @@ bool Form1::loadGameFile(const QString& path) {
     Timer1.setInterval(ui::moleInterval(sGet_ini("msp")));
 
     Command4->setEnabled(true);
+    gameLoaded_ = true;
     services_.sound.prepare();
     services_.sound.load(kHitSound, files);
     return true;
@@ -306,6 +318,35 @@ void Form1::keyPressEvent(QKeyEvent* event) {
         return;
     }
     ui::Window::keyPressEvent(event);
+}
+
+void Form1::contextMenuEvent(QContextMenuEvent* event) {
+    exportAction->setEnabled(gameLoaded_ && Command3->isEnabled());
+    boardMenu->popup(event->globalPos());
+    event->accept();
+}
+
+void Form1::exportWebPage() {
+    if (!gameLoaded_ || !Command3->isEnabled())
+        return;
+    const QString caption = ui::caption(this);
+    const std::optional<QString> page =
+        services_.files.chooseSaveFile(this, QStringLiteral("Webページとして書き出す"),
+                                       {QStringLiteral("Webページ (*.html)")}, web::defaultPagePath(sIniPath));
+    if (!page)
+        return;
+    const web::ExportResult result = web::exportPage(sIniPath, *page, ui::programFolder());
+    if (result.written) {
+        services_.messages.show(this, QStringLiteral("Webページに書き出しました。\n%1").arg(QDir::toNativeSeparators(*page)),
+                                caption, ui::MessageIcon::Information);
+    } else if (result.isGame) {
+        services_.messages.show(this, result.message, caption, ui::MessageIcon::Error);
+    } else {
+        services_.messages.show(this,
+                                QStringLiteral("\"%1\"を書き出せません。\n%2")
+                                    .arg(QDir::toNativeSeparators(sIniPath), result.message),
+                                caption, ui::MessageIcon::Error);
+    }
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

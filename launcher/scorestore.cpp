@@ -203,16 +203,12 @@ std::string BestScoreTable::bytes() const {
 }
 
 BestScoreOutcome BestScoreTable::record(std::string_view game, std::string_view score) {
-    BestScoreOutcome outcome{.best = std::string(score), .newBest = false};
     const auto kept =
         std::find_if(games_.begin(), games_.end(), [&](const BestScore& entry) { return entry.game == game; });
-    if (kept != games_.end()) {
-        if (beatsBest(score, kept->score))
-            outcome.newBest = true;
-        else
-            outcome.best = kept->score;
+    const bool known = kept != games_.end();
+    const BestScoreOutcome outcome = recordBest(known ? std::optional<std::string_view>(kept->score) : std::nullopt, score);
+    if (known)
         games_.erase(kept);
-    }
     games_.push_back({.game = std::string(game), .score = outcome.best});
 
     // The header's count has at most as many digits as kMaxBestGames + 1.

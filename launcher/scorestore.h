@@ -29,11 +29,6 @@ struct BestScore {
     std::string score;
 };
 
-struct BestScoreOutcome {
-    std::string best;     // the text of the best score, this round's when it set it
-    bool newBest = false; // this round beat a kept best (a tie does not)
-};
-
 // The store's contents: a header line "mogu-best-scores 1 COUNT", then one
 // line "SCORE GAME" per game, the game played longest ago first. In GAME the
 // bytes below 0x20, 0x7F and "%" are written as "%XX".
@@ -45,8 +40,7 @@ public:
     std::string bytes() const;
 
     // A round of `game` that scored `score` (both keepable): the game becomes
-    // the one played last, its best the higher of the kept one and this
-    // score, compared as lenient numbers.
+    // the one played last, its best as recordBest (rules/scores.h) says.
     BestScoreOutcome record(std::string_view game, std::string_view score);
 
     const std::vector<BestScore>& games() const { return games_; }

@@ -24,3 +24,15 @@ bool isKeepableScore(std::string_view score) {
 bool beatsBest(std::string_view score, std::string_view best) { return lenientNumber(score) > lenientNumber(best); }
 
 } // namespace mogu
+
+namespace mogu {
+
+BestScoreOutcome recordBest(std::optional<std::string_view> kept, std::string_view score) {
+    if (!kept || !isKeepableScore(*kept))
+        return {.best = std::string(score), .newBest = false};
+    if (beatsBest(score, *kept))
+        return {.best = std::string(score), .newBest = true};
+    return {.best = std::string(*kept), .newBest = false};
+}
+
+} // namespace mogu

@@ -3,6 +3,7 @@
 // ends use them: the launcher's message box and best-score store, and the web
 // page with the browser's storage.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,16 @@ bool isKeepableScore(std::string_view score);
 // Whether a round's score beats the best kept, compared as lenient numbers;
 // a tie does not.
 bool beatsBest(std::string_view score, std::string_view best);
+
+struct BestScoreOutcome {
+    std::string best;     // the text of the best score, this round's when it set it
+    bool newBest = false; // this round beat a kept best (a tie does not)
+};
+
+// A round of a game that scored `score` (keepable) against the best kept for
+// the game, none before its first round: a game's first round sets the best
+// without being a new record, and a kept text that is no keepable score
+// counts as none.
+BestScoreOutcome recordBest(std::optional<std::string_view> kept, std::string_view score);
 
 } // namespace mogu

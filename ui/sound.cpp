@@ -42,24 +42,26 @@ void QtSoundService::prepare() {
     output_ = hooks_.openOutput();
 }
 
-void QtSoundService::load(const QString& fileName, OutsideFiles& files) {
+std::optional<Wave> findSound(const QString& fileName, OutsideFiles& files, const QString& kitFolder) {
     // A game may bring its own sound into its folder; the kit's is the fallback.
     QStringList candidates{QDir::current().absoluteFilePath(fileName)};
     if (QFileInfo(fileName).isRelative())
-        candidates << QDir(hooks_.kitFolder).absoluteFilePath(fileName);
+        candidates << QDir(kitFolder).absoluteFilePath(fileName);
     candidates.removeDuplicates();
-    loaded_ = Loaded{fileName, std::nullopt};
     for (const QString& path : candidates) {
         const mogu::RegularFile file = files.read(path, std::size_t(kMaxSoundFileBytes));
         if (file.state != mogu::RegularFile::State::Read)
             continue;
         std::optional<Wave> wave =
             parseWave(QByteArray::fromRawData(file.bytes.data(), qsizetype(file.bytes.size())), kMaxSoundMs);
-        if (wave) {
-            loaded_->wave = std::move(wave);
-            return;
-        }
+        if (wave)
+            return wave;
     }
+    return std::nullopt;
+}
+
+void QtSoundService::load(const QString& fileName, OutsideFiles& files) {
+    loaded_ = Loaded{fileName, findSound(fileName, files, hooks_.kitFolder)};
 }
 
 bool QtSoundService::playAsync(const QString& fileName) {

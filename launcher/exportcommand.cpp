@@ -1,0 +1,61 @@
+#include "launcher/exportcommand.h"
+
+#include "ui/platform.h"
+#include "web/webpage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <cstdio>
+#include <cstring>
+
+namespace launcher {
+
+namespace {
+
+int refuse(const QString& command, const QString& reason) {
+    std::fputs(QStringLiteral("%1: %2\n").arg(command, reason).toUtf8().constData(), stderr);
+    return 1;
+}
+
+QString absolute(const char* name) { return QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(name))); }
+
+} // namespace
+
+QString exportOptionHelp() {
+    return QStringLiteral("  --export-web ゲームファイル [ページ]\n"
+                          "                 ゲームをWebページ一つに書き出して終わります"
+                          "（ページを指定しないときは、ゲームファイルと同じ場所に .html で）。\n");
+}
+
+std::optional<int> runExportCommand(int argc, char* argv[]) {
+    if (argc < 2 || std::strcmp(argv[1], kExportOption) != 0)
+        return std::nullopt;
+    const QString command = QFileInfo(QFile::decodeName(argv[0])).fileName();
+    QStringList names;
+    for (int i = 2; i < argc; ++i) {
+        // "--" lets a name start with "-".
+        if (i == 2 && std::strcmp(argv[i], "--") == 0)
+            continue;
+        names << QString::fromLocal8Bit(argv[i]);
+    }
+    if (names.isEmpty() || names.size() > 2 || names.contains(QString()))
+        return refuse(command, QStringLiteral("使い方: %1 --export-web ゲームファイル [ページ]").arg(command));
+
+    // The kit's folder and Qt's picture formats, without a display.
+    QCoreApplication application(argc, argv);
+    const int first = argc - int(names.size());
+    const QString game = absolute(argv[first]);
+    const QString page = names.size() == 2 ? absolute(argv[first + 1]) : web::defaultPagePath(game);
+    // The names in the game count from its folder, as when it is opened on the board.
+    ui::setWorkingFolder(QFileInfo(game).absolutePath());
+    const web::ExportResult result = web::exportPage(game, page, ui::programFolder());
+    if (!result.written)
+        return refuse(command, result.isGame ? result.message : QDir::toNativeSeparators(game) + QStringLiteral(": ") + result.message);
+    std::printf("%s\n", QFile::encodeName(page).constData());
+    return 0;
+}
+
+} // namespace launcher
