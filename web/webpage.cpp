@@ -82,8 +82,14 @@ std::string scriptSafe(const QByteArray& json) {
     return safe;
 }
 
+// Text for the page's title element, with the line and paragraph separators
+// written as references like the JSON's.
 std::string htmlText(const QString& text) {
-    return text.toHtmlEscaped().replace(u'\'', QStringLiteral("&#39;")).toStdString();
+    return text.toHtmlEscaped()
+        .replace(u'\'', QStringLiteral("&#39;"))
+        .replace(QChar(0x2028), QStringLiteral("&#x2028;"))
+        .replace(QChar(0x2029), QStringLiteral("&#x2029;"))
+        .toStdString();
 }
 
 std::string sourceHash(std::string_view text) {

@@ -276,7 +276,9 @@
         });
         startButton.addEventListener('click', startRound);
         byId('ok').addEventListener('click', closeMessage);
-        document.addEventListener('pointerdown', unlockSound, { capture: true, once: true });
+        // Browsers let audio start only in the events that end a tap or press a key.
+        for (const type of ['pointerup', 'touchend', 'keydown'])
+            document.addEventListener(type, unlockSound, { capture: true });
         document.addEventListener('keydown', (event) => {
             const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
             const hole = '12345'.indexOf(event.key);
@@ -308,6 +310,17 @@
                 runDue(stoppedAt);
             }
             stoppedAt = end;
+        },
+        // The page sleeps (a hidden tab): time passes and one late timer wakes it.
+        oversleep(ms) {
+            stoppedAt += ms;
+            if (round)
+                runDue(stoppedAt);
+        },
+        // The audio as the page has it: its state, once a tap made it, and
+        // whether the game's sound is decoded.
+        sound() {
+            return { state: sound.context ? sound.context.state : null, decoded: sound.buffer !== null };
         },
         useRandom(values) {
             let next = 0;

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# pyokora --export-web as a shell user types it, with no display at all: the
+# page goes beside the game under its name, or where named, and its path is
+# printed; a file that is no game, or a page that cannot be written, is told
+# in Japanese with a non-zero status, and nothing is written.
+# usage: export_command.sh KIT_DIR
+set -euo pipefail
+kit=$1
+work=$(mktemp -d "${TMPDIR:-/tmp}/mogu-export.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+cd "$work"
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+export LC_ALL=C.UTF-8
+
+mkdir games
+printf '[data]\r\nmogu=1\r\ntitle=%s\r\n' "共有するゲーム" | iconv -f UTF-8 -t CP932 >"games/共有.mogu"
+printf '[data]\r\nmogu=0\r\n' >games/not-a-game.mogu
+
+out=$("$kit/pyokora" --export-web games/共有.mogu) || fail "the export ended with status $?"
+[ "$out" = "$work/games/共有.html" ] || fail "printed \"$out\", not the page's path"
+grep -q '<title>共有するゲーム</title>' "games/共有.html" || fail "the page does not carry the game's title"
+
+mkdir pages
+out=$(cd pages && "$kit/pyokora" --export-web -- ../games/共有.mogu -named.html) || fail "the named export ended with $?"
+[ "$out" = "$work/pages/-named.html" ] || fail "printed \"$out\" for a page named after --"
+cmp -s "games/共有.html" "pages/-named.html" || fail "the same game gave two different pages"
+
+refused() {
+    local expected=$1 status=0 err
+    shift
+    err=$("$kit/pyokora" --export-web "$@" 2>&1 >/dev/null) || status=$?
+    [ "$status" -ne 0 ] || fail "$* was exported"
+    [[ "$err" == *"$expected"* ]] || fail "$* said \"$err\", not \"$expected\""
+}
+refused "not-a-game.mogu: ポコリンのiniファイルではありません。" games/not-a-game.mogu
+refused "missing.mogu: ファイルが見つかりません。" games/missing.mogu
+refused "保存先のフォルダが見つかりません" games/共有.mogu no/such/folder/page.html
+refused "使い方: pyokora --export-web ゲームファイル [ページ]"
+[ ! -e games/not-a-game.html ] && [ ! -e games/missing.html ] && [ ! -e no ] || fail "a refused export wrote a file"
+echo "export command checked"
