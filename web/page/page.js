@@ -335,5 +335,6 @@
         listen();
         startButton.disabled = false;
         document.documentElement.dataset.ready = 'true';
+        performance.mark('mogu-ready');
     });
 })();
