@@ -26,8 +26,8 @@ QString absolute(const char* name) { return QDir::cleanPath(QDir::current().abso
 
 QString exportOptionHelp() {
     return QStringLiteral("  --export-web ゲームファイル [ページ]\n"
-                          "                 ゲームをWebページ一つに書き出して終わります"
-                          "（ページを指定しないときは、ゲームファイルと同じ場所に .html で）。\n");
+                          "                 ゲームをWebページ一つに書き出して終わります。ページを指定\n"
+                          "                 しないときは、ゲームファイルと同じ場所に .html で書き出します。\n");
 }
 
 std::optional<int> runExportCommand(int argc, char* argv[]) {
