@@ -15,7 +15,8 @@ for argument in "$@"; do
 done
 
 source "$root/scripts/webcore.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMOGU_BUILD_TESTS=OFF -DMOGU_BUILD_BENCH=ON "${web_core[@]}" >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMOGU_BUILD_TESTS=OFF -DMOGU_BUILD_BENCH=ON \
+    "${web_core[@]}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" >"$build/build.log" 2>&1 || { cat "$build/build.log"; exit 1; }
 cd "$build/bench"
 

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -20,7 +20,10 @@ int refuse(const QString& command, const QString& reason) {
     return 1;
 }
 
-QString absolute(const char* name) { return QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(name))); }
+// A name from the command line, counted from the shell's folder.
+QString absolute(const char* name) {
+    return QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(name)));
+}
 
 } // namespace
 
@@ -34,26 +37,23 @@ std::optional<int> runExportCommand(int argc, char* argv[]) {
     if (argc < 2 || std::strcmp(argv[1], kExportOption) != 0)
         return std::nullopt;
     const QString command = QFileInfo(QFile::decodeName(argv[0])).fileName();
-    QStringList names;
-    for (int i = 2; i < argc; ++i) {
-        // "--" lets a name start with "-".
-        if (i == 2 && std::strcmp(argv[i], "--") == 0)
-            continue;
-        names << QString::fromLocal8Bit(argv[i]);
-    }
-    if (names.isEmpty() || names.size() > 2 || names.contains(QString()))
+    // "--" lets the game's name start with "-".
+    const int first = argc > 2 && std::strcmp(argv[2], "--") == 0 ? 3 : 2;
+    const int names = argc - first;
+    if (names < 1 || names > 2 || std::any_of(argv + first, argv + argc, [](const char* name) { return !*name; }))
         return refuse(command, QStringLiteral("使い方: %1 --export-web ゲームファイル [ページ]").arg(command));
 
     // The kit's folder and Qt's picture formats, without a display.
     QCoreApplication application(argc, argv);
-    const int first = argc - int(names.size());
     const QString game = absolute(argv[first]);
-    const QString page = names.size() == 2 ? absolute(argv[first + 1]) : web::defaultPagePath(game);
+    const QString page = names == 2 ? absolute(argv[first + 1]) : web::defaultPagePath(game);
     // The names in the game count from its folder, as when it is opened on the board.
     ui::setWorkingFolder(QFileInfo(game).absolutePath());
     const web::ExportResult result = web::exportPage(game, page, ui::programFolder());
-    if (!result.written)
-        return refuse(command, result.isGame ? result.message : QDir::toNativeSeparators(game) + QStringLiteral(": ") + result.message);
+    if (!result.written) {
+        return refuse(command, result.isGame ? result.message
+                                             : QDir::toNativeSeparators(game) + QStringLiteral(": ") + result.message);
+    }
     std::printf("%s\n", QFile::encodeName(page).constData());
     return 0;
 }

@@ -13,8 +13,8 @@
 #include "ui/gamemedia.h"
 #include "ui/outsidefiles.h"
 #include "ui/platform.h"
-#include "web/webpage.h"
 #include "ui/sound.h"
+#include "web/webpage.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -337,7 +337,8 @@ void Form1::exportWebPage() {
         return;
     const web::ExportResult result = web::exportPage(sIniPath, *page, ui::programFolder());
     if (result.written) {
-        services_.messages.show(this, QStringLiteral("Webページに書き出しました。\n%1").arg(QDir::toNativeSeparators(*page)),
+        services_.messages.show(this,
+                                QStringLiteral("Webページに書き出しました。\n%1").arg(QDir::toNativeSeparators(*page)),
                                 caption, ui::MessageIcon::Information);
     } else if (result.isGame) {
         services_.messages.show(this, result.message, caption, ui::MessageIcon::Error);

@@ -206,7 +206,8 @@ BestScoreOutcome BestScoreTable::record(std::string_view game, std::string_view 
     const auto kept =
         std::find_if(games_.begin(), games_.end(), [&](const BestScore& entry) { return entry.game == game; });
     const bool known = kept != games_.end();
-    const BestScoreOutcome outcome = recordBest(known ? std::optional<std::string_view>(kept->score) : std::nullopt, score);
+    const BestScoreOutcome outcome =
+        recordBest(known ? std::optional<std::string_view>(kept->score) : std::nullopt, score);
     if (known)
         games_.erase(kept);
     games_.push_back({.game = std::string(game), .score = outcome.best});

@@ -2,7 +2,8 @@
 # side by side, the export from a shell, and exported pages played in a real
 # browser (headless Chromium through chromedriver).
 if(TARGET mogu_webexport)
-    add_executable(web_ruletable ${PROJECT_SOURCE_DIR}/web/core/ruletable.cpp ${PROJECT_SOURCE_DIR}/web/core/bindings.cpp)
+    add_executable(web_ruletable ${PROJECT_SOURCE_DIR}/web/core/ruletable.cpp
+                                 ${PROJECT_SOURCE_DIR}/web/core/bindings.cpp)
     target_link_libraries(web_ruletable PRIVATE mogu_rules)
     add_dependencies(web_ruletable mogu_webcore)
     add_test(NAME web_core_agrees

@@ -1,7 +1,8 @@
 # Writes the page's parts as C++ string literals into OUTPUT:
 #   cmake -DOUTPUT=page.cpp -DHTML=… -DSTYLE=… -DCORE=… -DPLAYER=… -P embed.cmake
 # A part that could end its own literal or its script element is refused.
-set(source "// Generated from web/page and the WebAssembly core; do not edit.\n#include \"web/pagetemplate.h\"\n\nnamespace web {\n")
+set(source "// Generated from web/page and the WebAssembly core; do not edit.\n")
+string(APPEND source "#include \"web/pagetemplate.h\"\n\nnamespace web {\n")
 cmake_policy(SET CMP0054 NEW)
 foreach(part HTML STYLE CORE PLAYER)
     file(READ "${${part}}" text)

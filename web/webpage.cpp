@@ -72,7 +72,8 @@ std::string scriptSafe(const QByteArray& json) {
             safe += "\\u003e";
         else if (c == '&')
             safe += "\\u0026";
-        else if (c == '\xE2' && i + 2 < json.size() && json[i + 1] == '\x80' && (json[i + 2] == '\xA8' || json[i + 2] == '\xA9')) {
+        else if (c == '\xE2' && i + 2 < json.size() && json[i + 1] == '\x80'
+                 && (json[i + 2] == '\xA8' || json[i + 2] == '\xA9')) {
             safe += json[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
             i += 2;
         } else {
@@ -146,8 +147,9 @@ std::string buildPage(const ui::GameFile& game, const QString& kitFolder) {
         {QStringLiteral("entries"), entries},
         {QStringLiteral("mole"), pictureData(pictures.mole)},
         {QStringLiteral("hole"), pictureData(pictures.hole)},
-        {QStringLiteral("sound"), sound ? QJsonValue(QString::fromLatin1("data:audio/wav;base64," + waveFile(*sound).toBase64()))
-                                        : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("sound"),
+         sound ? QJsonValue(QString::fromLatin1("data:audio/wav;base64," + waveFile(*sound).toBase64()))
+               : QJsonValue(QJsonValue::Null)},
     };
     // The browser keeps each game's best under a name of its contents, so a
     // page of another game, even of the same file name, starts afresh.

@@ -178,7 +178,8 @@ private slots:
             QVERIFY(support::writeBytes(kit.filePath("!!.wav"), wave(2)));
         const QString path = game({{"title", "sound"}});
         QVERIFY(QDir::setCurrent(dir_->path()));
-        const QJsonObject data = pageData(QByteArray::fromStdString(web::buildPage(ui::GameFile::open(path), kit.path())));
+        const std::string page = web::buildPage(ui::GameFile::open(path), kit.path());
+        const QJsonObject data = pageData(QByteArray::fromStdString(page));
         const std::optional<ui::Wave> sound = embeddedSound(data);
         QCOMPARE(sound ? int(sound->durationMs()) : 0, durationMs);
     }
@@ -192,7 +193,8 @@ private slots:
         };
         for (const QByteArray& text : hostile) {
             // A UTF-8 game file, which may hold any character.
-            const QString path = game({{"title", text}, {"sakusya", text}, {"hp", "javascript:" + text}}, "\xEF\xBB\xBF");
+            const QString path =
+                game({{"title", text}, {"sakusya", text}, {"hp", "javascript:" + text}}, "\xEF\xBB\xBF");
             const QByteArray page = QByteArray::fromStdString(web::buildPage(ui::GameFile::open(path), {}));
             QCOMPARE(page.count("</script"), 3);
             QCOMPARE(page.count("<script"), 3);
@@ -214,9 +216,11 @@ private slots:
         QTest::addColumn<bool>("removeGame");
         QTest::addColumn<QString>("message");
         QTest::newRow("cancelled") << "" << false << "";
-        QTest::newRow("no such folder") << "missing/page.html" << false
-                                        << "\"PAGE\"を作成できませんでした。\n保存先のフォルダが見つかりません。\nファイルは変更されていません。";
-        QTest::newRow("game gone") << "page.html" << true << "\"GAME\"を書き出せません。\nファイルが見つかりません。";
+        QTest::newRow("no such folder")
+            << "missing/page.html" << false
+            << "\"PAGE\"を作成できませんでした。\n保存先のフォルダが見つかりません。\nファイルは変更されていません。";
+        QTest::newRow("game gone") << "page.html" << true
+                                   << "\"GAME\"を書き出せません。\nファイルが見つかりません。";
     }
     void refusals() {
         QFETCH(QString, page);

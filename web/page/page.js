@@ -45,7 +45,9 @@
             score: text('mogu_round_score'),
             shows: number('mogu_round_shows'),
             scoreMessage: text('mogu_score_message'),
-            bestAfterRound: (kept, score) => core.ccall('mogu_best_after_round', 'string', ['string', 'string'], [kept, score]),
+            // The kept best is null before a game's first round.
+            bestAfterRound: (kept, score) =>
+                core.ccall('mogu_best_after_round', 'string', ['string', 'string'], [kept, score]),
             bestIsNew: number('mogu_best_is_new'),
             bestLine: text('mogu_best_line'),
         };
@@ -203,9 +205,8 @@
         while (round && nextDue() <= now) {
             if (round.mole <= round.second) {
                 rules.moleTick(clock.random());
-                round.mole += interval;
-                if (round.mole <= now)
-                    round.mole += Math.ceil((now - round.mole + 1) / interval) * interval;
+                // The next mole after now: those that fell due while the page slept are passed over.
+                round.mole += (Math.floor((now - round.mole) / interval) + 1) * interval;
             } else {
                 round.second += kSecond;
                 if (rules.countdownTick()) {
