@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <map>
 #include <optional>
+#include <sys/stat.h>
 
 namespace web {
 
@@ -126,6 +127,13 @@ std::string filled(std::string_view page, const std::map<std::string_view, std::
     }
 }
 
+// Whether the two names lead to one file, so a page would replace its game.
+bool sameFile(const QString& a, const QString& b) {
+    struct stat first {}, second {};
+    return ::stat(ui::toCorePath(a).c_str(), &first) == 0 && ::stat(ui::toCorePath(b).c_str(), &second) == 0
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 } // namespace
 
 QString defaultPagePath(const QString& gamePath) {
@@ -172,6 +180,11 @@ ExportResult exportPage(const QString& gamePath, const QString& pagePath, const 
     const ui::GameFile game = ui::GameFile::open(gamePath);
     if (!game.isGame())
         return {.written = false, .isGame = false, .message = game.reason()};
+    if (sameFile(gamePath, pagePath)) {
+        return {.written = false, .isGame = true,
+                .message = QStringLiteral("\"%1\"はゲームファイルそのものです。ページはほかの名前で書き出してください。")
+                               .arg(QDir::toNativeSeparators(pagePath))};
+    }
     const std::string page = buildPage(game, kitFolder);
     ui::GameFileBatch batch(pagePath);
     ui::SaveResult saved = batch.begin();

@@ -29,7 +29,8 @@ struct ExportResult {
 };
 
 // Reads the game at `gamePath` through the one game-file door and replaces
-// `pagePath` with its page; a file that is no game writes nothing.
+// `pagePath` with its page; a file that is no game, or a page named as the
+// game file itself, writes nothing.
 ExportResult exportPage(const QString& gamePath, const QString& pagePath, const QString& kitFolder);
 
 } // namespace web

@@ -37,5 +37,8 @@ refused "not-a-game.mogu: ポコリンのiniファイルではありません。
 refused "missing.mogu: ファイルが見つかりません。" games/missing.mogu
 refused "保存先のフォルダが見つかりません" games/共有.mogu no/such/folder/page.html
 refused "使い方: pyokora --export-web ゲームファイル [ページ]"
+cp games/共有.mogu games/kept.mogu
+refused "はゲームファイルそのものです。" games/kept.mogu games/kept.mogu
+cmp -s games/共有.mogu games/kept.mogu || fail "the export wrote over its own game"
 [ ! -e games/not-a-game.html ] && [ ! -e games/missing.html ] && [ ! -e no ] || fail "a refused export wrote a file"
 echo "export command checked"
