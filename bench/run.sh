@@ -14,7 +14,9 @@ for argument in "$@"; do
     esac
 done
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMOGU_BUILD_TESTS=OFF -DMOGU_BUILD_BENCH=ON >/dev/null
+source "$root/scripts/webcore.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMOGU_BUILD_TESTS=OFF -DMOGU_BUILD_BENCH=ON \
+    "${web_core[@]}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" >"$build/build.log" 2>&1 || { cat "$build/build.log"; exit 1; }
 cd "$build/bench"
 
@@ -58,6 +60,12 @@ QT_QPA_PLATFORM=offscreen ./bench_startup 21
 if command -v xvfb-run >/dev/null; then
     echo
     QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" ./bench_startup 21
+fi
+if [ -x /usr/bin/chromium ] && [ -x /usr/bin/chromedriver ]; then
+    echo
+    echo "== a game exported as a web page, in headless Chromium"
+    page_folder=$(mktemp -d "$disk/page.XXXXXX")
+    /usr/bin/python3 "$root/bench/web/bench_page.py" "$build/kit/pyokora" "$page_folder" 21
 fi
 echo
 echo "== the launcher at rest after a round with hits"

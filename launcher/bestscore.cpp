@@ -1,6 +1,7 @@
 #include "launcher/bestscore.h"
 
 #include "launcher/scorestore.h"
+#include "rules/scores.h"
 #include "ui/gamefile.h"
 
 namespace launcher {
@@ -28,10 +29,7 @@ QString keepBestScore(const QString& folder, const QString& iniPath, const QStri
     const std::optional<mogu::BestScoreOutcome> kept = store.record(ui::toCorePath(game), ui::toCore(score));
     if (!kept)
         return {};
-    QString line = QStringLiteral("最高得点：") + ui::fromCore(kept->best) + QStringLiteral("点");
-    if (kept->newBest)
-        line += QStringLiteral("　新記録です！");
-    return line;
+    return ui::fromCore(mogu::bestScoreLine(kept->best, kept->newBest));
 }
 
 } // namespace launcher

@@ -4,14 +4,20 @@
 #include "launcher/bestscore.h"
 #include "launcher/form2.h"
 #include "launcher/module1.h"
+#include "rules/board.h"
+#include "rules/scores.h"
 #include "settings/colours.h"
 #include "settings/keys.h"
 #include "settings/textnum.h"
 #include "ui/filedrop.h"
+#include "ui/gamemedia.h"
 #include "ui/outsidefiles.h"
 #include "ui/platform.h"
+#include "ui/sound.h"
+#include "web/webpage.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QIcon>
 #include <QPixmap>
@@ -26,7 +32,7 @@ QLabel* makeDisplay(QWidget* parent, const QString& name, const QString& text, i
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setLineWidth(1);
     label->setFont(ui::designFont(20.25, true));
-    ui::setBackColour(label, ui::colourFromValue(mogu::kBlack));
+    ui::setBackColour(label, ui::colourFromValue(mogu::defaultColour(mogu::BoardPart::DisplayBack)));
     ui::setTextColour(label, ink);
     return label;
 }
@@ -52,7 +58,7 @@ private:
 } // namespace
 
 const QString Form1::kOpenFilter = QStringLiteral("moguファイル(*.mogu)|*.mogu|旧ポコリンファイル(*.ini)|*.ini|");
-const QString Form1::kHitSound = QStringLiteral("!!.wav");
+const QString Form1::kHitSound = QString::fromUtf8(ui::kHitSoundFile);
 
 Form1::Form1(ui::Services services, QWidget* parent) : ui::Window(parent), services_(services) {
     setObjectName(QStringLiteral("Form1"));
@@ -63,13 +69,13 @@ Form1::Form1(ui::Services services, QWidget* parent) : ui::Window(parent), servi
 void Form1::buildControls() {
     ui::setupWindow(this, {QStringLiteral("ピョコラ"), 276, 198, 269, 148});
     setWindowIcon(QIcon(QPixmap::fromImage(mogu::assets::image(mogu::assets::Builtin::Mole))));
-    ui::setBackColour(this, ui::colourFromValue(mogu::kDarkGreen));
+    ui::setBackColour(this, ui::colourFromValue(mogu::defaultColour(mogu::BoardPart::Window)));
 
     pBox = new QWidget(this);
     pBox->setObjectName(QStringLiteral("pBox"));
     pBox->setGeometry(0, 0, 185, 113);
     pBox->setFocusPolicy(Qt::TabFocus);
-    ui::setBackColour(pBox, ui::colourFromValue(mogu::kGreen));
+    ui::setBackColour(pBox, ui::colourFromValue(mogu::defaultColour(mogu::BoardPart::Field)));
     for (int i = 0; i < 5; ++i) {
         auto* hole = new ui::ImageBox(pBox);
         hole->setObjectName(QStringLiteral("mogu%1").arg(i));
@@ -77,7 +83,8 @@ void Form1::buildControls() {
         mogu[i] = hole;
     }
 
-    t = makeDisplay(this, QStringLiteral("t"), round.remaining(), 0, 91, ui::colourFromValue(mogu::kWhite));
+    t = makeDisplay(this, QStringLiteral("t"), round.remaining(), 0, 91,
+                    ui::colourFromValue(mogu::defaultColour(mogu::BoardPart::DisplayInk)));
     // p overlaps t's right edge by three pixels; t's digits end before it.
     t->setContentsMargins(0, 0, 91 - 88, 0);
     // The score is drawn in the desktop's title-bar text colour.
@@ -114,6 +121,13 @@ void Form1::buildControls() {
     connect(&round, &Round::remainingChanged, t, &QLabel::setText);
     connect(&round, &Round::scoreChanged, p, &QLabel::setText);
     connect(&round, &Round::holeChanged, this, &Form1::showHole);
+
+    boardMenu = new QMenu(this);
+    boardMenu->setObjectName(QStringLiteral("boardMenu"));
+    exportAction = boardMenu->addAction(QStringLiteral("Webページとして書き出す…"));
+    exportAction->setObjectName(QStringLiteral("exportAction"));
+    exportAction->setEnabled(false);
+    connect(exportAction, &QAction::triggered, this, &Form1::exportWebPage);
 
     // A drop goes where "開く" goes, and is refused when it is disabled (during a round).
     const auto* drops = new ui::GameFileDrops(this, [this] { return Command3->isEnabled(); });
@@ -173,12 +187,12 @@ bool Form1::loadGameFile(const QString& path) {
     // The pictures and the hit sound pass one door, so this load lists each
     // folder they are looked up in at most once.
     ui::OutsideFiles files;
-    if (std::optional<ui::Picture> picture = ui::Picture::load(sGet_ini("mname"), files))
-        setMolePicture(*picture);
-
+    const ui::GamePictures pictures = ui::loadGamePictures(*game_, files);
+    if (pictures.mole)
+        setMolePicture(*pictures.mole);
     // One decode for a and the five holes.
-    if (std::optional<ui::Picture> picture = ui::Picture::load(sGet_ini("aname"), files))
-        setHolePicture(*picture);
+    if (pictures.hole)
+        setHolePicture(*pictures.hole);
 
     if (std::optional<QColor> colour = colourFromCode(sGet_ini("wcolor")))
         ui::setBackColour(this, *colour);
@@ -210,6 +224,7 @@ bool Form1::loadGameFile(const QString& path) {
     Timer1.setInterval(ui::moleInterval(sGet_ini("msp")));
 
     Command4->setEnabled(true);
+    gameLoaded_ = true;
     services_.sound.prepare();
     services_.sound.load(kHitSound, files);
     return true;
@@ -268,7 +283,7 @@ void Form1::endRound() {
     Timer1.stop();
     Timer2.stop();
     services_.sound.stop();
-    QString message = QStringLiteral("得点は") + round.score() + QStringLiteral("点でした。");
+    QString message = ui::fromCore(mogu::scoreMessage(ui::toCore(round.score())));
     if (const QString best = keepBestScore(bestScoreFolder, sIniPath, round.score()); !best.isEmpty())
         message += QLatin1Char('\n') + best;
     services_.messages.show(this, message, ui::caption(this), ui::MessageIcon::Information);
@@ -299,6 +314,36 @@ void Form1::keyPressEvent(QKeyEvent* event) {
         return;
     }
     ui::Window::keyPressEvent(event);
+}
+
+void Form1::contextMenuEvent(QContextMenuEvent* event) {
+    exportAction->setEnabled(gameLoaded_ && Command3->isEnabled());
+    boardMenu->popup(event->globalPos());
+    event->accept();
+}
+
+void Form1::exportWebPage() {
+    if (!gameLoaded_ || !Command3->isEnabled())
+        return;
+    const QString caption = ui::caption(this);
+    const std::optional<QString> page =
+        ui::showSaveDialog(services_, this, QStringLiteral("Webページとして書き出す"),
+                           {QStringLiteral("Webページ (*.html)")}, web::defaultPagePath(sIniPath));
+    if (!page)
+        return;
+    const web::ExportResult result = web::exportPage(sIniPath, *page, ui::programFolder());
+    if (result.written) {
+        services_.messages.show(this,
+                                QStringLiteral("Webページに書き出しました。\n%1").arg(ui::displayPath(*page)),
+                                caption, ui::MessageIcon::Information);
+    } else if (result.isGame) {
+        services_.messages.show(this, result.message, caption, ui::MessageIcon::Error);
+    } else {
+        services_.messages.show(this,
+                                QStringLiteral("\"%1\"を書き出せません。\n%2")
+                                    .arg(ui::displayPath(sIniPath), result.message),
+                                caption, ui::MessageIcon::Error);
+    }
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

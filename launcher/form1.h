@@ -10,6 +10,7 @@
 #include "ui/widgets.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <array>
@@ -31,6 +32,9 @@ public:
     QPushButton* Command4 = nullptr; // START
     QPushButton* cmdber = nullptr;   // ﾊﾞｰｼﾞｮﾝ情報
     QPushButton* cmdend = nullptr;   // 終了
+    // The board's context menu: the loaded game shared as a web page.
+    QMenu* boardMenu = nullptr;
+    QAction* exportAction = nullptr; // Webページとして書き出す…
     QTimer Timer1;                   // the mole timer, at the game's msp (500 ms unless set)
     QTimer Timer2;                   // the countdown, 1000 ms
 
@@ -65,6 +69,8 @@ public:
     void startRound();  // START
     void showAbout();   // ﾊﾞｰｼﾞｮﾝ情報
     void endProgram();  // 終了
+    // The loaded game as one web page, named in a save dialog.
+    void exportWebPage();
 
     // Dresses the board from the settings file at `path`; relative picture
     // names resolve in the working folder. False when the file is no game file,
@@ -88,6 +94,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Keys 1 to 5 hit holes 1 to 5 during a round; a miss locks them until the next mole.
     void keyPressEvent(QKeyEvent* event) override;
+    // A right click or the menu key on the board: the board's menu, its
+    // export offered once a game is loaded and while no round runs.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void buildControls();
@@ -100,6 +109,7 @@ private:
     ui::Picture m_;
     ui::Picture a_;
     std::optional<ui::GameFile> game_; // the file being loaded
+    bool gameLoaded_ = false;
 };
 
 } // namespace launcher

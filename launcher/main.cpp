@@ -1,3 +1,4 @@
+#include "launcher/exportcommand.h"
 #include "launcher/form1.h"
 #include "ui/platform.h"
 #include "ui/qtservices.h"
@@ -10,7 +11,10 @@ int main(int argc, char* argv[]) {
         .name = QStringLiteral("ピョコラ"),
         .summary = QStringLiteral("もぐらたたきのゲームです。ゲームファイルを指定すると、そのゲームを開いて始まります。"),
         .gameFileHelp = {QStringLiteral("始めに開くゲームファイル（.mogu または .ini）。")},
+        .optionsHelp = launcher::exportOptionHelp(),
     };
+    if (const std::optional<int> status = launcher::runExportCommand(argc, argv))
+        return *status;
     return ui::runProgram(argc, argv, program, [](ui::QtServices& services, const ui::CommandLine& commandLine) {
         // Games the maker saved in the documents folder are one click away.
         services.files.places << ui::userGamesFolder();

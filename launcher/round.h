@@ -1,77 +1,73 @@
 #pragma once
-// The launcher's game without its window: the loaded game's values, the
-// score, the remaining time, which hole shows the mole and the key lock. It
-// decides hits, misses, ticks and the end of a round, and its signals tell
-// the board what to show.
+// The launcher's game without its window: the round's rules (rules/round.h)
+// with the loaded game's values as Qt texts, and signals that tell the board
+// what to show.
+#include "rules/round.h"
+
 #include <QObject>
 #include <QString>
-#include <array>
 
 namespace launcher {
 
-class Round : public QObject {
+class Round : public QObject, private mogu::Round::Listener {
     Q_OBJECT
 public:
-    static constexpr int kHoles = 5;
-    // The longest round in seconds, a day: a longer time in a game file counts
-    // as this, so every round ends and its count fits the time display.
-    static constexpr double kLongestRound = 86400;
+    static constexpr int kHoles = mogu::Round::kHoles;
+    static constexpr double kLongestRound = mogu::Round::kLongestRound;
 
-    // What a hole shows. A hole shows the mole only while it shows the mole
-    // picture itself; a picture loaded for the hole alone, or a mole picture
-    // that has since been replaced, is some other picture.
+    // What a hole shows (mogu::Round::Shows).
     enum class Shows { Other, Hole, Mole };
     Q_ENUM(Shows)
 
     explicit Round(QObject* parent = nullptr);
 
     // The loaded game's values, all kept as the texts read.
-    const QString& tnom() const { return tnom_; }       // round length
-    const QString& pnom() const { return pnom_; }       // points per hit
+    QString tnom() const;                               // round length
+    QString pnom() const;                               // points per hit
     const QString& sakusya() const { return sakusya_; } // the game's author
     const QString& http() const { return http_; }       // the author's home page
     // The round length read from a game file, at most a day; the time shows it.
     void setRoundLength(const QString& time);
-    void setPnom(const QString& points) { pnom_ = points; }
+    void setPnom(const QString& points);
     void setSakusya(const QString& author) { sakusya_ = author; }
     void setHttp(const QString& homePage) { http_ = homePage; }
 
     // The board tells the round when it gives the mole picture m a new picture
     // (`empty`: the empty one), and when a and each hole get new pictures,
     // each hole one of its own.
-    void moleReplaced(bool empty);
-    void holesReplaced();
+    void moleReplaced(bool empty) { rules_.moleReplaced(empty); }
+    void holesReplaced() { rules_.holesReplaced(); }
 
     // What the time and score displays show.
-    const QString& remaining() const { return remaining_; }
-    const QString& score() const { return score_; }
+    QString remaining() const;
+    QString score() const;
     void setRemaining(const QString& seconds);
     void setScore(const QString& score);
 
-    Shows shows(int hole) const;
+    Shows shows(int hole) const { return Shows(rules_.shows(hole)); }
     // The picture-identity rule, with the empty picture never a mole.
-    bool showsMole(int hole) const;
-    bool isRunning() const { return running_; }
-    bool keysLocked() const { return keysLocked_; }
+    bool showsMole(int hole) const { return rules_.showsMole(hole); }
+    bool isRunning() const { return rules_.isRunning(); }
+    bool keysLocked() const { return rules_.keysLocked(); }
 
-    void start();
+    void start() { rules_.start(); }
     // A mole tick: the mole moves to hole r = int(random * 5) for `random`
     // in [0, 1), the others show the hole picture, and the keys unlock.
-    void moleTick(double random);
+    void moleTick(double random) { rules_.moleTick(random); }
     // A click on a hole: true when it hit the mole and scored, so the hit
     // sound plays.
-    bool hit(int hole);
+    bool hit(int hole) { return rules_.hit(hole); }
     // A key for a hole during a round: a hit as a click is, else a miss that
     // locks the keys until the next mole. Outside a round, or while locked,
     // nothing. True when it scored.
-    bool press(int hole);
+    bool press(int hole) { return rules_.press(hole); }
     // A countdown tick: true when the round is over (its score still shown).
-    bool countdownTick();
+    bool countdownTick() { return rules_.countdownTick(); }
     // After the score message: the holes back in, the time at the round
     // length and the score at 0, ready for the next round.
-    void resetBoard();
+    void resetBoard() { rules_.resetBoard(); }
     // The program ends in the middle of a round: it is dropped.
-    void drop() { running_ = false; }
+    void drop() { rules_.drop(); }
 
 signals:
     void remainingChanged(const QString& seconds);
@@ -79,20 +75,17 @@ signals:
     void holeChanged(int hole, launcher::Round::Shows shows);
 
 private:
-    void show(int hole, Shows shows);
+    void showRemaining(const std::string& seconds) override;
+    void showScore(const std::string& score) override;
+    void showHole(int hole, mogu::Round::Shows shows) override;
 
-    QString tnom_ = QStringLiteral("60");
-    QString pnom_ = QStringLiteral("5");
+    mogu::Round rules_{this};
     QString sakusya_ = QStringLiteral("?");
     QString http_ = QStringLiteral("なし");
-
-    QString remaining_ = QStringLiteral("60");
-    QString score_ = QStringLiteral("0");
-    // Before any load the holes and m all hold the empty picture.
-    std::array<Shows, kHoles> holes_{Shows::Other, Shows::Other, Shows::Other, Shows::Other, Shows::Other};
-    bool moleEmpty_ = true;
-    bool running_ = false;
-    bool keysLocked_ = false;
 };
+
+static_assert(int(Round::Shows::Mole) == int(mogu::Round::Shows::Mole)
+              && int(Round::Shows::Hole) == int(mogu::Round::Shows::Hole)
+              && int(Round::Shows::Other) == int(mogu::Round::Shows::Other));
 
 } // namespace launcher

@@ -2,7 +2,6 @@
 
 #include "settings/filewrite.h"
 #include "settings/regularfile.h"
-#include "settings/textnum.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -150,12 +149,6 @@ private:
 
 } // namespace
 
-bool isKeepableScore(std::string_view score) {
-    return !score.empty() && score.size() <= kMaxScoreTextBytes
-           && std::all_of(score.begin(), score.end(), [](char c) { return c > ' ' && c < 0x7F; })
-           && strictNumber(score).has_value();
-}
-
 bool isKeepableGame(std::string_view game) { return !game.empty() && game.size() <= kMaxGamePathBytes; }
 
 std::optional<BestScoreTable> BestScoreTable::parse(std::string_view bytes) {
@@ -210,16 +203,13 @@ std::string BestScoreTable::bytes() const {
 }
 
 BestScoreOutcome BestScoreTable::record(std::string_view game, std::string_view score) {
-    BestScoreOutcome outcome{.best = std::string(score), .newBest = false};
     const auto kept =
         std::find_if(games_.begin(), games_.end(), [&](const BestScore& entry) { return entry.game == game; });
-    if (kept != games_.end()) {
-        if (lenientNumber(score) > lenientNumber(kept->score))
-            outcome.newBest = true;
-        else
-            outcome.best = kept->score;
+    const bool known = kept != games_.end();
+    const BestScoreOutcome outcome =
+        recordBest(known ? std::optional<std::string_view>(kept->score) : std::nullopt, score);
+    if (known)
         games_.erase(kept);
-    }
     games_.push_back({.game = std::string(game), .score = outcome.best});
 
     // The header's count has at most as many digits as kMaxBestGames + 1.

@@ -3,6 +3,7 @@
 // the user's data folder: the table as bytes (BestScoreTable), and the file
 // step that locks, reads, sets a damaged file aside and replaces it
 // (BestScoreStore).
+#include "rules/scores.h"
 #include "settings/filewrite.h"
 
 #include <cstddef>
@@ -19,22 +20,13 @@ inline constexpr std::size_t kMaxBestGames = 3000;
 inline constexpr std::size_t kMaxBestStoreBytes = 1024 * 1024;
 // A game is named by its path (bytes, any but NUL); a longer one is not kept.
 inline constexpr std::size_t kMaxGamePathBytes = 4096;
-// A score is kept as its text ("15", "-2.5", "1.79769313486231e+308").
-inline constexpr std::size_t kMaxScoreTextBytes = 32;
 
-// A score text that can be kept: printable ASCII without blanks that reads
-// as a number.
-bool isKeepableScore(std::string_view score);
+// A score is kept as its text, when isKeepableScore (rules/scores.h).
 bool isKeepableGame(std::string_view game);
 
 struct BestScore {
     std::string game;
     std::string score;
-};
-
-struct BestScoreOutcome {
-    std::string best;     // the text of the best score, this round's when it set it
-    bool newBest = false; // this round beat a kept best (a tie does not)
 };
 
 // The store's contents: a header line "mogu-best-scores 1 COUNT", then one
@@ -48,8 +40,7 @@ public:
     std::string bytes() const;
 
     // A round of `game` that scored `score` (both keepable): the game becomes
-    // the one played last, its best the higher of the kept one and this
-    // score, compared as lenient numbers.
+    // the one played last, its best as recordBest (rules/scores.h) says.
     BestScoreOutcome record(std::string_view game, std::string_view score);
 
     const std::vector<BestScore>& games() const { return games_; }

@@ -11,9 +11,6 @@ mogu_compress(${CMAKE_BINARY_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/packag
 add_custom_target(mogu_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${MOGU_DOC_DIR})
 
-# Files of the package alone, never installed by cmake --install.
-set(CPACK_INSTALLED_DIRECTORIES ${CMAKE_CURRENT_LIST_DIR}/overrides usr/share/lintian/overrides)
-
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mogukit)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

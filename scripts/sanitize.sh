@@ -5,7 +5,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-asan"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DMOGU_SANITIZE=ON >/dev/null
+# The web page's rules are no native code: the main build's WebAssembly is taken as it is.
+source "$root/scripts/webcore.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DMOGU_SANITIZE=ON "${web_core[@]}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen

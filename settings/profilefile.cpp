@@ -300,6 +300,15 @@ WriteResult ProfileBatch::commit() {
     return result;
 }
 
+WriteResult ProfileBatch::replace(std::string_view contents) {
+    if (!profile_)
+        return failure(WriteStatus::IoError, "nothing was begun for " + path_);
+    const WriteResult result = unlessOutOfMemory([&] { return replaceFile(target_, contents, original_); },
+                                                 [&] { return outOfMemory(target_); });
+    end();
+    return result;
+}
+
 WriteResult writeProfileString(const std::string& path, std::string_view section, std::string_view key,
                                std::string_view value) {
     ProfileBatch batch(path);

@@ -69,6 +69,9 @@ public:
     WriteResult begin();
     WriteResult put(std::string_view section, std::string_view key, std::string_view value);
     WriteResult commit();
+    // In place of put() and commit(): the file becomes `contents` whole (a
+    // file of any kind, a web page), replaced as commit() replaces it.
+    WriteResult replace(std::string_view contents);
 
 private:
     WriteResult hold(bool& file);

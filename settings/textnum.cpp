@@ -1,7 +1,9 @@
 #include "settings/textnum.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <locale.h>
 
@@ -28,10 +30,12 @@ int digitValue(char c, int base) {
 bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The program's locale may use a decimal comma; the texts always use a point.
-double parseDecimal(const std::string& text) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return strtod_l(text.c_str(), nullptr, cLocale);
+locale_t cLocale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return locale;
 }
+
+double parseDecimal(const std::string& text) { return strtod_l(text.c_str(), nullptr, cLocale()); }
 
 // Reads the number at the start of `text`: "&H"/"&O" digits, or sign, digits,
 // one decimal point and an exponent introduced by E or D.
@@ -115,11 +119,25 @@ std::optional<double> strictNumber(std::string_view text) {
 }
 
 std::string numberToText(double value) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     if (value == 0)
         return "0";
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     return std::string(buffer, result.ptr);
+#else
+    return numberToTextPrintf(value);
+#endif
+}
+
+std::string numberToTextPrintf(double value) {
+    if (value == 0)
+        return "0";
+    char buffer[64];
+    const locale_t previous = uselocale(cLocale());
+    const int length = std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    uselocale(previous);
+    return std::string(buffer, std::size_t(std::max(length, 0)));
 }
 
 int moleInterval(std::string_view msp) {

@@ -17,7 +17,8 @@ QString helpText(const QString& command, const ProgramInfo& program) {
     text += QStringLiteral("\n%1\n\nオプション:\n"
                            "  -h, --help     この説明を表示して終わります。\n"
                            "  -v, --version  バージョンを表示して終わります。\n")
-                .arg(program.summary);
+                .arg(program.summary)
+            + program.optionsHelp;
     if (!takesGameFile)
         return text;
     text += QStringLiteral("  --             これより後ろはすべてファイル名として扱います"

@@ -13,6 +13,8 @@ struct ProgramInfo {
     // The help's lines on the one game file the program takes after its
     // options, the first saying what it is for; none: it takes no file.
     QStringList gameFileHelp;
+    // The help's lines on the program's own further options, if any.
+    QString optionsHelp = {};
 };
 
 struct CommandLine {

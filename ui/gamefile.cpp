@@ -223,6 +223,10 @@ SaveResult GameFileBatch::put(const QString& section, const QString& key, const 
 
 SaveResult GameFileBatch::commit() { return saveResult(path_, batch_.commit(), nullptr); }
 
+SaveResult GameFileBatch::replace(std::string_view contents) {
+    return saveResult(path_, batch_.replace(contents), nullptr);
+}
+
 SaveResult GameFileBatch::writeEntry(const QString& path, const QString& section, const QString& key,
                                      const QString& value) {
     const std::string name = toCore(key);

@@ -89,6 +89,8 @@ public:
     // the table's entries.
     SaveResult put(const QString& section, const QString& key, const QString& value);
     SaveResult commit();
+    // In place of put() and commit(): the file becomes `contents` whole.
+    SaveResult replace(std::string_view contents);
 
     // One entry written on its own: a batch of one.
     static SaveResult writeEntry(const QString& path, const QString& section, const QString& key,

@@ -106,24 +106,43 @@ QStringList toQtNameFilters(const QString& filterText) {
     return filters;
 }
 
+namespace {
+
+// The path a choice in Qt's dialog stands for; nothing, after a message, when
+// its name cannot tell which entry was chosen.
+std::optional<QString> chosenPath(Services& services, QWidget* parent, const QString& chosen) {
+    const std::optional<QString> path = fromQtPath(absolutePath(chosen));
+    if (!path) {
+        services.messages.show(parent,
+                               QStringLiteral("\"%1\"を開けませんでした。\n"
+                                              "名前に読めない文字があり、選ばれたファイルがどれか決められません。"
+                                              "ファイルかフォルダの名前を変えてから、もう一度選んでください。")
+                                   .arg(chosen),
+                               parent ? caption(parent->window()) : QString(), MessageIcon::Error);
+    }
+    return path;
+}
+
+} // namespace
+
 std::optional<QString> showOpenDialog(Services& services, QWidget* parent, const QString& filterText,
                                       const QString& lastFileName) {
     const std::optional<QString> chosen =
         services.files.chooseFile(parent, toQtNameFilters(filterText), lastFileName);
     if (!chosen || chosen->isEmpty())
         return std::nullopt;
-    const std::optional<QString> path = fromQtPath(absolutePath(*chosen));
-    if (!path) {
-        services.messages.show(parent,
-                               QStringLiteral("\"%1\"を開けませんでした。\n"
-                                              "名前に読めない文字があり、選ばれたファイルがどれか決められません。"
-                                              "ファイルかフォルダの名前を変えてから、もう一度選んでください。")
-                                   .arg(*chosen),
-                               parent ? caption(parent->window()) : QString(), MessageIcon::Error);
-        return std::nullopt;
-    }
-    setWorkingFolder(folderOf(*path));
+    const std::optional<QString> path = chosenPath(services, parent, *chosen);
+    if (path)
+        setWorkingFolder(folderOf(*path));
     return path;
+}
+
+std::optional<QString> showSaveDialog(Services& services, QWidget* parent, const QString& title,
+                                      const QStringList& nameFilters, const QString& suggested) {
+    const std::optional<QString> chosen = services.files.chooseSaveFile(parent, title, nameFilters, suggested);
+    if (!chosen || chosen->isEmpty())
+        return std::nullopt;
+    return chosenPath(services, parent, *chosen);
 }
 
 } // namespace ui

@@ -53,4 +53,9 @@ QStringList toQtNameFilters(const QString& filterText);
 std::optional<QString> showOpenDialog(Services& services, QWidget* parent, const QString& filterText,
                                       const QString& lastFileName);
 
+// Shows the save dialog through `services`, suggesting `suggested`: the path
+// chosen, which need not exist; nothing on cancel. The working folder stays.
+std::optional<QString> showSaveDialog(Services& services, QWidget* parent, const QString& title,
+                                      const QStringList& nameFilters, const QString& suggested);
+
 } // namespace ui

@@ -154,6 +154,20 @@ std::optional<QString> QtFileChooser::chooseFile(QWidget* parent, const QStringL
     return files.first();
 }
 
+std::optional<QString> QtFileChooser::chooseSaveFile(QWidget* parent, const QString& title,
+                                                     const QStringList& nameFilters, const QString& suggested) {
+    QFileDialog dialog(parent);
+    setUpOpenDialog(dialog, nameFilters, suggested, places);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setWindowTitle(title);
+    // "*.html" gives "html".
+    if (!nameFilters.isEmpty())
+        dialog.setDefaultSuffix(nameFilters.first().section(QStringLiteral("*."), 1).section(u')', 0, 0));
+    if (runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
 void ClockRandomSource::seedFromClock() {
     engine_.seed(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 }

@@ -20,6 +20,8 @@ class QtFileChooser final : public FileChooser {
 public:
     std::optional<QString> chooseFile(QWidget* parent, const QStringList& nameFilters,
                                       const QString& lastFileName) override;
+    std::optional<QString> chooseSaveFile(QWidget* parent, const QString& title, const QStringList& nameFilters,
+                                          const QString& suggested) override;
 
     // Folders offered in the dialog's side bar besides the usual places,
     // each while it exists.

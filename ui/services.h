@@ -28,6 +28,11 @@ public:
     // ui::fromQtPath), which need not exist, or nothing when cancelled.
     virtual std::optional<QString> chooseFile(QWidget* parent, const QStringList& nameFilters,
                                               const QString& lastFileName) = 0;
+    // The save dialog, titled `title`, offering `suggested` (a full path);
+    // a name typed without an extension gets the first filter's. Returns
+    // the chosen path, or nothing when cancelled.
+    virtual std::optional<QString> chooseSaveFile(QWidget* parent, const QString& title,
+                                                  const QStringList& nameFilters, const QString& suggested) = 0;
 };
 
 class SoundService {

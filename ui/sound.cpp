@@ -41,24 +41,26 @@ void QtSoundService::prepare() {
     output_ = hooks_.openOutput();
 }
 
-void QtSoundService::load(const QString& fileName, OutsideFiles& files) {
+std::optional<Wave> findSound(const QString& fileName, OutsideFiles& files, const QString& kitFolder) {
     // A game may bring its own sound into its folder; the kit's is the fallback.
     QStringList folders{workingFolder()};
     if (!fileName.startsWith(QLatin1Char('/')))
-        folders << absolutePath(hooks_.kitFolder);
+        folders << absolutePath(kitFolder);
     folders.removeDuplicates();
-    loaded_ = Loaded{fileName, std::nullopt};
     for (const QString& folder : folders) {
         const mogu::RegularFile file = files.read(fileName, std::size_t(kMaxSoundFileBytes), folder);
         if (file.state != mogu::RegularFile::State::Read)
             continue;
         std::optional<Wave> wave =
             parseWave(QByteArray::fromRawData(file.bytes.data(), qsizetype(file.bytes.size())), kMaxSoundMs);
-        if (wave) {
-            loaded_->wave = std::move(wave);
-            return;
-        }
+        if (wave)
+            return wave;
     }
+    return std::nullopt;
+}
+
+void QtSoundService::load(const QString& fileName, OutsideFiles& files) {
+    loaded_ = Loaded{fileName, findSound(fileName, files, hooks_.kitFolder)};
 }
 
 bool QtSoundService::playAsync(const QString& fileName) {

@@ -23,6 +23,15 @@ inline constexpr int kSoundReleaseMarginMs = 250;
 inline constexpr qint64 kMaxSoundFileBytes = 16 * 1024 * 1024;
 // A hit plays at most the start of a longer sound.
 inline constexpr int kMaxSoundMs = 3000;
+// The wave file a hit plays, beside the game or else beside the launcher.
+inline constexpr char kHitSoundFile[] = "!!.wav";
+
+// The sound a game's hit plays, found as a load finds it: `fileName` through
+// `files` in the working folder, then, for a relative name, in `kitFolder`
+// (the launcher's own); the first that is a regular file within
+// kMaxSoundFileBytes and a playable wave, at most kMaxSoundMs of it. Nothing
+// when neither is.
+std::optional<Wave> findSound(const QString& fileName, OutsideFiles& files, const QString& kitFolder);
 
 class QtSoundService final : public SoundService {
 public:

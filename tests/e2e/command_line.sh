@@ -159,7 +159,7 @@ expect_text() {
     grep -qE "$pattern" "$text" || fail "$name: \"$pattern\" not in: $(cat "$text")"
     [ ! -s "$quiet" ] || fail "$name: printed on the wrong stream: $(cat "$quiet")"
     local latin
-    latin=$(sed -E "s/$program|--help|--version|--bogus|-h|-v|\.mogu|\.ini//g" "$text" | grep -oE '[A-Za-z]+' || true)
+    latin=$(sed -E "s/$program|--help|--version|--export-web|--bogus|-h|-v|\.mogu|\.ini|\.html|Webページ//g" "$text" | grep -oE '[A-Za-z]+' || true)
     [ -z "$latin" ] || fail "$name: not Japanese: $latin in: $(cat "$text")"
     cp "$text" "$E2E_ARTEFACTS/$name.txt"
 }

@@ -83,8 +83,8 @@ dpkg-checkbuilddeps -d "$(field Depends)" /dev/null >"$X11_WORK/depends.log" 2>&
 lintian --fail-on error,warning --display-info "$src/build/$name" >"$X11_WORK/lintian.log" 2>&1 ||
     fail "lintian reports errors or warnings"
 ! grep -E '^[EW]: |^I: .*hardening-' "$X11_WORK/lintian.log" || fail "lintian reports the above"
-# The one override stands for checks the compiler proved unneeded: every
-# source of the build must still be compiled with them.
+# Lintian sees checked calls only where the compiler could not prove a
+# buffer's bounds: every source of the build must be compiled with them.
 unfortified=$(grep '"command":' "$build/compile_commands.json" | grep -vc -- '-D_FORTIFY_SOURCE=2' || true)
 [ "$unfortified" = 0 ] || fail "$unfortified sources are compiled without _FORTIFY_SOURCE"
 

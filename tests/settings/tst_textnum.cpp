@@ -2,6 +2,12 @@
 #include "settings/textnum.h"
 
 #include <QTest>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
 
 class TestTextnum : public QObject {
     Q_OBJECT
@@ -76,6 +82,49 @@ private slots:
     void numberToText() {
         QFETCH(double, value);
         QTEST(QString::fromStdString(mogu::numberToText(value)), "text");
+    }
+
+    // Where the C++ library has no floating-point to_chars (the WebAssembly
+    // build), the number text comes from "%.15g": the two give the same text
+    // for every kind of double a score or a time can be.
+    void printfTextAgrees_data() {
+        QTest::addColumn<std::vector<double>>("values");
+        std::vector<double> sums; // 0.1 + 0.1 + …, halves, thirds
+        for (int i = 1; i <= 2000; ++i)
+            sums.insert(sums.end(), {i * 0.1, i / 2.0, i / 3.0, -i * 0.7, 0.1 * i + 0.2});
+        double running = 0;
+        for (int i = 0; i < 2000; ++i)
+            sums.push_back(running += 0.1);
+        QTest::newRow("sums and fractions") << sums;
+        std::vector<double> powers;
+        for (int e = -320; e <= 308; ++e)
+            powers.insert(powers.end(), {std::pow(10.0, e), 5 * std::pow(10.0, e), -std::pow(10.0, e) * 1.5});
+        QTest::newRow("powers of ten") << powers;
+        QTest::newRow("edges") << std::vector<double>{
+            1.79769313486231e308, -1.79769313486231e308, std::numeric_limits<double>::max(),
+            std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(), 86400, 1e15, 1e16,
+            999999999999999.0, 9999999999999995.0, 0.000123456789012345, 123456789012345678.0, -0.0, 0.0};
+        // Bit patterns across the whole range, from a fixed seed.
+        std::mt19937_64 bits(25);
+        std::vector<double> spread;
+        while (spread.size() < 200000) {
+            const std::uint64_t pattern = bits();
+            double value;
+            std::memcpy(&value, &pattern, sizeof value);
+            if (std::isfinite(value))
+                spread.push_back(value);
+        }
+        QTest::newRow("any finite double") << spread;
+    }
+    void printfTextAgrees() {
+        QFETCH(std::vector<double>, values);
+        for (const double value : values) {
+            if (mogu::numberToTextPrintf(value) != mogu::numberToText(value))
+                QFAIL(qPrintable(QStringLiteral("%1: %2, printed %3")
+                                     .arg(value, 0, 'g', 17)
+                                     .arg(QString::fromStdString(mogu::numberToText(value)),
+                                          QString::fromStdString(mogu::numberToTextPrintf(value)))));
+        }
     }
 
     // msp sets the mole interval only as a strict number within 100 to 5000 ms.

@@ -41,9 +41,24 @@ public:
         answers.pop_front();
         return answer;
     }
+    std::optional<QString> chooseSaveFile(QWidget*, const QString& title, const QStringList& nameFilters,
+                                          const QString& suggested) override {
+        saveTitles << title;
+        saveFilters.push_back(nameFilters);
+        suggestions << suggested;
+        if (saveAnswers.empty())
+            return std::nullopt;
+        const std::optional<QString> answer = std::move(saveAnswers.front());
+        saveAnswers.pop_front();
+        return answer;
+    }
     std::deque<std::optional<QString>> answers; // nullopt = cancel
     std::vector<QStringList> filters;
     QStringList lastNames;
+    std::deque<std::optional<QString>> saveAnswers; // nullopt = cancel
+    QStringList saveTitles;
+    std::vector<QStringList> saveFilters;
+    QStringList suggestions;
 };
 
 class Sound final : public ui::SoundService {

@@ -1,0 +1,262 @@
+// The board's export of the loaded game as a web page: offered in the board's
+// menu once a game is loaded and while no round runs, named in a save dialog,
+// and written with the game as the launcher reads it (texts, pictures, hit
+// sound), its texts kept as text inside the page; a refusal loses nothing.
+#include "support/board.h"
+#include "support/files.h"
+#include "support/game.h"
+#include "ui/gamefile.h"
+#include "ui/platform.h"
+#include "ui/wave.h"
+#include "web/webpage.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void put(QByteArray& bytes, quint32 value, int size) {
+    for (int i = 0; i < size; ++i)
+        bytes += char((value >> (8 * i)) & 0xFF);
+}
+
+// A 16-bit mono wave of `seconds` at 8000 Hz, each frame's sample its index.
+QByteArray wave(int seconds) {
+    QByteArray frames;
+    for (int i = 0; i < seconds * 8000; ++i)
+        put(frames, quint32(i & 0xFFFF), 2);
+    QByteArray file("RIFF");
+    put(file, quint32(36 + frames.size()), 4);
+    file += "WAVEfmt ";
+    for (const auto [value, size] : {std::pair{16, 4}, {1, 2}, {1, 2}, {8000, 4}, {16000, 4}, {2, 2}, {16, 2}})
+        put(file, quint32(value), size);
+    file += "data";
+    put(file, quint32(frames.size()), 4);
+    return file + frames;
+}
+
+// The game's data as the page holds it.
+QJsonObject pageData(const QByteArray& page) {
+    const QByteArray open = R"(<script type="application/json" id="game">)";
+    const qsizetype start = page.indexOf(open) + open.size();
+    const qsizetype end = page.indexOf("</script>", start);
+    if (start < open.size() || end < 0)
+        return {};
+    return QJsonDocument::fromJson(page.mid(start, end - start)).object();
+}
+
+QImage pngPicture(const QJsonValue& picture) {
+    const QString src = picture[QStringLiteral("src")].toString();
+    const QString prefix = QStringLiteral("data:image/png;base64,");
+    if (!src.startsWith(prefix))
+        return {};
+    return QImage::fromData(QByteArray::fromBase64(src.mid(prefix.size()).toLatin1()), "PNG")
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+std::optional<ui::Wave> embeddedSound(const QJsonObject& data) {
+    const QString src = data[QStringLiteral("sound")].toString();
+    const QString prefix = QStringLiteral("data:audio/wav;base64,");
+    if (!src.startsWith(prefix))
+        return std::nullopt;
+    return ui::parseWave(QByteArray::fromBase64(src.mid(prefix.size()).toLatin1()));
+}
+
+} // namespace
+
+class TestLauncherExport : public QObject, private support::BoardFixture {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ui::prepareApplication(*qApp); }
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        makeBoard();
+    }
+    void cleanup() {
+        dropBoard();
+        QVERIFY(QDir::setCurrent(QDir::tempPath()));
+        dir_.reset();
+    }
+
+    // A right click or the menu key on the board opens its menu; the export
+    // in it can be chosen once a game is loaded, and not during a round.
+    void menuOffersExportOnceLoaded() {
+        board_->show();
+        const auto offered = [this](bool byKey) {
+            if (byKey) {
+                // The window system turns the menu key into this event for the focus widget.
+                board_->pBox->setFocus();
+                QContextMenuEvent key(QContextMenuEvent::Keyboard, {0, 0}, board_->pBox->mapToGlobal(QPoint(0, 0)));
+                QApplication::sendEvent(board_->pBox, &key);
+            } else {
+                QContextMenuEvent click(QContextMenuEvent::Mouse, {20, 20}, board_->pBox->mapToGlobal(QPoint(20, 20)));
+                QApplication::sendEvent(board_->mogu[0], &click);
+            }
+            const bool shown = board_->boardMenu->isVisible();
+            board_->boardMenu->hide();
+            return shown && board_->exportAction->isEnabled();
+        };
+        QVERIFY(!offered(false));
+        QVERIFY(board_->boardMenu->actions().contains(board_->exportAction));
+        QCOMPARE(board_->exportAction->text(), QStringLiteral("Webページとして書き出す…"));
+        QVERIFY(board_->openChosenFile(game({{"title", "menu"}})));
+        QVERIFY(offered(false));
+        QVERIFY(offered(true));
+        board_->startRound();
+        QVERIFY(!offered(false));
+        board_->exportWebPage();
+        QVERIFY(fake_->files.saveTitles.isEmpty());
+    }
+
+    // The page holds what the board shows: every entry as the launcher reads
+    // it (code page 932, the 127-byte cut, defaults for what is missing), the
+    // pictures the load found, as PNG of the same pixels, and the game's own
+    // hit sound, its first 3 seconds.
+    void pageHoldsTheGameAsTheLauncherReadsIt() {
+        const QByteArray long200(200, 'x');
+        QImage mole = support::filledPicture(Qt::red).image();
+        mole.setPixelColor(3, 4, Qt::blue);
+        QVERIFY(mole.save(dir_->filePath("Mole.bmp")));
+        QVERIFY(support::filledPicture(QColor(0, 0, 255, 128)).image().save(dir_->filePath("hole.png")));
+        QVERIFY(support::writeBytes(dir_->filePath("!!.wav"), wave(5)));
+        const QString path = game({{"mname", "mole.bmp"}, {"aname", "hole.png"}, {"title", support::cp932("もぐら")},
+                                   {"sakusya", long200}, {"point", "0.1"}});
+        QVERIFY(board_->openChosenFile(path));
+        const QString page = dir_->filePath("shared/game page.html");
+        QVERIFY(QDir().mkpath(dir_->filePath("shared")));
+        fake_->files.saveAnswers = {page};
+        board_->exportWebPage();
+
+        QCOMPARE(fake_->files.suggestions, QStringList{dir_->filePath("game.html")});
+        QCOMPARE(fake_->files.saveFilters.front(), QStringList{QStringLiteral("Webページ (*.html)")});
+        QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
+        QCOMPARE(fake_->messages.shown[0].text, QStringLiteral("Webページに書き出しました。\n") + page);
+        QCOMPARE(fake_->messages.shown[0].title, QStringLiteral("もぐら"));
+        const QByteArray bytes = support::readBytes(page);
+        QVERIFY(bytes.contains("<title>もぐら</title>"));
+        const QJsonObject data = pageData(bytes);
+        const ui::GameFile read = ui::GameFile::open(path);
+        const QJsonObject entries = data[QStringLiteral("entries")].toObject();
+        QCOMPARE(entries.size(), qsizetype(mogu::kKeys.size()));
+        for (const mogu::KeySpec& key : mogu::kKeys)
+            QCOMPARE(entries[ui::fromCore(key.key)].toString(), read.read(key));
+        QCOMPARE(entries[QStringLiteral("sakusya")].toString(), QString(127, u'x'));
+        QCOMPARE(pngPicture(data[QStringLiteral("mole")]), board_->m().image().convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(pngPicture(data[QStringLiteral("hole")]), board_->a().image().convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(data[QStringLiteral("mole")][QStringLiteral("width")].toInt(), 34);
+        const std::optional<ui::Wave> sound = embeddedSound(data);
+        QVERIFY(sound);
+        QCOMPARE(sound->durationMs(), 3000);
+        QCOMPARE(sound->frames, ui::parseWave(wave(5), 3000)->frames);
+        QCOMPARE(data[QStringLiteral("id")].toString().size(), 32);
+    }
+
+    // The hit sound is the game's own when it plays, else the kit's, else none.
+    void soundAsTheLauncherFindsIt_data() {
+        QTest::addColumn<QByteArray>("own");
+        QTest::addColumn<bool>("kitHasOne");
+        QTest::addColumn<int>("durationMs"); // 0: none
+        QTest::newRow("the game's") << wave(1) << true << 1000;
+        QTest::newRow("the game's is no wave") << QByteArray("RIFF....WAVE") << true << 2000;
+        QTest::newRow("none beside the game") << QByteArray() << true << 2000;
+        QTest::newRow("none at all") << QByteArray() << false << 0;
+    }
+    void soundAsTheLauncherFindsIt() {
+        QFETCH(QByteArray, own);
+        QFETCH(bool, kitHasOne);
+        QFETCH(int, durationMs);
+        if (!own.isEmpty())
+            QVERIFY(support::writeBytes(dir_->filePath("!!.wav"), own));
+        QTemporaryDir kit;
+        if (kitHasOne)
+            QVERIFY(support::writeBytes(kit.filePath("!!.wav"), wave(2)));
+        const QString path = game({{"title", "sound"}});
+        QVERIFY(QDir::setCurrent(dir_->path()));
+        const std::string page = web::buildPage(ui::GameFile::open(path), kit.path());
+        const QJsonObject data = pageData(QByteArray::fromStdString(page));
+        const std::optional<ui::Wave> sound = embeddedSound(data);
+        QCOMPARE(sound ? int(sound->durationMs()) : 0, durationMs);
+    }
+
+    // Whatever a game's texts hold, they reach the page as data that no
+    // parser reads as markup or script, and come back exactly as written.
+    void textsStayText() {
+        const QByteArray hostile[] = {
+            "</script><script>alert(1)</script>", "<!--<script>", "<img src=x onerror=alert(2)>",
+            "\xE2\x80\xA8\xE2\x80\xA9{{core}}", "a&amp;b \"'<>",
+        };
+        for (const QByteArray& text : hostile) {
+            // A UTF-8 game file, which may hold any character.
+            const QString path =
+                game({{"title", text}, {"sakusya", text}, {"hp", "javascript:" + text}}, "\xEF\xBB\xBF");
+            const QByteArray page = QByteArray::fromStdString(web::buildPage(ui::GameFile::open(path), {}));
+            QCOMPARE(page.count("</script"), 3);
+            QCOMPARE(page.count("<script"), 3);
+            QVERIFY(!page.contains("<!--"));
+            QVERIFY(!page.contains("\xE2\x80\xA8"));
+            QCOMPARE(page.count("<img"), 10);
+            const QJsonObject entries = pageData(page)[QStringLiteral("entries")].toObject();
+            QCOMPARE(entries[QStringLiteral("title")].toString(), QString::fromUtf8(text));
+            QCOMPARE(entries[QStringLiteral("hp")].toString(), QStringLiteral("javascript:") + QString::fromUtf8(text));
+            const qsizetype title = page.indexOf("<title>") + 7;
+            QVERIFY(!page.mid(title, page.indexOf("</title>") - title).contains('<'));
+        }
+    }
+
+    // A cancelled dialog, a folder that is not there and a game gone since
+    // its load write nothing; the last two say why.
+    void refusals_data() {
+        QTest::addColumn<QString>("page"); // "": cancelled
+        QTest::addColumn<bool>("removeGame");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("cancelled") << "" << false << "";
+        QTest::newRow("no such folder")
+            << "missing/page.html" << false
+            << "\"PAGE\"を作成できませんでした。\n保存先のフォルダが見つかりません。\nファイルは変更されていません。";
+        QTest::newRow("game gone") << "page.html" << true
+                                   << "\"GAME\"を書き出せません。\nファイルが見つかりません。";
+    }
+    void refusals() {
+        QFETCH(QString, page);
+        QFETCH(bool, removeGame);
+        QFETCH(QString, message);
+        const QString path = game({{"title", "refused"}});
+        QVERIFY(board_->openChosenFile(path));
+        if (removeGame)
+            QVERIFY(QFile::remove(path));
+        const QString target = page.isEmpty() ? QString() : dir_->filePath(page);
+        fake_->files.saveAnswers = {page.isEmpty() ? std::nullopt : std::optional(target)};
+        board_->exportWebPage();
+        QCOMPARE(fake_->files.saveTitles, QStringList{QStringLiteral("Webページとして書き出す")});
+        QVERIFY(!QFile::exists(target));
+        QCOMPARE(support::entries(dir_->path()), removeGame ? QStringList() : QStringList{QStringLiteral("game.mogu")});
+        if (message.isEmpty()) {
+            QVERIFY(fake_->messages.shown.empty());
+            return;
+        }
+        QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
+        QCOMPARE(fake_->messages.shown[0].text, message.replace("PAGE", target).replace("GAME", path));
+        QCOMPARE(fake_->messages.shown[0].icon, ui::MessageIcon::Error);
+    }
+
+private:
+    // A game file "game.mogu" in the test's folder with its marker and these entries.
+    QString game(std::initializer_list<std::pair<QByteArray, QByteArray>> entries, const QByteArray& start = {}) {
+        QByteArray bytes = start + "[data]\r\nmogu=1\r\n";
+        for (const auto& [key, value] : entries)
+            bytes += key + '=' + value + "\r\n";
+        const QString path = dir_->filePath("game.mogu");
+        return support::writeBytes(path, bytes) ? path : QString();
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+QTEST_MAIN(TestLauncherExport)
+#include "tst_launcher_export.moc"

@@ -1,0 +1,2 @@
+# The rules both front ends play by, GUI-less: plain C++ under QtTest.
+mogu_add_test(tst_boardrules SOURCES rules/tst_boardrules.cpp LIBS mogu_rules)

@@ -1,0 +1,335 @@
+#!/usr/bin/env python3
+"""Pages exported by `pyokora --export-web`, played in headless Chromium.
+
+Each test writes its own game as the maker would, exports it with the
+launcher from a shell (no display) and opens the page from disk. The page's
+clock is stopped through its test hook and moved by hand, so no round waits
+on the wall clock but the one that checks a real round ends on time.
+usage: tst_page.py KIT_DIR ARTEFACT_DIR
+"""
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from selenium import webdriver
+from selenium.common.exceptions import NoAlertPresentException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions import interaction
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
+from selenium.webdriver.support.ui import WebDriverWait
+
+KIT = pathlib.Path(sys.argv[1])
+ARTEFACTS = pathlib.Path(sys.argv[2])
+
+
+def browser(phone=False):
+    options = webdriver.ChromeOptions()
+    options.binary_location = '/usr/bin/chromium'
+    for argument in ['--headless=new', '--disable-gpu', '--window-size=800,600', '--lang=ja',
+                     '--disable-background-networking', '--no-first-run']:
+        options.add_argument(argument)
+    if os.geteuid() == 0:
+        options.add_argument('--no-sandbox')
+    if phone:
+        options.add_experimental_option('mobileEmulation', {
+            'deviceMetrics': {'width': 360, 'height': 640, 'pixelRatio': 3.0, 'touch': True},
+            'userAgent': 'Mozilla/5.0 (Linux; Android 13; Phone) AppleWebKit/537.36 (KHTML, like Gecko) '
+                         'Chrome/120.0 Mobile Safari/537.36'})
+    options.set_capability('goog:loggingPrefs', {'browser': 'ALL', 'performance': 'ALL'})
+    return webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+
+
+def export(game):
+    """The page of `game`, exported as from a shell without a display."""
+    env = {k: v for k, v in os.environ.items() if k not in ('DISPLAY', 'WAYLAND_DISPLAY', 'QT_QPA_PLATFORM')}
+    done = subprocess.run([str(KIT / 'pyokora'), '--export-web', str(game)], env=env, capture_output=True,
+                          check=True)
+    page = pathlib.Path(os.fsdecode(done.stdout.rstrip(b'\n')))
+    assert page.is_file(), done
+    return page
+
+
+class PageCase(unittest.TestCase):
+    """A browser for the class's tests, a folder of games for each test."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.driver = browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+
+    def setUp(self):
+        self.folder = pathlib.Path(tempfile.mkdtemp(prefix='mogu-page-'))
+        self.driver.get_log('browser')
+        self.driver.get_log('performance')
+
+    def tearDown(self):
+        shutil.rmtree(self.folder)
+
+    def game(self, name='game', entries=None, utf8=False, pictures=True):
+        """A game file as the maker writes it, with the kit's pictures beside it."""
+        values = {'mname': 'mogu.ico', 'aname': 'kihon.ico', 'title': 'もぐらたたき', 'mogu': '1'}
+        values.update(entries or {})
+        text = '\r\n'.join(['[data]'] + ['%s=%s' % item for item in values.items()]) + '\r\n'
+        path = self.folder / (name + '.mogu')
+        path.write_bytes(b'\xef\xbb\xbf' + text.encode('utf-8') if utf8 else text.encode('cp932'))
+        if pictures:
+            for picture in ('mogu.ico', 'kihon.ico'):
+                shutil.copy(KIT / picture, self.folder / picture)
+        return path
+
+    def open(self, page, driver=None):
+        driver = driver or self.driver
+        driver.get(page.as_uri())
+        WebDriverWait(driver, 10, 0.02).until(
+            lambda d: d.execute_script('return document.documentElement.dataset.ready') == 'true')
+        return driver
+
+    def stop_time(self, randoms, driver=None):
+        (driver or self.driver).execute_script('moguPage.stopTime(); moguPage.useRandom(arguments[0]);', randoms)
+
+    def advance(self, ms, driver=None):
+        (driver or self.driver).execute_script('moguPage.advance(arguments[0]);', ms)
+
+    def text(self, element_id, driver=None):
+        return (driver or self.driver).execute_script(
+            'return document.getElementById(arguments[0]).textContent;', element_id)
+
+    def message(self):
+        return self.driver.execute_script(
+            'const m = document.getElementById("message");'
+            'return m.hidden ? null : document.getElementById("message-text").textContent;')
+
+    def hole(self, index, driver=None):
+        return (driver or self.driver).find_elements('css selector', '.hole')[index]
+
+    def mole_at(self, driver=None):
+        return (driver or self.driver).execute_script(
+            'return Array.from(document.querySelectorAll(".hole")).findIndex(h => h.classList.contains("mole"));')
+
+    def tap(self, element, driver=None):
+        driver = driver or self.driver
+        finger = PointerInput(interaction.POINTER_TOUCH, 'finger')
+        actions = ActionBuilder(driver, mouse=finger)
+        actions.pointer_action.move_to(element).pointer_down().pointer_up()
+        actions.perform()
+
+    def key(self, keys):
+        ActionChains(self.driver).send_keys(keys).perform()
+
+    def start(self, driver=None):
+        self.tap((driver or self.driver).find_element('id', 'start'), driver)
+
+    def close_message(self):
+        self.driver.find_element('id', 'ok').click()
+
+    def play(self, hits):
+        """A round of a 3-second game: a mole each half second, `hits` of them tapped."""
+        self.stop_time([0.1, 0.5, 0.9])
+        self.start()
+        for tick in range(6):
+            self.advance(500)
+            if tick < hits:
+                self.tap(self.hole(self.mole_at()))
+        message = self.message()
+        self.close_message()
+        return message
+
+
+class PageTest(PageCase):
+    # A round by touch and keys scores by the lenient rule, shows the sum as
+    # the launcher does (0.1 + 0.1 + 0.1 is 0.3), locks the keys after a
+    # miss until the next mole, and ends at 0 with the design's message.
+    def test_round_by_touch_and_keys(self):
+        self.open(export(self.game(entries={'point': '0.1', 'time': '3', 'msp': '500'})))
+        self.assertEqual(self.text('time'), '3')
+        self.assertEqual(self.text('score'), '0')
+        self.stop_time([0.1, 0.5, 0.9])
+        self.assertEqual(self.driver.execute_script('return moguPage.sound();'), {'state': None, 'decoded': False})
+        self.tap(self.hole(0))
+        self.assertEqual(self.text('score'), '0', 'a hole scores before the first mole')
+        # The audio starts on the first tap, as phones require, and the hit sound decodes.
+        WebDriverWait(self.driver, 10, 0.02).until(
+            lambda d: d.execute_script('return moguPage.sound();') == {'state': 'running', 'decoded': True})
+        self.start()
+        self.assertFalse(self.driver.find_element('id', 'start').is_enabled())
+        self.advance(499)
+        self.assertEqual(self.mole_at(), -1)
+        self.advance(1)
+        self.assertEqual(self.mole_at(), 0)
+        self.tap(self.hole(0))
+        self.assertEqual((self.text('score'), self.mole_at()), ('0.1', -1))
+        self.tap(self.hole(0))
+        self.assertEqual(self.text('score'), '0.1', 'the mole scored twice')
+        self.advance(500)
+        self.assertEqual((self.text('time'), self.mole_at()), ('2', 2))
+        self.key('3')
+        self.assertEqual(self.text('score'), '0.2')
+        self.advance(500)
+        self.assertEqual(self.mole_at(), 4)
+        self.tap(self.hole(4))
+        self.assertEqual(self.text('score'), '0.3')
+        self.advance(500)
+        self.assertEqual((self.text('time'), self.mole_at()), ('1', 0))
+        self.key('2')
+        self.key('1')
+        self.assertEqual((self.text('score'), self.mole_at()), ('0.3', 0), 'a key scored after a miss')
+        self.advance(500)
+        self.key('5')
+        self.key('3')
+        self.assertEqual(self.text('score'), '0.3')
+        self.key('5')
+        self.assertEqual(self.text('score'), '0.3', 'a miss did not lock the keys')
+        self.assertIsNone(self.message())
+        self.advance(500)
+        self.assertEqual(self.text('time'), '0')
+        self.assertEqual(self.message(), '得点は0.3点でした。\n最高得点：0.3点')
+        self.driver.save_screenshot(str(ARTEFACTS / 'round-end.png'))
+        self.close_message()
+        self.assertEqual((self.text('time'), self.text('score')), ('3', '0'))
+        self.assertTrue(self.driver.find_element('id', 'start').is_enabled())
+
+    # A real round of two seconds ends on time, and a page that slept (a
+    # hidden tab, whose timers the browser slows) counts the time that passed.
+    def test_round_ends_on_time(self):
+        page = export(self.game(entries={'time': '2'}))
+        self.open(page)
+        began = time.monotonic()
+        self.start()
+        WebDriverWait(self.driver, 10, 0.02).until(lambda d: self.message() is not None)
+        self.assertGreaterEqual(time.monotonic() - began, 1.9)
+        self.assertEqual(self.message(), '得点は0点でした。\n最高得点：0点')
+
+        self.open(export(self.game(name='long', entries={'time': '60'})))
+        self.stop_time([0.5])
+        self.start()
+        self.driver.execute_script('moguPage.oversleep(5000);')
+        self.assertEqual(self.text('time'), '55')
+        self.driver.execute_script('moguPage.oversleep(60000);')
+        self.assertEqual(self.text('time'), '0')
+        self.assertEqual(self.message(), '得点は0点でした。\n最高得点：0点')
+
+    # What a game's texts hold is shown as written and runs nothing: no
+    # script, no handler, no element of its own, and a link only for the web.
+    def test_hostile_texts_run_nothing(self):
+        cases = [
+            ('</script><script>window.pwned=1</script>', '<img src=x onerror="window.pwned=2">',
+             'javascript:window.pwned=3', False),
+            ('<b>太字</b>\u2028<!--<script>', '<svg onload=alert(4)>', 'https://example.invalid/?q=<i>x</i>', True),
+            ('{{core}} &amp; "\'', 'a\u2029b', 'data:text/html,<script>alert(5)</script>', False),
+        ]
+        for index, (title, author, home, link) in enumerate(cases):
+            with self.subTest(title=title):
+                page = export(self.game(name='hostile%d' % index, utf8=True,
+                                        entries={'title': title, 'sakusya': author, 'hp': home}))
+                self.open(page)
+                with self.assertRaises(NoAlertPresentException):
+                    self.driver.switch_to.alert.text
+                state = self.driver.execute_script(
+                    'return [window.pwned, document.title, document.scripts.length, '
+                    'document.images.length, document.querySelectorAll("b, svg, i").length];')
+                self.assertEqual(state, [None, title, 3, 10, 0])
+                self.assertEqual(self.text('title'), title)
+                self.assertEqual(self.text('author'), author)
+                self.assertEqual(self.text('homepage'), home)
+                anchors = self.driver.find_elements('css selector', '#homepage a')
+                self.assertEqual(len(anchors), 1 if link else 0)
+                if link:
+                    self.assertTrue(anchors[0].get_attribute('href').startswith('https://example.invalid/'))
+                self.stop_time([0.5])
+                self.start()
+                self.advance(60000)
+                self.assertEqual(self.driver.execute_script(
+                    'return document.getElementById("message-title").textContent;'), title)
+                self.assertIsNone(self.driver.execute_script('return window.pwned;'))
+                self.close_message()
+                errors = [entry for entry in self.driver.get_log('browser') if entry['level'] == 'SEVERE']
+                self.assertEqual(errors, [])
+
+    # The page asks nothing of the network: the only request is the page's
+    # own file (pictures are data inside it), and nothing breaks the page's
+    # policy of no requests at all.
+    def test_no_request_beyond_itself(self):
+        page = export(self.game(entries={'hp': 'https://example.invalid/'}))
+        self.open(page)
+        self.stop_time([0.1])
+        self.start()
+        self.advance(500)
+        self.tap(self.hole(0))
+        self.advance(60000)
+        self.close_message()
+        urls = []
+        for entry in self.driver.get_log('performance'):
+            event = json.loads(entry['message'])['message']
+            if event['method'] == 'Network.requestWillBeSent':
+                urls.append(event['params']['request']['url'])
+        self.assertIn(page.as_uri(), urls)
+        self.assertEqual([url for url in urls if url != page.as_uri() and not url.startswith('data:')], [])
+        self.assertEqual([entry for entry in self.driver.get_log('browser') if entry['level'] == 'SEVERE'], [])
+        policy = self.driver.execute_script(
+            'return document.querySelector(\'meta[http-equiv="Content-Security-Policy"]\').content;')
+        self.assertTrue(policy.startswith("default-src 'none';"), policy)
+
+    # The best of each game survives a reload, a higher score is a new
+    # record, and another game's page keeps a best of its own.
+    def test_best_survives_reload(self):
+        page = export(self.game(entries={'time': '3', 'point': '5'}))
+        other = export(self.game(name='other', entries={'time': '3', 'point': '5', 'title': 'ほかのゲーム'}))
+        rounds = [
+            (page, 1, '得点は5点でした。\n最高得点：5点'),
+            (page, 2, '得点は10点でした。\n最高得点：10点　新記録です！'),
+            (other, 1, '得点は5点でした。\n最高得点：5点'),
+            (page, 0, '得点は0点でした。\n最高得点：10点'),
+        ]
+        for played, hits, message in rounds:
+            self.open(played)
+            self.assertEqual(self.play(hits), message)
+
+
+class PhoneTest(PageCase):
+    """The page on a phone held upright (360 x 640 CSS pixels, touch)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.driver = browser(phone=True)
+
+    # The whole board is in view and fills the width; a tap is a click at
+    # once (no double-tap zoom to wait for), and pictures stay crisp.
+    def test_phone_shows_whole_board(self):
+        self.open(export(self.game()))
+        box = self.driver.execute_script(
+            'const r = document.getElementById("page").getBoundingClientRect();'
+            'return [r.left, r.top, r.right, r.bottom, innerWidth, innerHeight];')
+        left, top, right, bottom, width, height = box
+        self.assertEqual(width, 360)
+        self.assertGreaterEqual(left, 0)
+        self.assertGreaterEqual(top, 0)
+        self.assertLessEqual(right, width + 0.5)
+        self.assertLessEqual(bottom, height)
+        self.assertGreaterEqual(right - left, width - 1)
+        styles = self.driver.execute_script(
+            'return [getComputedStyle(document.body).touchAction, '
+            'getComputedStyle(document.querySelector(".hole img")).imageRendering];')
+        self.assertEqual(styles, ['manipulation', 'pixelated'])
+        self.stop_time([0.7])
+        self.start()
+        self.advance(500)
+        self.tap(self.hole(3))
+        self.assertEqual(self.text('score'), '5')
+        self.driver.save_screenshot(str(ARTEFACTS / 'phone.png'))
+
+    test_round_by_touch_and_keys = PageTest.test_round_by_touch_and_keys
+
+
+if __name__ == '__main__':
+    unittest.main(argv=[sys.argv[0], '-v'])

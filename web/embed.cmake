@@ -1,0 +1,28 @@
+# Writes the page's parts as C++ string literals into OUTPUT:
+#   cmake -DOUTPUT=page.cpp -DHTML=… -DSTYLE=… -DCORE=… -DPLAYER=… -P embed.cmake
+# A part that could end its own literal or its script element is refused.
+set(source "// Generated from web/page and the WebAssembly core; do not edit.\n")
+string(APPEND source "#include \"web/pagetemplate.h\"\n\nnamespace web {\n")
+cmake_policy(SET CMP0054 NEW)
+foreach(part HTML STYLE CORE PLAYER)
+    file(READ "${${part}}" text)
+    # The page itself holds its elements; what goes inside one must not end it.
+    set(forbidden ")mogu\"")
+    if(NOT part STREQUAL "HTML")
+        list(APPEND forbidden "</script" "</style" "<!--")
+    endif()
+    foreach(sequence IN LISTS forbidden)
+        string(FIND "${text}" "${sequence}" at)
+        if(NOT at EQUAL -1)
+            message(FATAL_ERROR "${${part}} holds ${sequence}, which cannot go into the page as it stands")
+        endif()
+    endforeach()
+    string(SUBSTRING "${part}" 0 1 first)
+    string(SUBSTRING "${part}" 1 -1 rest)
+    string(TOLOWER "${rest}" rest)
+    string(APPEND source "extern const std::string_view kPage${first}${rest} = R\"mogu(${text})mogu\";\n")
+endforeach()
+string(APPEND source "} // namespace web\n")
+file(WRITE "${OUTPUT}.new" "${source}")
+file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.new")
