@@ -534,7 +534,6 @@ ParsedLine parseOwnLine(std::string_view line, Encoding encoding) {
     return parseLine(line, Line{0, line.size(), line.size()}, encoding);
 }
 
-
 bool endsLine(char c) { return c == '\n' || c == '\r'; }
 
 } // namespace
@@ -654,12 +653,13 @@ WriteResult Profile::put(std::string_view section, std::string_view key, std::st
     // The entry among new lines: those at `place` in the text (none yet when
     // `lines` is null), or a new section's when there is no `place`.
     const auto entryAmong = [&](Edits::Lines* lines, std::optional<std::size_t> place) {
-        const auto named = !lines ? std::vector<Edits::Line>::iterator()
-                                  : std::find_if(lines->lines.begin(), lines->lines.end(), [&](const Edits::Line& line) {
-                                        return sameName(parseOwnLine(line.text, encoding_).name, keyName, encoding_);
-                                    });
-        if (lines && named != lines->lines.end()) {
-            std::string* line = &named->text;
+        const auto named = [&](const Edits::Line& line) {
+            return sameName(parseOwnLine(line.text, encoding_).name, keyName, encoding_);
+        };
+        const auto found = lines ? std::find_if(lines->lines.begin(), lines->lines.end(), named)
+                                 : std::vector<Edits::Line>::iterator();
+        if (lines && found != lines->lines.end()) {
+            std::string* line = &found->text;
             const std::size_t from = parseOwnLine(*line, encoding_).valueBegin;
             removed = std::string_view(*line).substr(from);
             added = valueBytes;

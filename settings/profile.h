@@ -158,7 +158,7 @@ private:
         std::map<std::size_t, Replaced> replaced; // by where their line starts in text_
         std::map<std::size_t, Lines> added;       // by the place in text_ they go
         std::vector<Section> sections;            // new sections at the end of the text
-        Utf8Runs change;                                       // what the writes did to text_'s runs
+        Utf8Runs change;                          // what the writes did to text_'s runs
         bool empty() const { return replaced.empty() && added.empty() && sections.empty(); }
     };
     static Utf8Runs runsOf(std::string_view bytes);
@@ -166,9 +166,9 @@ private:
     // Splices the writes in; a read does it first (the text it reads is the same).
     void splice() const;
 
-    std::string prefix_; // a byte-order mark
+    std::string prefix_;       // a byte-order mark
     mutable std::string text_; // code page 932 or UTF-8; a UTF-16 file in its lossless UTF-8 form
-    std::string tail_;   // the odd last byte of a UTF-16 file
+    std::string tail_;         // the odd last byte of a UTF-16 file
     Encoding encoding_ = Encoding::Cp932;
     mutable Index index_;
     mutable Edits edits_;

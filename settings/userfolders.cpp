@@ -2,6 +2,7 @@
 
 #include "settings/regularfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <pwd.h>
@@ -67,8 +68,10 @@ std::optional<std::string> documentsEntry(std::string_view text) {
 } // namespace
 
 UserEnvironment UserEnvironment::current() {
-    UserEnvironment environment{
-        .home = variable("HOME"), .dataHome = variable("XDG_DATA_HOME"), .configHome = variable("XDG_CONFIG_HOME"), .passwordHome = {}};
+    UserEnvironment environment{.home = variable("HOME"),
+                                .dataHome = variable("XDG_DATA_HOME"),
+                                .configHome = variable("XDG_CONFIG_HOME"),
+                                .passwordHome = {}};
     std::vector<char> buffer(16 * 1024);
     passwd entry{};
     passwd* found = nullptr;
@@ -83,13 +86,14 @@ UserEnvironment UserEnvironment::current() {
 
 std::string homeFolder(const UserEnvironment& environment) {
     if (const std::optional<std::string> home = absolute(environment.home))
-        return *home;
-    return environment.passwordHome.starts_with('/') ? environment.passwordHome : std::string();
+        return withoutTrailingSlashes(*home);
+    return environment.passwordHome.starts_with('/') ? withoutTrailingSlashes(environment.passwordHome)
+                                                     : std::string();
 }
 
 std::string dataHomeFolder(const UserEnvironment& environment) {
     if (const std::optional<std::string> data = absolute(environment.dataHome))
-        return *data;
+        return withoutTrailingSlashes(*data);
     const std::string home = homeFolder(environment);
     return home.empty() ? home : under(home, ".local/share");
 }

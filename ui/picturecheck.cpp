@@ -70,10 +70,11 @@ std::int64_t pngRowBytes(std::string_view header) {
 // Whether the compressed rows end within kMaxPngSlack of the rows' size. A
 // decoder inflates the whole stream, what is past its rows included, so a
 // picture of a few pixels can hold gigabytes of zeros after them. It reads
-// the data chunks in order, passing over empty ones, up to the stream's end,
-// and stops there; a stream that ends in no chunk is damaged to it too. So
-// only the stream's end or the budget decides: a chunk used up (zlib's
-// Z_BUF_ERROR, which an empty chunk gives at once) only moves on to the next.
+// the data chunks in order, passing over empty ones, up to the stream's end
+// and no further, and a stream whose chunks run out before its end is
+// damaged to it. So only the stream's end or the budget decides here: a
+// chunk used up (zlib's Z_BUF_ERROR, which an empty chunk gives at once)
+// moves on to the next.
 enum class Inflated { Within, Beyond, Damaged };
 Inflated inflatesWithin(const std::vector<std::string_view>& data, std::int64_t rowBytes) {
     z_stream stream{};

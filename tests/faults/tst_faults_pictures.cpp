@@ -179,7 +179,8 @@ private slots:
         const QByteArray rows = QByteArray(16 * 17, '\0');
         row("PNG whose data inflates to its rows", greyPng(16, 16, rows), "mole.png", Verdict::Accepted, QSize(16, 16));
         const QByteArray zeros(2 * 1024 * 1024, '\0');
-        row("PNG whose data inflates 2 MB past its rows", greyPng(16, 16, rows + zeros), "mole.png", Verdict::TooCostly);
+        row("PNG whose data inflates 2 MB past its rows", greyPng(16, 16, rows + zeros), "mole.png",
+            Verdict::TooCostly);
         // A decoder passes over empty data chunks and reads one stream to its end.
         const QByteArray past = zlibStream(rows + zeros);
         row("PNG with an empty data chunk before 2 MB past its rows", greyPngOfChunks(16, 16, {{}, past}), "mole.png",
@@ -191,8 +192,9 @@ private slots:
         row("PNG whose data stream asks for a preset dictionary",
             greyPngOfChunks(16, 16, {QByteArray::fromHex("78bb00000001") + zlibStream(rows).mid(2)}), "mole.png",
             Verdict::Damaged);
-        row("PNG with a second stream of 2 MB after its rows", greyPngOfChunks(16, 16, {zlibStream(rows), zlibStream(zeros)}),
-            "mole.png", Verdict::Accepted, QSize(16, 16));
+        row("PNG with a second stream of 2 MB after its rows",
+            greyPngOfChunks(16, 16, {zlibStream(rows), zlibStream(zeros)}), "mole.png", Verdict::Accepted,
+            QSize(16, 16));
         row("PNG with 2 MB of data after its end", greyPng(16, 16, rows) + pngChunk("IDAT", zlibStream(zeros)),
             "mole.png", Verdict::Accepted, QSize(16, 16), false, {}, greyPng(16, 16, rows).size());
 

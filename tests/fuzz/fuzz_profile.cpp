@@ -170,7 +170,8 @@ void checkBatch(std::string_view input, Choices& choices) {
         oneByOne = std::move(edit.bytes);
         if (choices.below(4) == 0) {
             const Watched& watched = kWatched[choices.below(std::size(kWatched))];
-            require(batch.read(watched.section, watched.key, kMissing) == readEntry(oneByOne, watched.section, watched.key),
+            require(batch.read(watched.section, watched.key, kMissing)
+                        == readEntry(oneByOne, watched.section, watched.key),
                     "a read in a batch sees otherwise", watched.key);
         }
     }

@@ -42,7 +42,8 @@ int main(int argc, char* argv[]) {
         // Past its rows by more than the check allows, behind an empty data chunk.
         {"empty-data.png", greyPngOfChunks(4, 4, {{}, zlibStream(QByteArray(4 * 5 + 2 * 1024 * 1024, '\0')), {}})},
         {"empty-data-in-icon.ico", icon(greyPngOfChunks(4, 4, {{}, zlibStream(QByteArray(4 * 5, '\0'))}), 4, 4)},
-        {"two-streams.png", greyPngOfChunks(4, 4, {zlibStream(QByteArray(4 * 5, '\0')), zlibStream(QByteArray(100, '\0'))})},
+        {"two-streams.png",
+         greyPngOfChunks(4, 4, {zlibStream(QByteArray(4 * 5, '\0')), zlibStream(QByteArray(100, '\0'))})},
         {"after-the-end.png", greyPng(4, 4, QByteArray(4 * 5, '\0')) + pngChunk("IDAT", zlibStream("more"))},
         {"extensions.gif", withGifBlocks(gif(4, 3), gifExtension('\xfe', "mole") + QByteArray::fromHex("21f9040100000000"))},
     };

@@ -159,7 +159,9 @@ private slots:
         std::vector<std::size_t> ends;
         for (std::size_t at = whole.find('\n'); at != std::string::npos; at = whole.find('\n', at + 1))
             ends.push_back(at);
-        const auto lineOf = [&](std::size_t at) { return std::size_t(std::lower_bound(ends.begin(), ends.end(), at) - ends.begin()); };
+        const auto lineOf = [&](std::size_t at) {
+            return std::size_t(std::lower_bound(ends.begin(), ends.end(), at) - ends.begin());
+        };
         const auto holds = [](const mogu::BestScoreTable& read, const mogu::BestScore& game) {
             return std::any_of(read.games().begin(), read.games().end(), [&](const mogu::BestScore& entry) {
                 return entry.game == game.game && entry.score == game.score;
@@ -168,7 +170,8 @@ private slots:
 
         for (std::size_t size = 0; size < whole.size(); ++size) {
             const std::optional<mogu::BestScoreTable> read = mogu::BestScoreTable::read(whole.substr(0, size));
-            const std::size_t wholeLines = std::size_t(std::count_if(ends.begin() + 1, ends.end(), [&](std::size_t end) { return end < size; }));
+            const std::size_t wholeLines =
+                std::size_t(std::count_if(ends.begin() + 1, ends.end(), [&](std::size_t end) { return end < size; }));
             const bool headerOnly = size == ends[0] + 1;
             QCOMPARE(bool(read), size > ends[0] && (headerOnly || wholeLines > 0));
             if (read) {
@@ -261,32 +264,33 @@ private slots:
         QTest::addColumn<QByteArray>("round"); // SCORE GAME
         QTest::addColumn<QByteArray>("best");  // the outcome, "!" after a new best
         QTest::addColumn<QByteArray>("after");
+        const auto row = [](const char* name, const QByteArray& contents, const char* round, const char* best,
+                            const QByteArray& after) {
+            QTest::newRow(name) << contents << QByteArray(round) << QByteArray(best) << after;
+        };
         const QByteArray header = "mogu-best-scores 1 3\n";
         const QByteArray good = header + "10 /g/a.mogu\n20 /g/b.mogu\n30 /g/c.mogu\n";
-        QTest::newRow("a line damaged by hand")
-            << QByteArray(header + "10 /g/a.mogu\n2O /g/b.mogu\n30 /g/c.mogu\n") << QByteArray("5 /g/a.mogu") << QByteArray("10")
-            << QByteArray("mogu-best-scores 1 2\n30 /g/c.mogu\n10 /g/a.mogu\n");
-        QTest::newRow("cut in a line") << good.chopped(3) << QByteArray("5 /g/b.mogu") << QByteArray("20")
-                                       << QByteArray("mogu-best-scores 1 2\n10 /g/a.mogu\n20 /g/b.mogu\n");
-        QTest::newRow("cut at a line end") << good.left(good.indexOf('\n', 22) + 1) << QByteArray("5 /g/c.mogu")
-                                           << QByteArray("5") << QByteArray("mogu-best-scores 1 2\n10 /g/a.mogu\n5 /g/c.mogu\n");
-        QTest::newRow("a line past the count") << good + "40 /g/d.mogu\n" << QByteArray("50 /g/d.mogu") << QByteArray("50!")
-                                               << QByteArray("mogu-best-scores 1 4\n10 /g/a.mogu\n20 /g/b.mogu\n30 /g/c.mogu\n50 /g/d.mogu\n");
-        QTest::newRow("a count not as written") << QByteArray("mogu-best-scores 1 01\n5 /g/a\n") << QByteArray("1 /g/b")
-                                                << QByteArray("1") << QByteArray("mogu-best-scores 1 2\n5 /g/a\n1 /g/b\n");
-        QTest::newRow("blank lines and CRLF ones") << QByteArray(header + "\n10 /g/a\n5 /g/b\r\n\n") << QByteArray("5 /g/a")
-                                                   << QByteArray("10") << QByteArray("mogu-best-scores 1 1\n10 /g/a\n");
-        QTest::newRow("the same game twice: the higher best")
-            << QByteArray("mogu-best-scores 1 2\n5 /g/a\n9 /g/b\n7 /g/a\n") << QByteArray("6 /g/b")
-            << QByteArray("9") << QByteArray("mogu-best-scores 1 2\n7 /g/a\n9 /g/b\n");
+        row("a line damaged by hand", header + "10 /g/a.mogu\n2O /g/b.mogu\n30 /g/c.mogu\n", "5 /g/a.mogu", "10",
+            "mogu-best-scores 1 2\n30 /g/c.mogu\n10 /g/a.mogu\n");
+        row("cut in a line", good.chopped(3), "5 /g/b.mogu", "20",
+            "mogu-best-scores 1 2\n10 /g/a.mogu\n20 /g/b.mogu\n");
+        row("cut at a line end", good.left(good.indexOf('\n', 22) + 1), "5 /g/c.mogu", "5",
+            "mogu-best-scores 1 2\n10 /g/a.mogu\n5 /g/c.mogu\n");
+        row("a line past the count", good + "40 /g/d.mogu\n", "50 /g/d.mogu", "50!",
+            "mogu-best-scores 1 4\n10 /g/a.mogu\n20 /g/b.mogu\n30 /g/c.mogu\n50 /g/d.mogu\n");
+        row("a count not as written", "mogu-best-scores 1 01\n5 /g/a\n", "1 /g/b", "1",
+            "mogu-best-scores 1 2\n5 /g/a\n1 /g/b\n");
+        row("blank lines and CRLF ones", header + "\n10 /g/a\n5 /g/b\r\n\n", "5 /g/a", "10",
+            "mogu-best-scores 1 1\n10 /g/a\n");
+        row("the same game twice: the higher best", "mogu-best-scores 1 2\n5 /g/a\n9 /g/b\n7 /g/a\n", "6 /g/b", "9",
+            "mogu-best-scores 1 2\n7 /g/a\n9 /g/b\n");
         QByteArray tooMany = "mogu-best-scores 1 " + QByteArray::number(qsizetype(mogu::kMaxBestGames) + 1) + "\n";
         for (std::size_t n = 0; n <= mogu::kMaxBestGames; ++n)
             tooMany += "5 " + bytes(game(int(n))) + "\n";
         QByteArray keptOfThem = "mogu-best-scores 1 " + QByteArray::number(qsizetype(mogu::kMaxBestGames)) + "\n";
         for (std::size_t n = 2; n <= mogu::kMaxBestGames; ++n)
             keptOfThem += "5 " + bytes(game(int(n))) + "\n";
-        QTest::newRow("too many games: the oldest dropped") << tooMany << QByteArray("1 /g/new") << QByteArray("1")
-                                                           << keptOfThem + "1 /g/new\n";
+        row("too many games: the oldest dropped", tooMany, "1 /g/new", "1", keptOfThem + "1 /g/new\n");
     }
     void damagedLinesDropped() {
         QFETCH(QByteArray, contents);
@@ -297,8 +301,9 @@ private slots:
         QVERIFY(QDir().mkpath(folder_));
         QVERIFY(writeBytes(store, contents));
         const qsizetype space = round.indexOf(' ');
-        const std::optional<mogu::BestScoreOutcome> kept =
-            mogu::BestScoreStore(str(folder_)).record(round.mid(space + 1).toStdString(), round.left(space).toStdString());
+        const std::optional<mogu::BestScoreOutcome> kept = mogu::BestScoreStore(str(folder_))
+                                                               .record(round.mid(space + 1).toStdString(),
+                                                                       round.left(space).toStdString());
         QVERIFY(kept);
         QCOMPARE(bytes(kept->best) + (kept->newBest ? "!" : ""), best);
         QCOMPARE(readBytes(store), after);
@@ -408,7 +413,7 @@ private slots:
         };
         row("HOME", "@/h", "-", "-", "@/p", "", "@/h/.local/share", "@/h/Documents");
         row("HOME with a slash at its end", "@/h/", "-", "-", "@/p", "", "@/h/.local/share", "@/h/Documents");
-        row("XDG_DATA_HOME", "@/h", "@/x", "-", "@/p", "", "@/x", "@/h/Documents");
+        row("XDG_DATA_HOME", "@/h", "@/x/", "-", "@/p", "", "@/x", "@/h/Documents");
         row("relative XDG_DATA_HOME", "@/h", "x", "-", "@/p", "", "@/h/.local/share", "@/h/Documents");
         row("empty XDG_DATA_HOME", "@/h", "", "-", "@/p", "", "@/h/.local/share", "@/h/Documents");
         row("HOME not set: the password database's", "-", "-", "-", "@/p", "", "@/p/.local/share", "@/p/Documents");
@@ -427,10 +432,10 @@ private slots:
             "@/p/.config/user-dirs.dirs:XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", "@/p/.local/share", "@/p/Docs");
         row("relative documents", "@/h", "-", "-", "@/p", "@/h/.config/user-dirs.dirs:XDG_DOCUMENTS_DIR=\"Docs\"\n",
             "@/h/.local/share", "@/h/Documents");
-        row("relative XDG_CONFIG_HOME", "@/h", "-", "c", "@/p", "@/c/user-dirs.dirs:XDG_DOCUMENTS_DIR=\"@/elsewhere\"\n",
-            "@/h/.local/share", "@/h/Documents");
-        row("no home, documents under $HOME", "-", "-", "@/c", "", "@/c/user-dirs.dirs:XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n",
-            "", "");
+        row("relative XDG_CONFIG_HOME", "@/h", "-", "c", "@/p",
+            "@/c/user-dirs.dirs:XDG_DOCUMENTS_DIR=\"@/elsewhere\"\n", "@/h/.local/share", "@/h/Documents");
+        row("no home, documents under $HOME", "-", "-", "@/c", "",
+            "@/c/user-dirs.dirs:XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", "", "");
     }
     void userFolders() {
         QFETCH(QByteArray, home);

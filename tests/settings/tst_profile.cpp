@@ -376,7 +376,8 @@ private slots:
             << QByteArray("[data]\r\nk=1\r\nj=2\r\n");
         // "表" is 95 5C in code page 932, no UTF-8; "痼ｱ" is e1 80 b1, a UTF-8 character.
         QTest::newRow("the encoding decided by the puts before")
-            << QByteArray("[data]\r\nk=1\r\n") << QStringList{"!data|k|痼ｱ", "data|a|表", "data|k|痼ｱ", "!data|a|1", "data|b|2"}
+            << QByteArray("[data]\r\nk=1\r\n")
+            << QStringList{"!data|k|痼ｱ", "data|a|表", "data|k|痼ｱ", "!data|a|1", "data|b|2"}
             << QByteArray("[data]\r\nk=\xe1\x80\xb1\r\na=\x95\x5c\r\nb=2\r\n");
     }
     void batchLandsAsOneByOne() {
