@@ -297,33 +297,18 @@ std::optional<std::size_t> walkEntries(std::string_view text, Encoding encoding,
     return text.size();
 }
 
-// An entry of a section, found by one walk; for a write, also where a new
-// entry goes: one past the section's last entry that is no comment, else
-// right after its header.
-struct Found {
-    bool section = false;
-    std::size_t appendAt = 0;
-    std::optional<Line> line;
-    ParsedLine parsed;
-};
-
-Found findEntry(std::string_view text, Encoding encoding, const Name& section, const Name& key) {
-    Found found;
+// The first entry named `key` in the first section named `section`, found by one walk.
+std::optional<ParsedLine> findEntry(std::string_view text, Encoding encoding, const Name& section, const Name& key) {
     const std::optional<std::size_t> start = sectionStart(text, encoding, section);
     if (!start)
-        return found;
-    found.section = true;
-    found.appendAt = *start;
-    walkEntries(text, encoding, *start, text.size(), [&](const Line& line, const ParsedLine& parsed) {
-        if (!parsed.comment)
-            found.appendAt = line.next;
-        if (!sameName(parsed.name, key, encoding))
-            return true;
-        found.line = line;
-        found.parsed = parsed;
-        return false;
+        return std::nullopt;
+    std::optional<ParsedLine> entry;
+    walkEntries(text, encoding, *start, text.size(), [&](const Line&, const ParsedLine& parsed) {
+        if (sameName(parsed.name, key, encoding))
+            entry = parsed;
+        return !entry;
     });
-    return found;
+    return entry;
 }
 
 // How a text is split into characters and how much each counts toward a cut.
@@ -831,9 +816,9 @@ std::string readProfileBytes(std::string_view bytes, std::string_view section, s
     const std::optional<Name> sectionName = askedName(section, encoding);
     const std::optional<Name> keyName = askedName(key, encoding);
     if (sectionName && keyName) {
-        const Found at = findEntry(text, encoding, *sectionName, *keyName);
-        if (at.line && at.parsed.hasValue)
-            return valueText(text, at.parsed, encoding, maxBytes);
+        const std::optional<ParsedLine> entry = findEntry(text, encoding, *sectionName, *keyName);
+        if (entry && entry->hasValue)
+            return valueText(text, *entry, encoding, maxBytes);
     }
     return fallbackText(fallback, encoding, maxBytes);
 }
