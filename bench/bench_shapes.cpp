@@ -1,8 +1,10 @@
 // The slowest shapes a game file can take under the 64 MB bound, each loaded
-// the way the launcher loads a game: one mogu::readProfile, then the 25 reads
-// of section "data" a load makes. Each shape is loaded in a child process of
-// its own, so its peak memory is its own; the file holds the maker's defaults
-// after the shape, and every read must give them back.
+// the way the launcher loads a game (one mogu::readProfile, then the 25 reads
+// of section "data" a load makes) and written the way the maker writes one
+// ("ファイルを作成": one batch of its 23 entries). Each load and each write
+// runs in a child process of its own, so its peak memory is its own; the
+// file holds the maker's defaults after the shape (but for a shape without
+// the game), and every read must give them back, after a write too.
 // Usage: bench_shapes [folder]   (default: $TMPDIR or /tmp)
 #include "settings/codepage.h"
 #include "settings/keys.h"
@@ -17,6 +19,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -78,13 +81,21 @@ struct Shape {
     const char* name;
     bool utf16;
     std::function<void(Writer&)> body; // writes the shape; the game follows it
+    bool game = true;                  // false: the file holds none of the game's entries
 };
 
-// Lines made by `line(n)` for n = 0, 1, ... until the shape's bytes are used.
-void fill(Writer& out, const std::function<std::string(std::size_t)>& line) {
+// "k0000000=1": twelve bytes a line with its CRLF.
+std::string numberedKey(std::size_t n) {
+    char line[32];
+    std::snprintf(line, sizeof line, "k%07zu=1\r\n", n);
+    return line;
+}
+
+// Lines made by `line(n)` for n = 0, 1, ... until `bytes` are used.
+void fill(Writer& out, const std::function<std::string(std::size_t)>& line, std::size_t bytes = kShapeBytes) {
     for (std::size_t n = 0;; ++n) {
         const std::string next = line(n);
-        if (out.size() + next.size() * 2 > kShapeBytes) // * 2: room for UTF-16
+        if (out.size() + next.size() * 2 > bytes) // * 2: room for UTF-16
             return;
         out.add(next);
     }
@@ -147,6 +158,22 @@ const Shape kShapes[] = {
          out.add("[data]\r\n");
          fill(out, [](std::size_t n) { return "note" + std::to_string(n) + "=a line the launcher never reads\r\n"; });
      }},
+    {"5.5 M keys (66 MB)", false,
+     [](Writer& out) {
+         out.add("[data]\r\n");
+         fill(out, numberedKey, 66000000);
+     }},
+    {"5.5 M keys (66 MB), none of the game's", false,
+     [](Writer& out) {
+         out.add("[data]\r\n");
+         fill(out, numberedKey, 66000000);
+     },
+     false},
+    {"a game after 61 MB of notes", false,
+     [](Writer& out) {
+         out.add("[data]\r\n");
+         fill(out, [](std::size_t) { return std::string("note=a line the launcher never reads\r\n"); }, 61000000);
+     }},
     {"UTF-16, 16 M one-kanji keys", true,
      [](Writer& out) {
          out.add("[data]\n");
@@ -174,8 +201,18 @@ bool load(const std::string& path) {
     return right;
 }
 
-// The load in a child of its own: its median time over three loads and its peak memory.
-Figures measure(const std::string& path) {
+// "ファイルを作成" as the maker makes it: its 23 entries, with their defaults, in one batch.
+bool writeBack(const std::string& path) {
+    mogu::ProfileBatch batch(path);
+    bool written = bool(batch.begin());
+    for (const mogu::KeySpec& key : mogu::kKeys)
+        written = written && batch.put(mogu::kSection, key.key, key.makerDefault);
+    return written && batch.commit();
+}
+
+// `work` in a child of its own: its median time over `runs` runs, whether it
+// and `check` after it went right, and the child's peak memory.
+Figures measure(const std::function<bool()>& work, const std::function<bool()>& check, int runs) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         std::exit(1);
@@ -184,7 +221,8 @@ Figures measure(const std::string& path) {
         close(pipeFds[0]);
         Figures figures;
         figures.right = true;
-        figures.ms = bench::medianMs([&] { figures.right = load(path) && figures.right; }, 0, 3);
+        figures.ms = bench::medianMs([&] { figures.right = work() && figures.right; }, 0, runs);
+        figures.right = check() && figures.right;
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         figures.peakKB = usage.ru_maxrss;
@@ -198,10 +236,19 @@ Figures measure(const std::string& path) {
     int status = 0;
     waitpid(child, &status, 0);
     if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "the load of %s failed\n", path.c_str());
+        std::fprintf(stderr, "a child failed\n");
         std::exit(1);
     }
     return figures;
+}
+
+// Writes the shape's file; its size.
+std::size_t make(const Shape& shape, const std::string& path) {
+    Writer out(path, shape.utf16);
+    shape.body(out);
+    if (shape.game)
+        out.addGame();
+    return out.size();
 }
 
 } // namespace
@@ -213,24 +260,34 @@ int main(int argc, char* argv[]) {
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("a launcher's load (readProfile and its 25 reads) of files near the bound (%s)\n", folder.c_str());
+    std::printf("a launcher's load (readProfile and its 25 reads) and the maker's write (one batch of its 23\n"
+                "entries) of files near the bound (%s)\n",
+                folder.c_str());
     std::printf("this program's own peak before any load: %.1f MB\n", double(usage.ru_maxrss) / 1024);
-    std::printf("%-34s %8s %12s %14s %8s\n", "", "file MB", "ms per load", "peak MB", "answers");
+    std::printf("%-40s %8s %12s %10s %8s %12s %10s %8s\n", "", "file MB", "ms per load", "peak MB", "answers",
+                "ms per write", "peak MB", "answers");
     for (const Shape& shape : kShapes) {
-        std::size_t size = 0;
-        {
-            Writer out(path, shape.utf16);
-            shape.body(out);
-            out.addGame();
-            size = out.size();
-        }
+        const std::size_t size = make(shape, path);
         if (size > mogu::kMaxProfileBytes) {
             std::fprintf(stderr, "%s: %zu bytes, past the bound\n", shape.name, size);
             return 1;
         }
-        const Figures figures = measure(path);
-        std::printf("%-34s %8.1f %12.1f %14.1f %8s\n", shape.name, double(size) / kMB, figures.ms,
-                    double(figures.peakKB) / 1024, figures.right ? "right" : "WRONG");
+        const Figures loaded = measure([&] { return load(path); }, [] { return true; }, 3);
+        // Each write into the shape as made, so that every one takes the same path (appends or replaces).
+        std::vector<double> times;
+        Figures written;
+        written.right = true;
+        for (int run = 0; run < 3; ++run) {
+            make(shape, path);
+            const Figures once = measure([&] { return writeBack(path); }, [&] { return load(path); }, 1);
+            times.push_back(once.ms);
+            written.peakKB = std::max(written.peakKB, once.peakKB);
+            written.right = written.right && once.right;
+        }
+        written.ms = bench::median(times);
+        std::printf("%-40s %8.1f %12.1f %10.1f %8s %12.1f %10.1f %8s\n", shape.name, double(size) / kMB, loaded.ms,
+                    double(loaded.peakKB) / 1024, !shape.game ? "-" : loaded.right ? "right" : "WRONG", written.ms,
+                    double(written.peakKB) / 1024, written.right ? "right" : "WRONG");
         std::fflush(stdout);
     }
     unlink(path.c_str());

@@ -17,7 +17,8 @@ int main(int argc, char* argv[]) {
         return *status;
     return ui::runProgram(argc, argv, program, [](ui::QtServices& services, const ui::CommandLine& commandLine) {
         // Games the maker saved in the documents folder are one click away.
-        services.files.places << ui::userGamesFolder();
+        if (const QString games = ui::userGamesFolder(); !games.isEmpty())
+            services.files.places << games;
         auto board = std::make_unique<launcher::Form1>(services.services());
         board->bestScoreFolder = ui::userDataFolder();
         board->show();

@@ -5,14 +5,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-#include <unordered_set>
 
 namespace mogu {
 namespace {
@@ -151,40 +149,28 @@ private:
 
 bool isKeepableGame(std::string_view game) { return !game.empty() && game.size() <= kMaxGamePathBytes; }
 
-std::optional<BestScoreTable> BestScoreTable::parse(std::string_view bytes) {
+std::optional<BestScoreTable> BestScoreTable::read(std::string_view bytes) {
     if (bytes.size() > kMaxBestStoreBytes || !bytes.starts_with(kHeader))
         return std::nullopt;
-    bytes.remove_prefix(kHeader.size());
     const std::size_t headerEnd = bytes.find('\n');
     if (headerEnd == std::string_view::npos)
-        return std::nullopt;
-    const std::string_view countText = bytes.substr(0, headerEnd);
-    std::size_t count = 0;
-    const auto [end, error] = std::from_chars(countText.data(), countText.data() + countText.size(), count);
-    if (error != std::errc() || end != countText.data() + countText.size() || count > kMaxBestGames
-        || countText != std::to_string(count))
         return std::nullopt;
     bytes.remove_prefix(headerEnd + 1);
 
     BestScoreTable table;
-    std::unordered_set<std::string> seen;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t lineEnd = bytes.find('\n');
-        if (lineEnd == std::string_view::npos)
-            return std::nullopt;
-        const std::string_view line = bytes.substr(0, lineEnd);
-        bytes.remove_prefix(lineEnd + 1);
+    const bool anyLine = !bytes.empty();
+    // What is left after the last line end is a line cut off.
+    for (std::size_t end; (end = bytes.find('\n')) != std::string_view::npos; bytes.remove_prefix(end + 1)) {
+        const std::string_view line = bytes.substr(0, end);
         const std::size_t space = line.find(' ');
         if (space == std::string_view::npos)
-            return std::nullopt;
-        BestScore entry{.game = {}, .score = std::string(line.substr(0, space))};
-        std::optional<std::string> game = unescaped(line.substr(space + 1));
-        if (!game || !isKeepableGame(*game) || !isKeepableScore(entry.score) || !seen.insert(*game).second)
-            return std::nullopt;
-        entry.game = std::move(*game);
-        table.games_.push_back(std::move(entry));
+            continue;
+        const std::string_view score = line.substr(0, space);
+        const std::optional<std::string> game = unescaped(line.substr(space + 1));
+        if (game && isKeepableGame(*game) && isKeepableScore(score))
+            table.record(*game, score);
     }
-    if (!bytes.empty())
+    if (anyLine && table.games_.empty())
         return std::nullopt;
     return table;
 }
@@ -244,7 +230,7 @@ std::optional<BestScoreOutcome> BestScoreStore::record(std::string_view game, st
     if (file.state == RegularFile::State::Missing)
         table.emplace();
     else if (file.state == RegularFile::State::Read)
-        table = BestScoreTable::parse(file.bytes);
+        table = BestScoreTable::read(file.bytes);
     if (!table) {
         if (!setAside(path))
             return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 // The best score of each game a user has played, kept in a small text file in
 // the user's data folder: the table as bytes (BestScoreTable), and the file
-// step that locks, reads, sets a damaged file aside and replaces it
+// step that locks, reads, sets an unreadable file aside and replaces it
 // (BestScoreStore).
 #include "rules/scores.h"
 #include "settings/filewrite.h"
@@ -34,9 +34,14 @@ struct BestScore {
 // bytes below 0x20, 0x7F and "%" are written as "%XX".
 class BestScoreTable {
 public:
-    // Nothing when the bytes are not exactly what bytes() writes for some
-    // table: garbage, a cut-off file, a bad line, a game twice, too many games.
-    static std::optional<BestScoreTable> parse(std::string_view bytes);
+    // The games of a store: after a header of this version, every line that
+    // is what bytes() writes for a game, taken as a round of that game in
+    // turn (so a game twice keeps the higher best, and the bounds hold); a
+    // damaged line, and a last one cut off, are left out, and the header's
+    // count is not relied on. Nothing when nothing in the bytes can be read:
+    // no such header (garbage, another version, an empty file), more bytes
+    // than a store holds, or lines of which not one can be read.
+    static std::optional<BestScoreTable> read(std::string_view bytes);
     std::string bytes() const;
 
     // A round of `game` that scored `score` (both keepable): the game becomes
@@ -53,7 +58,8 @@ class BestScoreStore {
 public:
     static constexpr std::string_view kFileName = "best-scores.txt";
     static constexpr std::string_view kLockName = "best-scores.lock";
-    // A damaged store is renamed to kFileName + ".damaged-N", the first N free.
+    // A store of which nothing can be read (BestScoreTable::read) is renamed
+    // to kFileName + ".damaged-N", the first N free.
     static constexpr int kMaxSetAside = 100;
 
     // The store in `folder`, which is made when missing; an empty folder keeps nothing.

@@ -34,7 +34,9 @@ Module1::Output Module1::output() const {
     const QString folder = ui::folderOf(beside);
     if (!isSystemFolder(folder) && (!ui::isFolder(folder) || ui::canCreateFilesIn(folder)))
         return {beside, Place::BesideProgram};
-    return {ui::joinPath(ui::userGamesFolder(), ui::fileNameOf(beside)), Place::UserGames};
+    // Without a home there is no documents folder either, and no place to save.
+    const QString games = ui::userGamesFolder();
+    return {games.isEmpty() ? QString() : ui::joinPath(games, ui::fileNameOf(beside)), Place::UserGames};
 }
 
 ui::SaveResult Module1::sPut_ini(const QString& section, const QString& key, const QString& value) {
@@ -44,6 +46,13 @@ ui::SaveResult Module1::sPut_ini(const QString& section, const QString& key, con
 }
 
 ui::SaveResult Module1::beginFile(const Output& output) {
+    if (output.path.isEmpty()) {
+        return {mogu::WriteStatus::IoError,
+                QStringLiteral("\"%1\"を作成できませんでした。\n"
+                               "ポコリンのフォルダには保存できず、ホームフォルダも見つからないため、保存する場所がありません。\n"
+                               "ファイルは作成されていません。")
+                    .arg(ui::displayPath(ui::fileNameOf(ui::makerOutputPath(programFile_))))};
+    }
     batch_.emplace(output.path);
     ui::SaveResult begun = batch_->begin(output.place == Place::UserGames);
     if (!begun)

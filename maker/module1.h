@@ -27,7 +27,8 @@ public:
     // The opened file once one is set; else the file beside the program, or
     // the same name in the user's games folder (ui::userGamesFolder()) when
     // the program lies under a system prefix (/usr, /opt), installed, or its
-    // folder cannot be written.
+    // folder cannot be written; with no home folder at all, that path is ""
+    // and beginFile() refuses it.
     Output output() const;
     // `path`: an absolute path; every write from now on goes there.
     void setOpenedFile(const QString& path) { opened_ = path; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <optional>
 
@@ -34,8 +35,20 @@ std::string_view dropTrailingBlanks(std::string_view text) {
 
 std::string_view trimBlanks(std::string_view text) { return dropTrailingBlanks(dropLeadingBlanks(text)); }
 
+// Where `c` first stands in `text`: most names and lines are short, and a
+// few steps beat a call to search them.
+std::size_t findByte(std::string_view text, char c) {
+    if (text.size() > 16)
+        return text.find(c);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == c)
+            return i;
+    }
+    return kNowhere;
+}
+
 // Names and values are C strings to the Windows functions.
-std::string_view untilNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+std::string_view untilNul(std::string_view text) { return text.substr(0, findByte(text, '\0')); }
 
 bool isUtf16(Encoding encoding) { return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE; }
 
@@ -100,11 +113,18 @@ public:
     bool next(Line& line) {
         if (pos_ >= text_.size())
             return false;
-        if (cr_ < pos_ || cr_ == kNowhere)
-            cr_ = std::min(text_.find('\r', pos_), text_.size());
-        if (lf_ < pos_ || lf_ == kNowhere)
-            lf_ = std::min(text_.find('\n', pos_), text_.size());
-        const std::size_t end = std::min(cr_, lf_);
+        // Most lines are short: their end is looked for here before any search.
+        std::size_t end = pos_;
+        for (const std::size_t near = std::min(text_.size(), pos_ + 16);
+             end < near && text_[end] != '\r' && text_[end] != '\n';)
+            ++end;
+        if (end == pos_ + 16) {
+            if (cr_ < pos_ || cr_ == kNowhere)
+                cr_ = std::min(text_.find('\r', pos_), text_.size());
+            if (lf_ < pos_ || lf_ == kNowhere)
+                lf_ = std::min(text_.find('\n', pos_), text_.size());
+            end = std::min(cr_, lf_);
+        }
         std::size_t next = end;
         if (end < text_.size())
             next += (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n') ? 2 : 1;
@@ -155,7 +175,7 @@ ParsedLine parseLine(std::string_view text, const Line& line, Encoding encoding)
     }
     parsed.kind = ParsedLine::Entry;
     parsed.comment = content.front() == ';';
-    const std::size_t equals = content.find('='); // 0x3D is never the second byte of a character
+    const std::size_t equals = findByte(content, '='); // 0x3D is never the second byte of a character
     if (equals == kNowhere) {
         parsed.name = untilNul(content);
         return parsed;
@@ -277,33 +297,18 @@ std::optional<std::size_t> walkEntries(std::string_view text, Encoding encoding,
     return text.size();
 }
 
-// An entry of a section, found by one walk; for a write, also where a new
-// entry goes: one past the section's last entry that is no comment, else
-// right after its header.
-struct Found {
-    bool section = false;
-    std::size_t appendAt = 0;
-    std::optional<Line> line;
-    ParsedLine parsed;
-};
-
-Found findEntry(std::string_view text, Encoding encoding, const Name& section, const Name& key) {
-    Found found;
+// The first entry named `key` in the first section named `section`, found by one walk.
+std::optional<ParsedLine> findEntry(std::string_view text, Encoding encoding, const Name& section, const Name& key) {
     const std::optional<std::size_t> start = sectionStart(text, encoding, section);
     if (!start)
-        return found;
-    found.section = true;
-    found.appendAt = *start;
-    walkEntries(text, encoding, *start, text.size(), [&](const Line& line, const ParsedLine& parsed) {
-        if (!parsed.comment)
-            found.appendAt = line.next;
-        if (!sameName(parsed.name, key, encoding))
-            return true;
-        found.line = line;
-        found.parsed = parsed;
-        return false;
+        return std::nullopt;
+    std::optional<ParsedLine> entry;
+    walkEntries(text, encoding, *start, text.size(), [&](const Line&, const ParsedLine& parsed) {
+        if (sameName(parsed.name, key, encoding))
+            entry = parsed;
+        return !entry;
     });
-    return found;
+    return entry;
 }
 
 // How a text is split into characters and how much each counts toward a cut.
@@ -481,6 +486,41 @@ FilterBits filterBits(std::uint64_t hash) {
     return bits;
 }
 
+struct Entry {
+    Line line;
+    ParsedLine parsed;
+};
+
+// The first entry of a section indexed by Profile::indexOf that is named `key`.
+template <class SectionIndex>
+std::optional<Entry> findIndexed(std::string_view text, Encoding encoding, const SectionIndex& index, const Name& key) {
+    std::optional<Entry> entry;
+    const auto match = [&](const Line& line, const ParsedLine& parsed) {
+        if (sameName(parsed.name, key, encoding))
+            entry = Entry{line, parsed};
+        return !entry;
+    };
+    if (!index.blocks) {
+        walkEntries(text, encoding, index.begin, index.end, match);
+        return entry;
+    }
+    const FilterBits bits = filterBits(key.hash);
+    for (std::size_t b = 0; !entry && b < index.blockCount; ++b) {
+        const auto& block = index.blocks[b];
+        if ((block.filter[bits.word] & bits.mask) == bits.mask)
+            walkEntries(text, encoding, block.begin, b + 1 < index.blockCount ? index.blocks[b + 1].begin : index.end,
+                        match);
+    }
+    return entry;
+}
+
+// A line that stands alone, as a write makes it.
+ParsedLine parseOwnLine(std::string_view line, Encoding encoding) {
+    return parseLine(line, Line{0, line.size(), line.size()}, encoding);
+}
+
+bool endsLine(char c) { return c == '\n' || c == '\r'; }
+
 } // namespace
 
 std::string unstorableCharacter(std::string_view text, Encoding encoding) {
@@ -509,9 +549,13 @@ Profile::Profile(std::string bytes) {
 }
 
 std::string Profile::bytes() const {
+    std::string text = edits_.empty() ? std::string() : spliced();
+    const std::string& body = edits_.empty() ? text_ : text;
     if (isUtf16(encoding_))
-        return prefix_ + utf8ToUtf16(text_, encoding_ == Encoding::Utf16BE) + tail_;
-    return prefix_ + text_;
+        return prefix_ + utf8ToUtf16(body, encoding_ == Encoding::Utf16BE) + tail_;
+    if (prefix_.empty() && !edits_.empty())
+        return text;
+    return prefix_ + body;
 }
 
 const Profile::SectionIndex& Profile::indexOf(std::string_view section) const {
@@ -524,7 +568,7 @@ const Profile::SectionIndex& Profile::indexOf(std::string_view section) const {
     if (!start)
         return index;
     index.found = true;
-    index.begin = *start;
+    index.begin = index.appendAt = *start;
     // Room for the most blocks the rest of the text can fill (every entry
     // takes two bytes at least), asked for without throwing: only the pages
     // the blocks use are ever touched.
@@ -533,6 +577,8 @@ const Profile::SectionIndex& Profile::indexOf(std::string_view section) const {
     index.blocks.reset(new (std::nothrow) KeyBlock[most]);
     std::size_t inBlock = kBlockEntries;
     index.end = *walkEntries(text_, encoding_, *start, text_.size(), [&](const Line& line, const ParsedLine& parsed) {
+        if (!parsed.comment)
+            index.appendAt = line.next;
         if (!index.blocks)
             return true;
         if (inBlock == kBlockEntries || line.begin - index.blocks[index.blockCount - 1].begin > kBlockBytes) {
@@ -550,29 +596,12 @@ const Profile::SectionIndex& Profile::indexOf(std::string_view section) const {
 
 std::string Profile::read(std::string_view section, std::string_view key, std::string_view fallback,
                           std::size_t maxBytes) const {
+    splice();
     const SectionIndex& index = indexOf(section);
     const std::optional<Name> keyName = index.found ? askedName(key, encoding_) : std::nullopt;
-    if (!keyName)
-        return fallbackText(fallback, encoding_, maxBytes);
-    std::optional<ParsedLine> entry;
-    const auto match = [&](const Line&, const ParsedLine& parsed) {
-        if (sameName(parsed.name, *keyName, encoding_))
-            entry = parsed;
-        return !entry;
-    };
-    if (!index.blocks) {
-        walkEntries(text_, encoding_, index.begin, index.end, match);
-    } else {
-        const FilterBits bits = filterBits(keyName->hash);
-        for (std::size_t b = 0; !entry && b < index.blockCount; ++b) {
-            const KeyBlock& block = index.blocks[b];
-            if ((block.filter[bits.word] & bits.mask) == bits.mask)
-                walkEntries(text_, encoding_, block.begin,
-                            b + 1 < index.blockCount ? index.blocks[b + 1].begin : index.end, match);
-        }
-    }
-    if (entry && entry->hasValue)
-        return valueText(text_, *entry, encoding_, maxBytes);
+    const std::optional<Entry> entry = keyName ? findIndexed(text_, encoding_, index, *keyName) : std::nullopt;
+    if (entry && entry->parsed.hasValue)
+        return valueText(text_, entry->parsed, encoding_, maxBytes);
     return fallbackText(fallback, encoding_, maxBytes);
 }
 
@@ -593,48 +622,188 @@ WriteResult Profile::put(std::string_view section, std::string_view key, std::st
     }
     if (auto refused = checkKey(key))
         return *refused;
-    const std::optional<std::string> sectionBytes = inEncoding(section, encoding_);
-    const std::optional<std::string> keyBytes = inEncoding(key, encoding_);
-    const std::optional<std::string> valueBytes = inEncoding(value, encoding_);
-    const std::optional<Name> sectionName = askedName(section, encoding_);
-    const std::optional<Name> keyName = askedName(key, encoding_);
-    const Found at = findEntry(text_, encoding_, *sectionName, *keyName);
+    const std::string sectionBytes = *inEncoding(section, encoding_);
+    const std::string keyBytes = *inEncoding(key, encoding_);
+    const std::string valueBytes = *inEncoding(value, encoding_);
+    const Name sectionName = *askedName(section, encoding_);
+    const Name keyName = *askedName(key, encoding_);
+    if (lineEnd_.empty())
+        lineEnd_ = lineEndOf(text_);
 
-    const std::string_view text = text_;
-    const std::string_view lineEnd = lineEndOf(text);
-    std::string next;
-    bool asciiEdit = true; // only ASCII bytes go and come, next to ASCII bytes
-    if (at.line) {
-        // The line keeps its text up to "=" (a key without a value gets one) and its line end.
-        const std::size_t from = at.parsed.hasValue ? at.parsed.valueBegin : at.parsed.textEnd;
-        const std::string_view equals = at.parsed.hasValue ? "" : "=";
-        asciiEdit = isAscii(*valueBytes) && isAscii(text.substr(from, at.line->end - from));
-        next.reserve(text.size() + equals.size() + valueBytes->size());
-        next.append(text.substr(0, from)).append(equals).append(*valueBytes).append(text.substr(at.line->end));
-    } else {
-        std::string added = *keyBytes + "=" + *valueBytes + std::string(lineEnd);
-        std::size_t pos = at.appendAt;
-        if (!at.section) {
-            pos = text.size();
-            added = "[" + *sectionBytes + "]" + std::string(lineEnd) + added;
+    // Where the entry stands, with the puts before this one: on a line of the
+    // text, or on a line an earlier put added; else where a new line goes.
+    std::string_view removed;   // what gives way, for the encoding's sake
+    std::string added;          // what comes
+    std::function<void()> make; // the edit, once it is known to be made
+    // The entry among new lines: those at `place` in the text (none yet when
+    // `lines` is null), or a new section's when there is no `place`.
+    const auto entryAmong = [&](Edits::Lines* lines, std::optional<std::size_t> place) {
+        const auto named = [&](const Edits::Line& line) {
+            return sameName(parseOwnLine(line.text, encoding_).name, keyName, encoding_);
+        };
+        const auto found = lines ? std::find_if(lines->lines.begin(), lines->lines.end(), named)
+                                 : std::vector<Edits::Line>::iterator();
+        if (lines && found != lines->lines.end()) {
+            std::string* line = &found->text;
+            const std::size_t from = parseOwnLine(*line, encoding_).valueBegin;
+            removed = std::string_view(*line).substr(from);
+            added = valueBytes;
+            make = [line, from, &added] { line->replace(from, std::string::npos, added); };
+            return;
         }
-        if (pos > 0 && text[pos - 1] != '\n' && text[pos - 1] != '\r')
-            added = std::string(lineEnd) + added;
-        asciiEdit = isAscii(added);
-        next.reserve(text.size() + added.size());
-        next.append(text.substr(0, pos)).append(added).append(text.substr(pos));
+        added = keyBytes + "=" + valueBytes;
+        make = [this, lines, place, &added]() mutable {
+            if (!lines)
+                lines = &edits_.added[*place];
+            // Past the last new line that is no comment, as in the text.
+            std::size_t at = lines->lines.size();
+            while (at > 0 && parseOwnLine(lines->lines[at - 1].text, encoding_).comment)
+                --at;
+            const std::size_t next = place ? *place + lines->feeds : text_.size();
+            const bool takesFeed = at == lines->lines.size() && lineEnd_ == "\r" && next < text_.size()
+                                && text_[next] == '\n';
+            lines->lines.insert(lines->lines.begin() + std::ptrdiff_t(at), {added, takesFeed});
+            lines->feeds += takesFeed;
+        };
+    };
+    const SectionIndex& index = indexOf(section);
+    if (!index.found) {
+        const auto named = std::find_if(edits_.sections.begin(), edits_.sections.end(), [&](const Edits::Section& s) {
+            return sameName(parseOwnLine(s.header, encoding_).name, sectionName, encoding_);
+        });
+        if (named != edits_.sections.end()) {
+            entryAmong(&named->lines, std::nullopt);
+        } else {
+            const std::string header = "[" + sectionBytes + "]";
+            added = header + keyBytes + "=" + valueBytes; // the line end between is ASCII
+            make = [&, header] {
+                edits_.sections.push_back({header, Edits::Lines{{Edits::Line{added.substr(header.size())}}}});
+            };
+        }
+    } else if (const std::optional<Entry> entry = findIndexed(text_, encoding_, index, keyName)) {
+        // The line keeps its text up to "=" (a key without a value gets one) and its line end.
+        const std::size_t from = entry->parsed.hasValue ? entry->parsed.valueBegin : entry->parsed.textEnd;
+        const auto known = edits_.replaced.find(entry->line.begin);
+        removed = known != edits_.replaced.end() ? std::string_view(known->second.bytes)
+                                                 : std::string_view(text_).substr(from, entry->line.end - from);
+        added = (entry->parsed.hasValue ? "" : "=") + valueBytes;
+        make = [&, from, to = entry->line.end, line = entry->line.begin] {
+            edits_.replaced[line] = {from, to, added};
+        };
+    } else {
+        const auto lines = edits_.added.find(index.appendAt);
+        entryAmong(lines != edits_.added.end() ? &lines->second : nullptr, index.appendAt);
     }
+
     // Without a byte-order mark the bytes decide the encoding: a value whose
     // bytes turn the file to the other one would change every other entry.
-    // Only the runs of non-ASCII bytes decide, and an ASCII edit keeps them.
-    if (prefix_.empty() && !asciiEdit && readsAsUtf8(next) != (encoding_ == Encoding::Utf8))
-        return refusal(WriteStatus::ChangesEncoding,
-                       encoding_ == Encoding::Utf8 ? "the file would then read as code page 932"
-                                                   : "the file would then read as UTF-8",
-                       firstNonAscii({value, key, section}));
-    text_ = std::move(next);
-    index_.sections.clear();
+    // Only the runs of non-ASCII bytes decide, every edit has ASCII bytes (or
+    // the text's ends) on both sides, and an ASCII edit keeps them all.
+    const Utf8Runs gone = runsOf(removed), come = runsOf(added);
+    if (prefix_.empty() && !(isAscii(removed) && isAscii(added))) {
+        if (!runs_)
+            runs_ = runsOf(text_);
+        const std::int64_t illFormed = runs_->illFormed + edits_.change.illFormed - gone.illFormed + come.illFormed;
+        const std::int64_t longCharacters =
+            runs_->longCharacters + edits_.change.longCharacters - gone.longCharacters + come.longCharacters;
+        if ((illFormed == 0 && longCharacters > 0) != (encoding_ == Encoding::Utf8))
+            return refusal(WriteStatus::ChangesEncoding,
+                           encoding_ == Encoding::Utf8 ? "the file would then read as code page 932"
+                                                       : "the file would then read as UTF-8",
+                           firstNonAscii({value, key, section}));
+    }
+    edits_.change.illFormed += come.illFormed - gone.illFormed;
+    edits_.change.longCharacters += come.longCharacters - gone.longCharacters;
+    make();
     return {};
+}
+
+Profile::Utf8Runs Profile::runsOf(std::string_view bytes) {
+    Utf8Runs runs;
+    for (std::size_t i = 0; i < bytes.size();) {
+        // Eight ASCII bytes at a time.
+        std::uint64_t eight = 0;
+        if (i + 8 <= bytes.size() && (std::memcpy(&eight, bytes.data() + i, 8), (eight & 0x8080808080808080ULL) == 0)) {
+            i += 8;
+            continue;
+        }
+        if ((bytes[i] & 0x80) == 0) {
+            ++i;
+            continue;
+        }
+        bool wellFormed = true;
+        std::int64_t longCharacters = 0;
+        while (i < bytes.size() && (bytes[i] & 0x80) != 0) {
+            const std::size_t length = wellFormed ? utf8CharLength(bytes.substr(i)) : 0;
+            wellFormed = length != 0;
+            longCharacters += length >= 3;
+            i += std::max<std::size_t>(length, 1);
+        }
+        runs.illFormed += !wellFormed;
+        runs.longCharacters += wellFormed ? longCharacters : 0;
+    }
+    return runs;
+}
+
+std::string Profile::spliced() const {
+    std::size_t size = text_.size();
+    const auto sizeOf = [&](const Edits::Lines& lines) {
+        for (const Edits::Line& line : lines.lines)
+            size += line.text.size() + 2 * lineEnd_.size();
+    };
+    for (const auto& [line, replaced] : edits_.replaced)
+        size += replaced.bytes.size();
+    for (const auto& [place, lines] : edits_.added)
+        sizeOf(lines);
+    for (const Edits::Section& section : edits_.sections) {
+        size += section.header.size() + 2 * lineEnd_.size();
+        sizeOf(section.lines);
+    }
+    std::string out;
+    out.reserve(size);
+    const auto addLines = [&](const Edits::Lines& lines) {
+        for (const Edits::Line& line : lines.lines)
+            out.append(line.text).append(lineEnd_).append(line.takesFeed ? "\n" : "");
+    };
+    // In the order of the text; at one place a value before the lines added after it.
+    std::size_t at = 0;
+    auto replaced = edits_.replaced.begin();
+    auto added = edits_.added.begin();
+    while (replaced != edits_.replaced.end() || added != edits_.added.end()) {
+        if (added == edits_.added.end()
+            || (replaced != edits_.replaced.end() && replaced->second.from <= added->first)) {
+            const Edits::Replaced& edit = replaced++->second;
+            out.append(text_, at, edit.from - at).append(edit.bytes);
+            at = edit.to;
+            continue;
+        }
+        const auto& [place, lines] = *added++;
+        out.append(text_, at, place - at);
+        if (place > 0 && !endsLine(text_[place - 1]))
+            out.append(lineEnd_);
+        addLines(lines);
+        at = place + lines.feeds;
+    }
+    out.append(text_, at);
+    for (const Edits::Section& section : edits_.sections) {
+        if (!out.empty() && !endsLine(out.back()))
+            out.append(lineEnd_);
+        out.append(section.header).append(lineEnd_);
+        addLines(section.lines);
+    }
+    return out;
+}
+
+void Profile::splice() const {
+    if (edits_.empty())
+        return;
+    text_ = spliced();
+    if (runs_) {
+        runs_->illFormed += edits_.change.illFormed;
+        runs_->longCharacters += edits_.change.longCharacters;
+    }
+    edits_ = Edits{};
+    index_.sections.clear();
 }
 
 std::string readProfileBytes(std::string_view bytes, std::string_view section, std::string_view key,
@@ -647,9 +816,9 @@ std::string readProfileBytes(std::string_view bytes, std::string_view section, s
     const std::optional<Name> sectionName = askedName(section, encoding);
     const std::optional<Name> keyName = askedName(key, encoding);
     if (sectionName && keyName) {
-        const Found at = findEntry(text, encoding, *sectionName, *keyName);
-        if (at.line && at.parsed.hasValue)
-            return valueText(text, at.parsed, encoding, maxBytes);
+        const std::optional<ParsedLine> entry = findEntry(text, encoding, *sectionName, *keyName);
+        if (entry && entry->hasValue)
+            return valueText(text, *entry, encoding, maxBytes);
     }
     return fallbackText(fallback, encoding, maxBytes);
 }

@@ -9,8 +9,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mogu {
 
@@ -75,7 +77,10 @@ std::string unstorableCharacter(std::string_view text, Encoding encoding = Encod
 //
 // The first read of a section indexes it in one pass over the text, however
 // many keys it holds, and later reads of it look only at the few lines the
-// index points to.
+// index points to. Writes are found the same way and kept aside: each is
+// decided (made or refused) when it is put, as if every earlier one stood in
+// the text, and all of them are spliced in by one pass over the text when
+// the bytes, or a read, are asked for.
 class Profile {
 public:
     Profile() = default; // no file: reads give the fallback, the first write makes a code page 932 file
@@ -106,6 +111,7 @@ private:
     struct SectionIndex {
         bool found = false;
         std::size_t begin = 0, end = 0; // the section's lines in text_
+        std::size_t appendAt = 0;       // where a new entry goes: past its last entry that is no comment
         // None when they found no memory: reads then go through the section line by line.
         std::unique_ptr<KeyBlock[]> blocks;
         std::size_t blockCount = 0;
@@ -125,11 +131,53 @@ private:
     };
     const SectionIndex& indexOf(std::string_view section) const;
 
-    std::string prefix_; // a byte-order mark
-    std::string text_;   // code page 932 or UTF-8; a UTF-16 file in its lossless UTF-8 form
-    std::string tail_;   // the odd last byte of a UTF-16 file
+    // How many runs of non-ASCII bytes do not read as UTF-8, and how many
+    // characters of three or four bytes the others hold: text reads as UTF-8
+    // when the first is 0 and the second is not.
+    struct Utf8Runs {
+        std::int64_t illFormed = 0, longCharacters = 0;
+    };
+    // The writes not yet spliced into text_.
+    struct Edits {
+        struct Replaced {
+            std::size_t from = 0, to = 0; // text_'s bytes that give way, up to the end of their line
+            std::string bytes;            // what stands there instead
+        };
+        // New lines at one place, each ending with the text's line end. One
+        // put after them all, before a line feed of the text (an empty line),
+        // makes a line end of its CR and that feed when the text's line end
+        // is a CR: the feed then goes with it.
+        struct Line {
+            std::string text;
+            bool takesFeed = false;
+        };
+        struct Lines {
+            std::vector<Line> lines;
+            std::size_t feeds = 0; // the text's line feeds taken
+        };
+        struct Section {
+            std::string header;
+            Lines lines;
+        };
+        std::map<std::size_t, Replaced> replaced; // by where their line starts in text_
+        std::map<std::size_t, Lines> added;       // by the place in text_ they go
+        std::vector<Section> sections;            // new sections at the end of the text
+        Utf8Runs change;                          // what the writes did to text_'s runs
+        bool empty() const { return replaced.empty() && added.empty() && sections.empty(); }
+    };
+    static Utf8Runs runsOf(std::string_view bytes);
+    std::string spliced() const;
+    // Splices the writes in; a read does it first (the text it reads is the same).
+    void splice() const;
+
+    std::string prefix_;       // a byte-order mark
+    mutable std::string text_; // code page 932 or UTF-8; a UTF-16 file in its lossless UTF-8 form
+    std::string tail_;         // the odd last byte of a UTF-16 file
     Encoding encoding_ = Encoding::Cp932;
     mutable Index index_;
+    mutable Edits edits_;
+    std::string lineEnd_;                  // of new lines: the text's first, once a write asked for it
+    mutable std::optional<Utf8Runs> runs_; // of text_, once a write that is not all ASCII asked for them
 };
 
 // The same rules as single steps on bytes: one read, and one edit giving the

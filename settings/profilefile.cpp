@@ -70,9 +70,10 @@ std::string resolveLinks(std::string path) {
 // Writes over the file itself, for when a new file in its place would lose
 // its other links or its owner. Room is reserved first, so a full disk stops
 // the write before it changes anything; a write that fails all the same puts
-// the old bytes back.
-WriteResult rewriteInPlace(const std::string& path, std::string_view contents, std::string_view previous) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+// back the old bytes, read from the file just before (only this writer, which
+// holds the file, writes it meanwhile).
+WriteResult rewriteInPlace(const std::string& path, std::string_view contents) {
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return ioError("cannot write " + path, errno);
     struct stat status {};
@@ -85,6 +86,12 @@ WriteResult rewriteInPlace(const std::string& path, std::string_view contents, s
         close(fd);
         return notRegular(path, status.st_mode);
     }
+    const RegularFile previous =
+        readRegularFile(path, kMaxProfileBytes, [fd](const char*, int) { return fcntl(fd, F_DUPFD_CLOEXEC, 0); });
+    if (previous.state != RegularFile::State::Read) {
+        close(fd);
+        return ioError("cannot read " + path, previous.error ? previous.error : EFBIG);
+    }
     const off_t size = static_cast<off_t>(contents.size());
     if (size > status.st_size && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP
         && errno != ENOSYS) {
@@ -96,7 +103,7 @@ WriteResult rewriteInPlace(const std::string& path, std::string_view contents, s
         const int error = errno;
         // The old bytes go back as far as they can; the write's own error is the one to report.
         [[maybe_unused]] const bool restored =
-            writeAll(fd, previous, 0) && ftruncate(fd, static_cast<off_t>(previous.size())) == 0;
+            writeAll(fd, previous.bytes, 0) && ftruncate(fd, static_cast<off_t>(previous.bytes.size())) == 0;
         fsync(fd);
         close(fd);
         return ioError("cannot write " + path, error);
@@ -115,7 +122,7 @@ WriteResult rewriteInPlace(const std::string& path, std::string_view contents, s
 // Writes a hidden temporary beside the file and renames it over the file, so
 // that a crash or a full disk leaves either the old file or the new one. The
 // temporary takes the old file's owner, group and permission bits.
-WriteResult replaceFile(const std::string& path, std::string_view contents, std::string_view previous) {
+WriteResult replaceFile(const std::string& path, std::string_view contents) {
     struct stat old {};
     const bool exists = stat(path.c_str(), &old) == 0;
     if (!exists && errno != ENOENT)
@@ -133,7 +140,7 @@ WriteResult replaceFile(const std::string& path, std::string_view contents, std:
         }
         mode = old.st_mode & 0777;
         if (old.st_nlink > 1)
-            return rewriteInPlace(path, contents, previous);
+            return rewriteInPlace(path, contents);
     }
 
     // A file whose owner this user cannot give the temporary is rewritten in place instead.
@@ -149,7 +156,7 @@ WriteResult replaceFile(const std::string& path, std::string_view contents, std:
     const std::string folder = folderPrefix(path);
     const std::string temporary = writeTemporary(path, contents, mode, keepOwner);
     if (inPlace)
-        return rewriteInPlace(path, contents, previous);
+        return rewriteInPlace(path, contents);
     if (temporary.empty())
         return ioError("cannot write a temporary file in " + (folder.empty() ? "." : folder), errno);
     if (rename(temporary.c_str(), path.c_str()) != 0) {
@@ -206,7 +213,6 @@ ProfileBatch::~ProfileBatch() { end(); }
 
 void ProfileBatch::end() {
     profile_.reset();
-    std::string().swap(original_);
     if (held_ >= 0)
         close(held_);
     held_ = -1;
@@ -262,7 +268,6 @@ WriteResult ProfileBatch::begin() {
             const auto heldFile = [&](const char*, int) { return fcntl(held_, F_DUPFD_CLOEXEC, 0); };
             RegularFile read = file ? readRegularFile(target_, kMaxProfileBytes, heldFile) : RegularFile{};
             if (read.state == RegularFile::State::Read) {
-                original_ = read.bytes;
                 profile_.emplace(std::move(read.bytes));
                 return WriteResult{};
             }
@@ -294,7 +299,7 @@ WriteResult ProfileBatch::put(std::string_view section, std::string_view key, st
 WriteResult ProfileBatch::commit() {
     if (!profile_)
         return failure(WriteStatus::IoError, "nothing was begun for " + path_);
-    const WriteResult result = unlessOutOfMemory([&] { return replaceFile(target_, profile_->bytes(), original_); },
+    const WriteResult result = unlessOutOfMemory([&] { return replaceFile(target_, profile_->bytes()); },
                                                  [&] { return outOfMemory(target_); });
     end();
     return result;
@@ -303,7 +308,7 @@ WriteResult ProfileBatch::commit() {
 WriteResult ProfileBatch::replace(std::string_view contents) {
     if (!profile_)
         return failure(WriteStatus::IoError, "nothing was begun for " + path_);
-    const WriteResult result = unlessOutOfMemory([&] { return replaceFile(target_, contents, original_); },
+    const WriteResult result = unlessOutOfMemory([&] { return replaceFile(target_, contents); },
                                                  [&] { return outOfMemory(target_); });
     end();
     return result;

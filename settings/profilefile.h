@@ -82,7 +82,6 @@ private:
     LockWait wait_;
     int held_ = -1; // the descriptor whose lock the batch holds
     std::optional<Profile> profile_;
-    std::string original_; // the bytes begin() read, for an in-place write to fall back on
 };
 
 // One write: a batch of one entry.

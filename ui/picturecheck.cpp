@@ -69,31 +69,40 @@ std::int64_t pngRowBytes(std::string_view header) {
 
 // Whether the compressed rows end within kMaxPngSlack of the rows' size. A
 // decoder inflates the whole stream, what is past its rows included, so a
-// picture of a few pixels can hold gigabytes of zeros after them.
+// picture of a few pixels can hold gigabytes of zeros after them. It reads
+// the data chunks in order, passing over empty ones, up to the stream's end
+// and no further, and a stream whose chunks run out before its end is
+// damaged to it. So only the stream's end or the budget decides here: a
+// chunk used up (zlib's Z_BUF_ERROR, which an empty chunk gives at once)
+// moves on to the next.
 enum class Inflated { Within, Beyond, Damaged };
 Inflated inflatesWithin(const std::vector<std::string_view>& data, std::int64_t rowBytes) {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
         return Inflated::Damaged;
-    const auto beyond = [&] { return static_cast<std::int64_t>(stream.total_out) > rowBytes + kMaxPngSlack; };
-    unsigned char scratch[65536];
-    int status = Z_OK;
-    for (const std::string_view part : data) {
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(part.data()));
-        stream.avail_in = static_cast<uInt>(part.size());
-        do {
-            stream.next_out = scratch;
-            stream.avail_out = sizeof scratch;
-            status = inflate(&stream, Z_NO_FLUSH);
-        } while (status == Z_OK && stream.avail_in > 0 && !beyond());
-        if (status != Z_OK || beyond())
-            break;
-    }
-    const Inflated result = beyond()                                                          ? Inflated::Beyond
-                          : status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR ? Inflated::Within
-                                                                                              : Inflated::Damaged;
+    const auto inflated = [&] {
+        unsigned char scratch[65536];
+        for (const std::string_view part : data) {
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(part.data()));
+            stream.avail_in = static_cast<uInt>(part.size());
+            for (;;) {
+                stream.next_out = scratch;
+                stream.avail_out = sizeof scratch;
+                const int status = inflate(&stream, Z_NO_FLUSH);
+                if (static_cast<std::int64_t>(stream.total_out) > rowBytes + kMaxPngSlack)
+                    return Inflated::Beyond;
+                if (status == Z_STREAM_END)
+                    return Inflated::Within;
+                if (status == Z_BUF_ERROR)
+                    break;
+                if (status != Z_OK)
+                    return Inflated::Damaged;
+            }
+        }
+        return Inflated::Damaged;
+    }();
     inflateEnd(&stream);
-    return result;
+    return inflated;
 }
 
 // The signature, IHDR, PLTE, tRNS and IDAT chunks, then IEND: every other

@@ -1,5 +1,6 @@
 #include "ui/platform.h"
 
+#include "settings/userfolders.h"
 #include "ui/services.h"
 #include "ui/widgets.h"
 
@@ -10,7 +11,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTranslator>
 
 
@@ -84,11 +84,20 @@ QString programFile() {
     return file.isEmpty() ? QCoreApplication::applicationFilePath() : file;
 }
 
+namespace {
+// `name` inside a folder of the user's (settings/userfolders.h), or "" when there is no such folder.
+QString userFolder(const std::string& folder, const QString& name) {
+    return folder.empty() ? QString() : joinPath(fromCorePath(folder), name);
+}
+} // namespace
+
 QString userGamesFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/" MOGU_KIT_NAME);
+    return userFolder(mogu::documentsFolder(mogu::UserEnvironment::current()), QStringLiteral(MOGU_KIT_NAME));
 }
 
-QString userDataFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+QString userDataFolder() {
+    return userFolder(mogu::dataHomeFolder(mogu::UserEnvironment::current()), QCoreApplication::applicationName());
+}
 
 QStringList toQtNameFilters(const QString& filterText) {
     QStringList parts = filterText.split(QLatin1Char('|'));

@@ -35,11 +35,13 @@ QString programFile();
 
 // The kit's folder in the user's documents ("~/Documents/mogukit"), where the
 // maker saves when its own folder cannot be written and which the launcher's
-// open dialog offers. It need not exist.
+// open dialog offers. It need not exist; "" when the user has no home folder
+// (settings/userfolders.h).
 QString userGamesFolder();
 
 // The user's own data folder for this program ("~/.local/share/pyokora"), where
-// the launcher keeps best scores. It need not exist.
+// the launcher keeps best scores. It need not exist; "" when the user has no
+// home folder, and then no best score is kept.
 QString userDataFolder();
 
 // "description|pattern|description|pattern|" -> Qt name filters

@@ -1,12 +1,14 @@
 // Damaged pictures never crash the load and never cost unbounded memory:
 // truncated and bit-flipped BMP, ICO, GIF, JPEG and PNG files, and headers that
 // claim a huge size, either load as a valid picture or give nothing; files
-// made to be costly to decode give their first picture or nothing. A name
+// made to be costly to decode give their first picture or nothing, and a
+// decoder is handed no more work than the check measured. A name
 // that is no regular file when it is opened gives nothing at once.
 #include "ui/picturecheck.h"
 #include "ui/picture.h"
 #include "support/files.h"
 #include "support/pictures.h"
+#include "support/pngwork.h"
 #include "support/process.h"
 
 #include <QImage>
@@ -176,12 +178,31 @@ private slots:
         row("PNG without its data", png.left(33), "mole.png", Verdict::Damaged);
         const QByteArray rows = QByteArray(16 * 17, '\0');
         row("PNG whose data inflates to its rows", greyPng(16, 16, rows), "mole.png", Verdict::Accepted, QSize(16, 16));
-        row("PNG whose data inflates 2 MB past its rows", greyPng(16, 16, rows + QByteArray(2 * 1024 * 1024, '\0')),
-            "mole.png", Verdict::TooCostly);
+        const QByteArray zeros(2 * 1024 * 1024, '\0');
+        row("PNG whose data inflates 2 MB past its rows", greyPng(16, 16, rows + zeros), "mole.png",
+            Verdict::TooCostly);
+        // A decoder passes over empty data chunks and reads one stream to its end.
+        const QByteArray past = zlibStream(rows + zeros);
+        row("PNG with an empty data chunk before 2 MB past its rows", greyPngOfChunks(16, 16, {{}, past}), "mole.png",
+            Verdict::TooCostly);
+        row("PNG with 2 MB past its rows between empty data chunks",
+            greyPngOfChunks(16, 16, {past.left(100), {}, {}, past.mid(100), {}}), "mole.png", Verdict::TooCostly);
+        row("PNG whose data stream has no end", greyPngOfChunks(16, 16, {zlibStream(rows).chopped(4)}), "mole.png",
+            Verdict::Damaged);
+        row("PNG whose data stream asks for a preset dictionary",
+            greyPngOfChunks(16, 16, {QByteArray::fromHex("78bb00000001") + zlibStream(rows).mid(2)}), "mole.png",
+            Verdict::Damaged);
+        row("PNG with a second stream of 2 MB after its rows",
+            greyPngOfChunks(16, 16, {zlibStream(rows), zlibStream(zeros)}), "mole.png", Verdict::Accepted,
+            QSize(16, 16));
+        row("PNG with 2 MB of data after its end", greyPng(16, 16, rows) + pngChunk("IDAT", zlibStream(zeros)),
+            "mole.png", Verdict::Accepted, QSize(16, 16), false, {}, greyPng(16, 16, rows).size());
 
         const QByteArray ico = encoded(sample(), "ico");
         row("icon holding a PNG with 100 zTXt chunks", icon(withPngChunks(png, texts), 24, 20), "mole.ico",
             Verdict::Accepted, small, true, {"zTXt", "Comment"});
+        row("icon holding a PNG with an empty data chunk before 2 MB past its rows",
+            icon(greyPngOfChunks(16, 16, {{}, past}), 16, 16), "mole.ico", Verdict::TooCostly);
         row("icon of three entries", icon(ico.mid(22), 24, 20, 3), "mole.ico", Verdict::Accepted, small, true, {},
             ico.size());
         QByteArray wide = ico.mid(22);
@@ -248,6 +269,11 @@ private slots:
         const QString texts = picture->image().textKeys().join(' ') + picture->image().text();
         for (const QByteArray& part : absent)
             QVERIFY2(!texts.contains(QString::fromLatin1(part)), qPrintable(texts));
+        // However its data is cut up, a PNG handed on inflates to its rows and the slack at most.
+        if (const std::string_view png = pngwork::pngIn(checked.bytes); !png.empty()) {
+            const std::int64_t bound = pngwork::inflateBound(checked.width, checked.height, mogu::kMaxPngSlack);
+            QCOMPARE_LE(pngwork::inflatedBytes(png, bound), bound);
+        }
     }
 
     // A FIFO put in the picture's place just before the open (where a check

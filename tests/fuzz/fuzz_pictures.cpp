@@ -1,7 +1,9 @@
 // Any bytes as a picture file, judged with no decoder: the check never fails
 // or loops, what it accepts stays within the picture limits and is no larger
-// than the file (but for a closing chunk or marker), and what it hands a
-// decoder is itself accepted, unchanged, with the same format and size.
+// than the file (but for a closing chunk or marker), what it hands a
+// decoder is itself accepted, unchanged, with the same format and size, and
+// a PNG handed on inflates to no more than its rows and the slack.
+#include "support/pngwork.h"
 #include "ui/picturecheck.h"
 
 #include <cstdint>
@@ -43,5 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("the bytes handed on are judged otherwise", again);
     if (again.bytes != picture.bytes)
         fail("the bytes handed on change when checked again", again);
+
+    const std::int64_t bound = pngwork::inflateBound(picture.width, picture.height, mogu::kMaxPngSlack);
+    if (const std::string_view png = pngwork::pngIn(picture.bytes); pngwork::inflatedBytes(png, bound) > bound)
+        fail("a PNG handed on inflates past its rows and the slack", picture);
     return 0;
 }

@@ -2,7 +2,8 @@
 // within its cut and gives the same answer from one read of the bytes as from
 // the parsed file asked again; names compare as their folded texts do; a
 // write either stores a value that reads back, leaving every other entry as
-// it was, or refuses and leaves the bytes alone.
+// it was, or refuses and leaves the bytes alone; and a batch of writes gives
+// exactly the bytes its writes give one by one.
 #include "settings/codepage.h"
 #include "settings/profile.h"
 
@@ -149,6 +150,34 @@ void checkWrite(std::string_view old, std::string_view section, std::string_view
     require(bool(again.result) && again.bytes == edit.bytes, "writing the same value again changed the bytes");
 }
 
+// Several writes into one Profile, as a batch makes them, are decided and
+// land exactly as the same writes do one by one, each into the bytes the one
+// before it gave; a read between them sees the writes so far.
+void checkBatch(std::string_view input, Choices& choices) {
+    mogu::Profile batch{std::string(input)};
+    std::string oneByOne(input);
+    for (std::size_t n = choices.below(12) + 1; n > 0; --n) {
+        const std::string_view section = kSections[choices.below(std::size(kSections))];
+        const std::string_view key = kKeys[choices.below(std::size(kKeys))];
+        const std::string_view value = choices.below(4) == 0
+                                           ? input.substr(choices.below(input.size() + 1), choices.below(40))
+                                           : kValues[choices.below(std::size(kValues))];
+        const mogu::WriteResult result = batch.put(section, key, value);
+        mogu::ProfileEdit edit = mogu::editProfileBytes(oneByOne, section, key, value);
+        require(result.status == edit.result.status && result.message == edit.result.message
+                    && result.badCharacter == edit.result.badCharacter,
+                "a write in a batch is decided otherwise", edit.result.message);
+        oneByOne = std::move(edit.bytes);
+        if (choices.below(4) == 0) {
+            const Watched& watched = kWatched[choices.below(std::size(kWatched))];
+            require(batch.read(watched.section, watched.key, kMissing)
+                        == readEntry(oneByOne, watched.section, watched.key),
+                    "a read in a batch sees otherwise", watched.key);
+        }
+    }
+    require(batch.bytes() == oneByOne, "a batch gives other bytes than its writes one by one");
+}
+
 // Names are compared a character at a time, never converted: the answer must
 // be the one the converted, folded names give. The other name is a slice of
 // the input, or the first one with its case changed by a conversion.
@@ -180,6 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t from = choices.below(size + 1);
     const std::string_view slice = input.substr(from, choices.below(200));
     checkWrite(input, kSections[choices.below(std::size(kSections))], kKeys[choices.below(std::size(kKeys))], slice);
+    checkBatch(input, choices);
     checkNames(input, choices);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Writes the picture fuzzer's seeds into the folder named: one small file of
 // each format and of each shape the check takes apart (texts in a PNG, a PNG
-// in an icon, data past a PNG's rows, extra scans, frames, extensions and long
+// in an icon, data past a PNG's rows, empty data chunks, streams after the
+// rows' one, data after the end, extra scans, frames, extensions and long
 // codes in a GIF).
 // Usage: picture_seeds FOLDER
 #include "support/files.h"
@@ -38,6 +39,12 @@ int main(int argc, char* argv[]) {
         {"frames.gif", gif(4, 3, 3)},
         {"long-codes.gif", lzwBomb(4, 3, 4)},
         {"past-its-rows.png", greyPng(4, 4, QByteArray(4 * 5 + 100, '\0'))},
+        // Past its rows by more than the check allows, behind an empty data chunk.
+        {"empty-data.png", greyPngOfChunks(4, 4, {{}, zlibStream(QByteArray(4 * 5 + 2 * 1024 * 1024, '\0')), {}})},
+        {"empty-data-in-icon.ico", icon(greyPngOfChunks(4, 4, {{}, zlibStream(QByteArray(4 * 5, '\0'))}), 4, 4)},
+        {"two-streams.png",
+         greyPngOfChunks(4, 4, {zlibStream(QByteArray(4 * 5, '\0')), zlibStream(QByteArray(100, '\0'))})},
+        {"after-the-end.png", greyPng(4, 4, QByteArray(4 * 5, '\0')) + pngChunk("IDAT", zlibStream("more"))},
         {"extensions.gif", withGifBlocks(gif(4, 3), gifExtension('\xfe', "mole") + QByteArray::fromHex("21f9040100000000"))},
     };
     for (const auto& [name, bytes] : seeds) {

@@ -1,7 +1,9 @@
 // The kept best scores: the best of each game across rounds and restarts, the
-// file's format and bounds, a damaged store set aside and rebuilt, two
-// writers that lose neither round, and the cases where nothing can be kept.
+// file's format and bounds, damaged lines dropped and a store of which
+// nothing can be read set aside, two writers that lose neither round, where
+// the store goes, and the cases where nothing can be kept.
 #include "launcher/scorestore.h"
+#include "settings/userfolders.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/skip.h"
@@ -129,7 +131,7 @@ private slots:
         QVERIFY(mogu::BestScoreStore(str(folder_)).record(name(played - 1), "5"));
 
         const std::optional<mogu::BestScoreTable> stored =
-            mogu::BestScoreTable::parse(readBytes(folder_ + "/best-scores.txt").toStdString());
+            mogu::BestScoreTable::read(readBytes(folder_ + "/best-scores.txt").toStdString());
         QVERIFY(stored);
         QVERIFY(readBytes(folder_ + "/best-scores.txt").size() <= qsizetype(mogu::kMaxBestStoreBytes));
         const std::vector<mogu::BestScore>& games = stored->games();
@@ -139,52 +141,85 @@ private slots:
         QVERIFY(std::none_of(games.begin(), games.end(), [&](const auto& entry) { return entry.game == name(1); }));
     }
 
-    // The reader takes exactly what the writer writes: any cut of a store is
-    // refused, and a changed byte is refused or reads back as itself.
-    void parseTakesOnlyWhatItWrites() {
+    // The reader takes back what the writer writes, and of a cut or a changed
+    // byte it keeps every line the damage did not touch: a cut store reads
+    // as its whole lines, a changed one as the untouched lines and at most
+    // one more. Nothing is read only where nothing could be.
+    void readKeepsWhatDamageLeaves() {
         mogu::BestScoreTable table;
         table.record("/g/a.mogu", "15");
         table.record("/g/%\n\x7F\xFF b", "-2.5");
         table.record("/g/c", "1e+20");
         const std::string whole = table.bytes();
-        QVERIFY(mogu::BestScoreTable::parse(whole));
-        for (std::size_t size = 0; size < whole.size(); ++size)
-            QVERIFY2(!mogu::BestScoreTable::parse(whole.substr(0, size)), qPrintable(QString::number(size)));
+        const std::optional<mogu::BestScoreTable> intact = mogu::BestScoreTable::read(whole);
+        QVERIFY(intact);
+        QCOMPARE(intact->bytes(), whole);
+        const std::vector<mogu::BestScore>& games = table.games();
+        // Where each line ends (at its "\n"): the header's, then the games'.
+        std::vector<std::size_t> ends;
+        for (std::size_t at = whole.find('\n'); at != std::string::npos; at = whole.find('\n', at + 1))
+            ends.push_back(at);
+        const auto lineOf = [&](std::size_t at) {
+            return std::size_t(std::lower_bound(ends.begin(), ends.end(), at) - ends.begin());
+        };
+        const auto holds = [](const mogu::BestScoreTable& read, const mogu::BestScore& game) {
+            return std::any_of(read.games().begin(), read.games().end(), [&](const mogu::BestScore& entry) {
+                return entry.game == game.game && entry.score == game.score;
+            });
+        };
+
+        for (std::size_t size = 0; size < whole.size(); ++size) {
+            const std::optional<mogu::BestScoreTable> read = mogu::BestScoreTable::read(whole.substr(0, size));
+            const std::size_t wholeLines =
+                std::size_t(std::count_if(ends.begin() + 1, ends.end(), [&](std::size_t end) { return end < size; }));
+            const bool headerOnly = size == ends[0] + 1;
+            QCOMPARE(bool(read), size > ends[0] && (headerOnly || wholeLines > 0));
+            if (read) {
+                QCOMPARE(read->games().size(), wholeLines);
+                for (std::size_t i = 0; i < wholeLines; ++i)
+                    QVERIFY(holds(*read, games[i]));
+            }
+        }
         std::mt19937 random(1);
         for (int n = 0; n < 20000; ++n) {
             std::string changed = whole;
-            changed[random() % changed.size()] = char(random());
-            if (const std::optional<mogu::BestScoreTable> read = mogu::BestScoreTable::parse(changed))
-                QCOMPARE(read->bytes(), changed);
+            const std::size_t at = random() % changed.size();
+            changed[at] = char(random());
+            const std::optional<mogu::BestScoreTable> read = mogu::BestScoreTable::read(changed);
+            if (!read)
+                continue;
+            // The changed byte's line, and the next one when it was a line end.
+            const std::size_t first = lineOf(at), last = ends[first] == at ? first + 1 : first;
+            std::size_t untouched = 0;
+            for (std::size_t i = 0; i < games.size(); ++i) {
+                if (i + 1 >= first && i + 1 <= last)
+                    continue;
+                ++untouched;
+                QVERIFY2(holds(*read, games[i]), qPrintable(QStringLiteral("byte %1 changed").arg(at)));
+            }
+            QVERIFY(read->games().size() <= untouched + 1);
         }
     }
 
-    // A store that is not what this program writes is renamed beside itself,
-    // bytes and all, and a new one holds the round; the round counts as the
-    // game's first.
+    // A store of which nothing can be read is renamed beside itself, bytes
+    // and all, and a new one holds the round; the round counts as the game's
+    // first.
     void damagedStoreSetAside_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("contents");
-        const QByteArray good = "mogu-best-scores 1 2\n10 /g/a.mogu\n20 /g/b.mogu\n";
         QTest::newRow("garbage") << "file" << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
         QTest::newRow("empty") << "file" << QByteArray();
-        QTest::newRow("cut in a line") << "file" << good.chopped(3);
-        QTest::newRow("cut at a line end") << "file" << good.left(good.indexOf('\n', 22) + 1);
-        QTest::newRow("a line past the count") << "file" << good + "5 /g/c.mogu\n";
-        QTest::newRow("another version") << "file" << QByteArray("mogu-best-scores 2 0\n");
-        QTest::newRow("count with a zero before it") << "file" << QByteArray("mogu-best-scores 1 01\n5 /g\n");
+        QTest::newRow("header cut off") << "file" << QByteArray("mogu-best-scores 1 1");
+        QTest::newRow("another version") << "file" << QByteArray("mogu-best-scores 2 1\n5 /g/a\n");
+        QTest::newRow("no header") << "file" << QByteArray("5 /g/a\n");
+        QTest::newRow("its one line cut off") << "file" << QByteArray("mogu-best-scores 1 1\n5 /g/a");
         QTest::newRow("line without a score") << "file" << QByteArray("mogu-best-scores 1 1\n/g/a.mogu\n");
         QTest::newRow("score no number") << "file" << QByteArray("mogu-best-scores 1 1\nabc /g/a.mogu\n");
         QTest::newRow("empty game") << "file" << QByteArray("mogu-best-scores 1 1\n5 \n");
         QTest::newRow("cut escape") << "file" << QByteArray("mogu-best-scores 1 1\n5 /g/%4\n");
         QTest::newRow("needless escape") << "file" << QByteArray("mogu-best-scores 1 1\n5 /g/%41\n");
         QTest::newRow("raw tab") << "file" << QByteArray("mogu-best-scores 1 1\n5 /g/\t\n");
-        QTest::newRow("CRLF") << "file" << QByteArray("mogu-best-scores 1 1\r\n5 /g/a\r\n");
-        QTest::newRow("the same game twice") << "file" << QByteArray("mogu-best-scores 1 2\n5 /g/a\n6 /g/a\n");
-        QByteArray tooMany = "mogu-best-scores 1 " + QByteArray::number(qsizetype(mogu::kMaxBestGames) + 1) + "\n";
-        for (std::size_t n = 0; n <= mogu::kMaxBestGames; ++n)
-            tooMany += "5 " + bytes(game(int(n))) + "\n";
-        QTest::newRow("too many games") << "file" << tooMany;
+        QTest::newRow("CRLF, every line") << "file" << QByteArray("mogu-best-scores 1 2\r\n5 /g/a\r\n6 /g/b\r\n");
         QByteArray oversized = "mogu-best-scores 1 1\n5 /";
         oversized += QByteArray(qsizetype(mogu::kMaxBestStoreBytes), 'g') + "\n";
         QTest::newRow("oversized") << "file" << oversized;
@@ -218,6 +253,61 @@ private slots:
         else
             QVERIFY(QFileInfo(aside).exists() && !QFileInfo(aside).isFile());
         QCOMPARE(entries(folder_), (QStringList{"best-scores.lock", "best-scores.txt", "best-scores.txt.damaged-1"}));
+    }
+
+    // A store with lines damaged by hand, cut off or past its count keeps
+    // every line that can be read, as rounds of its games in turn, and drops
+    // the others; nothing is set aside, and the round is measured against
+    // the kept best.
+    void damagedLinesDropped_data() {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QByteArray>("round"); // SCORE GAME
+        QTest::addColumn<QByteArray>("best");  // the outcome, "!" after a new best
+        QTest::addColumn<QByteArray>("after");
+        const auto row = [](const char* name, const QByteArray& contents, const char* round, const char* best,
+                            const QByteArray& after) {
+            QTest::newRow(name) << contents << QByteArray(round) << QByteArray(best) << after;
+        };
+        const QByteArray header = "mogu-best-scores 1 3\n";
+        const QByteArray good = header + "10 /g/a.mogu\n20 /g/b.mogu\n30 /g/c.mogu\n";
+        row("a line damaged by hand", header + "10 /g/a.mogu\n2O /g/b.mogu\n30 /g/c.mogu\n", "5 /g/a.mogu", "10",
+            "mogu-best-scores 1 2\n30 /g/c.mogu\n10 /g/a.mogu\n");
+        row("cut in a line", good.chopped(3), "5 /g/b.mogu", "20",
+            "mogu-best-scores 1 2\n10 /g/a.mogu\n20 /g/b.mogu\n");
+        row("cut at a line end", good.left(good.indexOf('\n', 22) + 1), "5 /g/c.mogu", "5",
+            "mogu-best-scores 1 2\n10 /g/a.mogu\n5 /g/c.mogu\n");
+        row("a line past the count", good + "40 /g/d.mogu\n", "50 /g/d.mogu", "50!",
+            "mogu-best-scores 1 4\n10 /g/a.mogu\n20 /g/b.mogu\n30 /g/c.mogu\n50 /g/d.mogu\n");
+        row("a count not as written", "mogu-best-scores 1 01\n5 /g/a\n", "1 /g/b", "1",
+            "mogu-best-scores 1 2\n5 /g/a\n1 /g/b\n");
+        row("blank lines and CRLF ones", header + "\n10 /g/a\n5 /g/b\r\n\n", "5 /g/a", "10",
+            "mogu-best-scores 1 1\n10 /g/a\n");
+        row("the same game twice: the higher best", "mogu-best-scores 1 2\n5 /g/a\n9 /g/b\n7 /g/a\n", "6 /g/b", "9",
+            "mogu-best-scores 1 2\n7 /g/a\n9 /g/b\n");
+        QByteArray tooMany = "mogu-best-scores 1 " + QByteArray::number(qsizetype(mogu::kMaxBestGames) + 1) + "\n";
+        for (std::size_t n = 0; n <= mogu::kMaxBestGames; ++n)
+            tooMany += "5 " + bytes(game(int(n))) + "\n";
+        QByteArray keptOfThem = "mogu-best-scores 1 " + QByteArray::number(qsizetype(mogu::kMaxBestGames)) + "\n";
+        for (std::size_t n = 2; n <= mogu::kMaxBestGames; ++n)
+            keptOfThem += "5 " + bytes(game(int(n))) + "\n";
+        row("too many games: the oldest dropped", tooMany, "1 /g/new", "1", keptOfThem + "1 /g/new\n");
+    }
+    void damagedLinesDropped() {
+        QFETCH(QByteArray, contents);
+        QFETCH(QByteArray, round);
+        QFETCH(QByteArray, best);
+        QFETCH(QByteArray, after);
+        const QString store = folder_ + "/best-scores.txt";
+        QVERIFY(QDir().mkpath(folder_));
+        QVERIFY(writeBytes(store, contents));
+        const qsizetype space = round.indexOf(' ');
+        const std::optional<mogu::BestScoreOutcome> kept = mogu::BestScoreStore(str(folder_))
+                                                               .record(round.mid(space + 1).toStdString(),
+                                                                       round.left(space).toStdString());
+        QVERIFY(kept);
+        QCOMPARE(bytes(kept->best) + (kept->newBest ? "!" : ""), best);
+        QCOMPARE(readBytes(store), after);
+        QCOMPARE(entries(folder_), (QStringList{"best-scores.lock", "best-scores.txt"}));
     }
 
     // Every damaged store is kept under a name of its own; with every name
@@ -300,6 +390,82 @@ private slots:
         QVERIFY(!store.record(game.toStdString(), score.toStdString()));
         QCOMPARE(entries(dir_->path()), QStringList{"file"});
         QCOMPARE(readBytes(dir_->filePath("file")), QByteArray("not a folder"));
+    }
+
+    // Where the store and the user's games go: a relative HOME or XDG value
+    // counts for nothing (the working folder follows each game), a home that
+    // HOME does not give comes from the password database, and without a home
+    // there is no folder, so nothing is kept. "@" is the test's folder, which
+    // is also the working folder; "-" is a variable not set.
+    void userFolders_data() {
+        QTest::addColumn<QByteArray>("home");
+        QTest::addColumn<QByteArray>("dataHome");
+        QTest::addColumn<QByteArray>("configHome");
+        QTest::addColumn<QByteArray>("passwordHome");
+        QTest::addColumn<QByteArray>("userDirs"); // PATH:CONTENTS of a user-dirs.dirs, or ""
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QByteArray>("documents");
+        const auto row = [](const char* name, const char* home, const char* dataHome, const char* configHome,
+                            const char* passwordHome, const QByteArray& userDirs, const char* data,
+                            const char* documents) {
+            QTest::newRow(name) << QByteArray(home) << QByteArray(dataHome) << QByteArray(configHome)
+                                << QByteArray(passwordHome) << userDirs << QByteArray(data) << QByteArray(documents);
+        };
+        row("HOME", "@/h", "-", "-", "@/p", "", "@/h/.local/share", "@/h/Documents");
+        row("HOME with a slash at its end", "@/h/", "-", "-", "@/p", "", "@/h/.local/share", "@/h/Documents");
+        row("XDG_DATA_HOME", "@/h", "@/x/", "-", "@/p", "", "@/x", "@/h/Documents");
+        row("relative XDG_DATA_HOME", "@/h", "x", "-", "@/p", "", "@/h/.local/share", "@/h/Documents");
+        row("empty XDG_DATA_HOME", "@/h", "", "-", "@/p", "", "@/h/.local/share", "@/h/Documents");
+        row("HOME not set: the password database's", "-", "-", "-", "@/p", "", "@/p/.local/share", "@/p/Documents");
+        row("empty HOME", "", "-", "-", "@/p", "", "@/p/.local/share", "@/p/Documents");
+        row("relative HOME", "h", "-", "-", "@/p", "", "@/p/.local/share", "@/p/Documents");
+        row("no home anywhere", "-", "-", "-", "", "", "", "");
+        row("a relative home in the password database", "-", "-", "-", "p", "", "", "");
+        row("no home, but XDG_DATA_HOME", "-", "@/x", "-", "", "", "@/x", "");
+        row("documents under HOME", "@/h", "-", "-", "@/p",
+            "@/h/.config/user-dirs.dirs:# made by hand\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+            "XDG_DOCUMENTS_DIR=\"$HOME/\xe3\x83\x89\xe3\x82\xad\xe3\x83\xa5\xe3\x83\xa1\xe3\x83\xb3\xe3\x83\x88\"\n",
+            "@/h/.local/share", "@/h/\xe3\x83\x89\xe3\x82\xad\xe3\x83\xa5\xe3\x83\xa1\xe3\x83\xb3\xe3\x83\x88");
+        row("documents in an absolute folder, escaped", "@/h", "-", "@/c", "@/p",
+            "@/c/user-dirs.dirs:XDG_DOCUMENTS_DIR=\"@/say \\\"hi\\\"/\"\n", "@/h/.local/share", "@/say \"hi\"");
+        row("documents the password database's home holds", "-", "-", "-", "@/p",
+            "@/p/.config/user-dirs.dirs:XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", "@/p/.local/share", "@/p/Docs");
+        row("relative documents", "@/h", "-", "-", "@/p", "@/h/.config/user-dirs.dirs:XDG_DOCUMENTS_DIR=\"Docs\"\n",
+            "@/h/.local/share", "@/h/Documents");
+        row("relative XDG_CONFIG_HOME", "@/h", "-", "c", "@/p",
+            "@/c/user-dirs.dirs:XDG_DOCUMENTS_DIR=\"@/elsewhere\"\n", "@/h/.local/share", "@/h/Documents");
+        row("no home, documents under $HOME", "-", "-", "@/c", "",
+            "@/c/user-dirs.dirs:XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", "", "");
+    }
+    void userFolders() {
+        QFETCH(QByteArray, home);
+        QFETCH(QByteArray, dataHome);
+        QFETCH(QByteArray, configHome);
+        QFETCH(QByteArray, passwordHome);
+        QFETCH(QByteArray, userDirs);
+        QFETCH(QByteArray, data);
+        QFETCH(QByteArray, documents);
+        const QByteArray root = QFile::encodeName(dir_->path());
+        const auto path = [&](QByteArray text) { return text.replace('@', root).toStdString(); };
+        const auto variable = [&](const QByteArray& value) {
+            return value == "-" ? std::nullopt : std::optional<std::string>(path(value));
+        };
+        if (!userDirs.isEmpty()) {
+            const qsizetype colon = userDirs.indexOf(':');
+            const QString file = QFile::decodeName(QByteArray::fromStdString(path(userDirs.left(colon))));
+            QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+            QVERIFY(writeBytes(file, QByteArray::fromStdString(path(userDirs.mid(colon + 1)))));
+        }
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir_->path()));
+        const mogu::UserEnvironment environment{.home = variable(home), .dataHome = variable(dataHome),
+                                                .configHome = variable(configHome),
+                                                .passwordHome = path(passwordHome)};
+        const std::string dataFolder = mogu::dataHomeFolder(environment);
+        const std::string documentsFolder = mogu::documentsFolder(environment);
+        QVERIFY(QDir::setCurrent(before));
+        QCOMPARE(dataFolder, path(data));
+        QCOMPARE(documentsFolder, path(documents));
     }
 
     // Two launchers ending rounds at once: one finds the lock taken by the

@@ -347,6 +347,58 @@ private slots:
         QCOMPARE(qstr(mogu::readProfileBytes(edit.bytes, str(section), str(key), "?")), stored);
     }
 
+    // The puts of one batch land as the same puts one by one do, each into
+    // the bytes the one before it gave: decided alike, giving these bytes.
+    void batchLandsAsOneByOne_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QStringList>("puts"); // section|key|value, "!" before one that is refused
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("one key twice: its line, the last value")
+            << QByteArray("[data]\r\nk  \r\nj=1\r\n") << QStringList{"data|k|1", "data|K|2"}
+            << QByteArray("[data]\r\nk=2\r\nj=1\r\n");
+        QTest::newRow("a new key twice: its first spelling")
+            << QByteArray("[data]\r\n") << QStringList{"data|Key|1", "data|KEY|2"} << QByteArray("[data]\r\nKey=2\r\n");
+        QTest::newRow("new keys in their order, new comments the latest first")
+            << QByteArray("[data]\na=1\n;note\n\n") << QStringList{"data|;x|1", "data|b|2", "data|;y|3", "data|c|4"}
+            << QByteArray("[data]\na=1\nb=2\nc=4\n;y=3\n;x=1\n;note\n\n");
+        QTest::newRow("a new section, then entries of it and of the section before it")
+            << QByteArray("[data]\r\na=1") << QStringList{"other|k|1", "data|b|2", "OTHER|j|3", " data |a|4"}
+            << QByteArray("[data]\r\na=4\r\nb=2\r\n[other]\r\nk=1\r\nj=3\r\n");
+        QTest::newRow("the section \"\" and a new one in a file without headers")
+            << QByteArray("a=1") << QStringList{"|b|2", "data|k|v", "|c|3"}
+            << QByteArray("a=1\r\nb=2\r\nc=3\r\n[data]\r\nk=v\r\n");
+        // The line end of new lines is the file's first, a CR here: before an
+        // empty line it makes one line end with that line's feed.
+        QTest::newRow("CR line ends before empty LF lines")
+            << QByteArray("[data]\rk=1\r\n\n\n\n[other]\rz=0\r") << QStringList{"data|a|1", "data|b|2"}
+            << QByteArray("[data]\rk=1\r\na=1\r\nb=2\r\n\n[other]\rz=0\r");
+        QTest::newRow("a refused put changes nothing for the next")
+            << QByteArray("[data]\r\nk=old\r\n") << QStringList{"data|k|1", "!data|k|a\nb", "!data|[j|2", "data|j|2"}
+            << QByteArray("[data]\r\nk=1\r\nj=2\r\n");
+        // "表" is 95 5C in code page 932, no UTF-8; "痼ｱ" is e1 80 b1, a UTF-8 character.
+        QTest::newRow("the encoding decided by the puts before")
+            << QByteArray("[data]\r\nk=1\r\n")
+            << QStringList{"!data|k|痼ｱ", "data|a|表", "data|k|痼ｱ", "!data|a|1", "data|b|2"}
+            << QByteArray("[data]\r\nk=\xe1\x80\xb1\r\na=\x95\x5c\r\nb=2\r\n");
+    }
+    void batchLandsAsOneByOne() {
+        QFETCH(QByteArray, before);
+        QFETCH(QStringList, puts);
+        mogu::Profile batch(before.toStdString());
+        std::string oneByOne = before.toStdString();
+        for (QString put : puts) {
+            const bool refused = put.startsWith('!');
+            const QStringList parts = put.remove(0, refused ? 1 : 0).split('|');
+            const mogu::WriteResult result = batch.put(str(parts[0]), str(parts[1]), str(parts[2]));
+            QCOMPARE(bool(result), !refused);
+            mogu::ProfileEdit edit = mogu::editProfileBytes(oneByOne, str(parts[0]), str(parts[1]), str(parts[2]));
+            QCOMPARE(result.status, edit.result.status);
+            oneByOne = std::move(edit.bytes);
+        }
+        QCOMPARE(QByteArray::fromStdString(batch.bytes()), QByteArray::fromStdString(oneByOne));
+        QTEST(QByteArray::fromStdString(oneByOne), "after");
+    }
+
     void writeKeepsEveryOtherByte() {
         const QByteArray before = readBytes(kFixtures + "hand-edited.mogu");
         mogu::Profile profile(before.toStdString());

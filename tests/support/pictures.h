@@ -169,23 +169,33 @@ inline QByteArray pngChunk(const QByteArray& type, const QByteArray& data) {
     return chunk;
 }
 
+// `bytes` as one zlib stream, without Qt's length prefix.
+inline QByteArray zlibStream(const QByteArray& bytes) { return qCompress(bytes, 9).mid(4); }
+
 // A zTXt chunk of `key` whose text inflates to `size` bytes.
 inline QByteArray compressedText(qsizetype size, const QByteArray& key = "Comment") {
-    const QByteArray stream = qCompress(QByteArray(size, 'a'), 9).mid(4); // without Qt's length prefix
-    return pngChunk("zTXt", key + QByteArray("\0\0", 2) + stream);
+    return pngChunk("zTXt", key + QByteArray("\0\0", 2) + zlibStream(QByteArray(size, 'a')));
 }
 
-// A grey PNG of `width` by `height` whose one data chunk holds `rows`
-// compressed: the rows, each after its filter byte, and whatever follows them.
-inline QByteArray greyPng(int width, int height, const QByteArray& rows) {
+// A grey PNG of `width` by `height` whose data chunks hold `data`, each
+// part as it stands (a zlib stream, a piece of one, or nothing).
+inline QByteArray greyPngOfChunks(int width, int height, const QByteArrayList& data) {
     QByteArray header(13, '\0');
     for (int i = 0; i < 4; ++i) {
         header[i] = char(quint32(width) >> (24 - 8 * i));
         header[4 + i] = char(quint32(height) >> (24 - 8 * i));
     }
     header[8] = 8; // bits, then colour type 0 (grey), compression, filter and interlace 0
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", qCompress(rows, 9).mid(4))
-         + pngChunk("IEND", {});
+    QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header);
+    for (const QByteArray& part : data)
+        png += pngChunk("IDAT", part);
+    return png + pngChunk("IEND", {});
+}
+
+// The same with one data chunk holding `rows` compressed: the rows, each
+// after its filter byte, and whatever follows them.
+inline QByteArray greyPng(int width, int height, const QByteArray& rows) {
+    return greyPngOfChunks(width, height, {zlibStream(rows)});
 }
 
 // `png` with `chunks` put in straight after its header chunk.
