@@ -408,10 +408,9 @@ std::string_view lineEndOf(std::string_view text) {
     return at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
 }
 
-WriteResult refusal(WriteStatus status, std::string message, std::string badCharacter) {
+WriteResult refusal(WriteStatus status, std::string badCharacter) {
     WriteResult result;
     result.status = status;
-    result.message = std::move(message);
     result.badCharacter = std::move(badCharacter);
     return result;
 }
@@ -420,9 +419,9 @@ WriteResult refusal(WriteStatus status, std::string message, std::string badChar
 // and a key starting with "[" can read as a header.
 std::optional<WriteResult> checkKey(std::string_view key) {
     if (key.find('=') != kNowhere)
-        return refusal(WriteStatus::Unencodable, "a key cannot hold \"=\"", "=");
+        return refusal(WriteStatus::Unencodable, "=");
     if (key.starts_with('['))
-        return refusal(WriteStatus::Unencodable, "a key cannot start with \"[\"", "[");
+        return refusal(WriteStatus::Unencodable, "[");
     return std::nullopt;
 }
 
@@ -610,15 +609,8 @@ WriteResult Profile::put(std::string_view section, std::string_view key, std::st
     key = dropLeadingBlanks(key);
     value = dropLeadingBlanks(value);
     for (const std::string_view text : {section, key, value}) {
-        std::string bad = unstorableCharacter(text, encoding_);
-        if (bad.empty())
-            continue;
-        const bool lineBreak = bad == "\r" || bad == "\n" || bad == std::string_view("\0", 1);
-        return refusal(WriteStatus::Unencodable,
-                       lineBreak                      ? "a profile entry cannot hold a line break or NUL"
-                       : encoding_ == Encoding::Cp932 ? "\"" + bad + "\" cannot be stored in code page 932"
-                                                      : "the text is not well-formed UTF-8",
-                       std::move(bad));
+        if (std::string bad = unstorableCharacter(text, encoding_); !bad.empty())
+            return refusal(WriteStatus::Unencodable, std::move(bad));
     }
     if (auto refused = checkKey(key))
         return *refused;
@@ -707,10 +699,7 @@ WriteResult Profile::put(std::string_view section, std::string_view key, std::st
         const std::int64_t longCharacters =
             runs_->longCharacters + edits_.change.longCharacters - gone.longCharacters + come.longCharacters;
         if ((illFormed == 0 && longCharacters > 0) != (encoding_ == Encoding::Utf8))
-            return refusal(WriteStatus::ChangesEncoding,
-                           encoding_ == Encoding::Utf8 ? "the file would then read as code page 932"
-                                                       : "the file would then read as UTF-8",
-                           firstNonAscii({value, key, section}));
+            return refusal(WriteStatus::ChangesEncoding, firstNonAscii({value, key, section}));
     }
     edits_.change.illFormed += come.illFormed - gone.illFormed;
     edits_.change.longCharacters += come.longCharacters - gone.longCharacters;

@@ -43,9 +43,9 @@ enum class WriteStatus {
     IoError, // the file or its folder could not be read, written or replaced
 };
 
+// How a write ended: the status, and what the programs' messages name besides it.
 struct WriteResult {
     WriteStatus status = WriteStatus::Ok;
-    std::string message;      // what went wrong, in plain words (empty on success)
     std::string badCharacter; // for Unencodable and ChangesEncoding: the first character at fault
     int systemError = 0;      // for IoError: the errno behind it, when there is one
     std::uint64_t fileSize = 0; // for TooLarge: the size of the file

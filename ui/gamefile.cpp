@@ -27,7 +27,7 @@ namespace {
 bool nameable(const std::string& path) { return path.find('\0') == std::string::npos; }
 
 // The refusal of a write to such a path.
-mogu::WriteResult unnameable() { return {mogu::WriteStatus::IoError, "a NUL in the file's name", {}, EINVAL}; }
+mogu::WriteResult unnameable() { return {mogu::WriteStatus::IoError, {}, EINVAL}; }
 
 // 「😀」(U+1F600): the character and its code; only the code, 「U+202E」, for
 // a control or format character, which would not show or would turn the rest
@@ -208,9 +208,7 @@ SaveResult GameFileBatch::begin(bool makeFolder) {
         std::error_code error;
         std::filesystem::create_directories(toCorePath(folder), error);
         if (error) {
-            const mogu::WriteResult failed{mogu::WriteStatus::IoError, "cannot create the folder " + toCore(folder), {},
-                                           error.value()};
-            return saveResult(path_, failed, nullptr);
+            return saveResult(path_, {mogu::WriteStatus::IoError, {}, error.value()}, nullptr);
         }
     }
     return saveResult(path_, batch_.begin(), nullptr);

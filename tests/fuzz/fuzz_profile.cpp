@@ -127,10 +127,11 @@ void checkWrite(std::string_view old, std::string_view section, std::string_view
 
     const mogu::ProfileEdit edit = mogu::editProfileBytes(old, section, key, value);
     if (edit.result.status == mogu::WriteStatus::IoError || edit.result.status == mogu::WriteStatus::TooLarge)
-        fail("a disk failure without a disk", edit.result.message);
+        fail("a disk failure without a disk");
     if (!edit.result) {
-        require(edit.bytes == old, "a refused write changed the bytes", edit.result.message);
-        require(!edit.result.message.empty(), "a refusal without a message");
+        require(edit.bytes == old, "a refused write changed the bytes");
+        require(edit.result.status == mogu::WriteStatus::ChangesEncoding || !edit.result.badCharacter.empty(),
+                "a text refused without the character at fault");
         return;
     }
 
@@ -164,9 +165,8 @@ void checkBatch(std::string_view input, Choices& choices) {
                                            : kValues[choices.below(std::size(kValues))];
         const mogu::WriteResult result = batch.put(section, key, value);
         mogu::ProfileEdit edit = mogu::editProfileBytes(oneByOne, section, key, value);
-        require(result.status == edit.result.status && result.message == edit.result.message
-                    && result.badCharacter == edit.result.badCharacter,
-                "a write in a batch is decided otherwise", edit.result.message);
+        require(result.status == edit.result.status && result.badCharacter == edit.result.badCharacter,
+                "a write in a batch is decided otherwise", edit.result.badCharacter);
         oneByOne = std::move(edit.bytes);
         if (choices.below(4) == 0) {
             const Watched& watched = kWatched[choices.below(std::size(kWatched))];

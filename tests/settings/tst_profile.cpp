@@ -340,7 +340,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, value);
         const mogu::ProfileEdit edit = mogu::editProfileBytes(before.toStdString(), str(section), str(key), str(value));
-        QVERIFY2(edit.result, edit.result.message.c_str());
+        QCOMPARE(edit.result.status, mogu::WriteStatus::Ok);
         QTEST(QByteArray::fromStdString(edit.bytes), "after");
         // What was written reads back, as the Windows function writes and reads it.
         const QString stored = value.trimmed();
@@ -464,7 +464,7 @@ private slots:
         const mogu::WriteResult result =
             mogu::writeProfileString(str(file()), str(section), str(key), value.toStdString());
         QTEST(result.status, "status");
-        QVERIFY(!result.message.empty());
+        QVERIFY(!result);
         QTEST(QByteArray::fromStdString(result.badCharacter), "badCharacter");
         QCOMPARE(readBytes(file()), before);
         QCOMPARE(entries(dir_->path()), QStringList{"game.mogu"});
@@ -473,8 +473,9 @@ private slots:
     // A write that cannot finish must leave the old file whole and no temporary behind.
     void failedReplaceKeepsOldFile_data() {
         QTest::addColumn<bool>("readOnlyFolder");
-        QTest::newRow("write fails part-way") << false;
-        QTest::newRow("read-only folder") << true;
+        QTest::addColumn<int>("error");
+        QTest::newRow("write fails part-way") << false << EFBIG;
+        QTest::newRow("read-only folder") << true << EACCES;
     }
 
     void failedReplaceKeepsOldFile() {
@@ -491,8 +492,7 @@ private slots:
             const support::UnprivilegedRun run = support::runUnprivileged([&] {
                 const mogu::WriteResult written = writeEntry(file(), "data", "k", value);
                 QByteArray report;
-                QDataStream(&report, QIODevice::WriteOnly)
-                    << int(written.status) << QByteArray::fromStdString(written.message);
+                QDataStream(&report, QIODevice::WriteOnly) << int(written.status) << written.systemError;
                 return report;
             });
             QVERIFY(support::setMode(dir_->path(), 0700));
@@ -500,10 +500,8 @@ private slots:
             if (!run.refused.isEmpty())
                 MOGU_SKIP_WITHOUT_PRIVILEGE(qPrintable(run.refused));
             int status = -1;
-            QByteArray message;
-            QDataStream(run.output) >> status >> message;
+            QDataStream(run.output) >> status >> result.systemError;
             result.status = mogu::WriteStatus(status);
-            result.message = message.toStdString();
         } else {
             // A file size limit fails the write part-way, as a full disk does.
             rlimit old{};
@@ -516,7 +514,7 @@ private slots:
             std::signal(SIGXFSZ, oldHandler);
         }
         QCOMPARE(result.status, mogu::WriteStatus::IoError);
-        QVERIFY2(result.message.find(": ") != std::string::npos, result.message.c_str());
+        QTEST(result.systemError, "error");
         QCOMPARE(readBytes(file()), before);
         QCOMPARE(entries(dir_->path()), QStringList{"game.mogu"});
     }
@@ -584,7 +582,7 @@ private slots:
         const mogu::WriteResult result = writeEntry(file(name), "data", "k", "v");
         QTEST(result.status, "status");
         QTEST(result.systemError, "error");
-        QVERIFY(!result.message.empty());
+        QVERIFY(!result);
         QCOMPARE(entries(dir_->path()), (QStringList{"fifo", "folder", "plain", "to-fifo", "to-null"}));
         QCOMPARE(readBytes(file("plain")), QByteArray("x"));
         QCOMPARE(QFileInfo(file("to-null")).symLinkTarget(), QStringLiteral("/dev/null"));
@@ -732,7 +730,6 @@ private slots:
         const mogu::WriteResult begun = batch.begin();
         close(held);
         QCOMPARE(begun.status, mogu::WriteStatus::Busy);
-        QVERIFY2(begun.message.find(str(file())) != std::string::npos, begun.message.c_str());
         QCOMPARE(attempts, (std::vector<int>{1, 2, 3}));
         QCOMPARE(batch.put("data", "k", "v").status, mogu::WriteStatus::IoError);
         QCOMPARE(batch.commit().status, mogu::WriteStatus::IoError);
@@ -776,7 +773,6 @@ private slots:
         const mogu::WriteResult begun = batch.begin();
         QCOMPARE(begun.status, mogu::WriteStatus::TooLarge);
         QCOMPARE(begun.fileSize, std::uint64_t(size));
-        QVERIFY2(begun.message.find(str(file())) != std::string::npos, begun.message.c_str());
         QCOMPARE(batch.put("data", "k", "v").status, mogu::WriteStatus::IoError);
         QCOMPARE(batch.commit().status, mogu::WriteStatus::IoError);
         QCOMPARE(QFileInfo(file()).size(), qint64(size));
