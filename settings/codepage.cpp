@@ -355,26 +355,4 @@ char32_t upperCase(char32_t c) {
     return c;
 }
 
-std::string foldedName(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    const unsigned char* p = bytesOf(utf8);
-    const unsigned char* const end = p + utf8.size();
-    while (p < end) {
-        if (*p < 0x80) {
-            out += static_cast<char>(upperCase(*p++));
-            continue;
-        }
-        const std::size_t length = utf8LengthAt(p, end);
-        if (length == 0) {
-            out += kReplacement;
-            p += illFormedLength(p, end);
-            continue;
-        }
-        appendUtf8(out, upperCase(codePoint(p, length)));
-        p += length;
-    }
-    return out;
-}
-
 } // namespace mogu

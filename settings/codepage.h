@@ -76,13 +76,10 @@ std::string utf8ToUtf16(std::string_view text, bool bigEndian);
 // code point as it is. Names compare through it.
 char32_t upperCase(char32_t c);
 
-// `utf8` with every character in upperCase, ill-formed bytes as U+FFFD: two
-// names are the same when these are.
-std::string foldedName(std::string_view utf8);
-
-// Whether two names are the same by foldedName (after cp932ToUtf8 when
-// `cp932`, else as UTF-8), found a character at a time: neither is converted,
-// and the first difference ends the comparison.
+// Whether two names are the same, their characters alike in upperCase (after
+// cp932ToUtf8 when `cp932`, else as UTF-8, ill-formed bytes as U+FFFD), found
+// a character at a time: neither is converted, and the first difference ends
+// the comparison.
 bool sameFoldedName(std::string_view a, std::string_view b, bool cp932);
 
 } // namespace mogu

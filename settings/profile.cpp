@@ -297,20 +297,6 @@ std::optional<std::size_t> walkEntries(std::string_view text, Encoding encoding,
     return text.size();
 }
 
-// The first entry named `key` in the first section named `section`, found by one walk.
-std::optional<ParsedLine> findEntry(std::string_view text, Encoding encoding, const Name& section, const Name& key) {
-    const std::optional<std::size_t> start = sectionStart(text, encoding, section);
-    if (!start)
-        return std::nullopt;
-    std::optional<ParsedLine> entry;
-    walkEntries(text, encoding, *start, text.size(), [&](const Line&, const ParsedLine& parsed) {
-        if (sameName(parsed.name, key, encoding))
-            entry = parsed;
-        return !entry;
-    });
-    return entry;
-}
-
 // How a text is split into characters and how much each counts toward a cut.
 struct TextRule {
     Encoding units;
@@ -520,8 +506,9 @@ ParsedLine parseOwnLine(std::string_view line, Encoding encoding) {
 
 bool endsLine(char c) { return c == '\n' || c == '\r'; }
 
-} // namespace
-
+// The first character of `text` that a file in `encoding` cannot hold in a
+// name or value, or "" when every one can: a line break or NUL, or a
+// character outside the encoding (U+FFFD for ill-formed UTF-8).
 std::string unstorableCharacter(std::string_view text, Encoding encoding) {
     const std::size_t bad = text.find_first_of(std::string_view("\r\n\0", 3));
     if (bad != kNowhere)
@@ -531,6 +518,8 @@ std::string unstorableCharacter(std::string_view text, Encoding encoding) {
         return character;
     return {};
 }
+
+} // namespace
 
 Profile::Profile(std::string bytes) {
     const Detected detected = detect(bytes);
@@ -793,31 +782,6 @@ void Profile::splice() const {
     }
     edits_ = Edits{};
     index_.sections.clear();
-}
-
-std::string readProfileBytes(std::string_view bytes, std::string_view section, std::string_view key,
-                             std::string_view fallback, std::size_t maxBytes) {
-    // One pass, and a copy only for UTF-16.
-    const Detected detected = detect(bytes);
-    const Encoding encoding = detected.encoding;
-    std::string converted;
-    const std::string_view text = textOf(bytes, detected, converted);
-    const std::optional<Name> sectionName = askedName(section, encoding);
-    const std::optional<Name> keyName = askedName(key, encoding);
-    if (sectionName && keyName) {
-        const std::optional<ParsedLine> entry = findEntry(text, encoding, *sectionName, *keyName);
-        if (entry && entry->hasValue)
-            return valueText(text, *entry, encoding, maxBytes);
-    }
-    return fallbackText(fallback, encoding, maxBytes);
-}
-
-ProfileEdit editProfileBytes(std::string_view bytes, std::string_view section, std::string_view key,
-                             std::string_view value) {
-    Profile profile{std::string(bytes)};
-    WriteResult result = profile.put(section, key, value);
-    std::string after = result ? profile.bytes() : std::string(bytes);
-    return {std::move(result), std::move(after)};
 }
 
 } // namespace mogu

@@ -52,11 +52,6 @@ struct WriteResult {
     explicit operator bool() const { return status == WriteStatus::Ok; }
 };
 
-// The first character of `text` that a file in `encoding` cannot hold in a
-// name or value, or "" when every one can: a line break or NUL, or a
-// character outside the encoding (U+FFFD for ill-formed UTF-8).
-std::string unstorableCharacter(std::string_view text, Encoding encoding = Encoding::Cp932);
-
 // The bytes of one profile file, parsed once. A read answers the way the
 // Windows functions do:
 // - names match as characters (code page 932's two codes of one character are
@@ -98,7 +93,6 @@ public:
     WriteResult put(std::string_view section, std::string_view key, std::string_view value);
 
     std::string bytes() const;
-    Encoding encoding() const { return encoding_; }
 
 private:
     // A section's entries in blocks of 32, in the order of the text, each
@@ -179,17 +173,5 @@ private:
     std::string lineEnd_;                  // of new lines: the text's first, once a write asked for it
     mutable std::optional<Utf8Runs> runs_; // of text_, once a write that is not all ASCII asked for them
 };
-
-// The same rules as single steps on bytes: one read, and one edit giving the
-// new bytes or the refusal.
-std::string readProfileBytes(std::string_view bytes, std::string_view section, std::string_view key,
-                             std::string_view fallback, std::size_t maxBytes = kReadBytes);
-
-struct ProfileEdit {
-    WriteResult result;
-    std::string bytes; // the new bytes, or the old ones after a refusal
-};
-ProfileEdit editProfileBytes(std::string_view bytes, std::string_view section, std::string_view key,
-                             std::string_view value);
 
 } // namespace mogu

@@ -166,27 +166,6 @@ bool stillNamed(int fd, const std::string& path, bool file) {
 
 } // namespace
 
-Profile readProfile(const std::string& path) {
-    return unlessOutOfMemory(
-        [&] {
-            RegularFile file = readRegularFile(path, kMaxProfileBytes);
-            return file.state == RegularFile::State::Read ? Profile(std::move(file.bytes)) : Profile();
-        },
-        [] { return Profile(); });
-}
-
-std::string readProfileString(const std::string& path, std::string_view section, std::string_view key,
-                              std::string_view fallback, std::size_t maxBytes) {
-    return unlessOutOfMemory(
-        [&] {
-            const RegularFile file = readRegularFile(path, kMaxProfileBytes);
-            if (file.state == RegularFile::State::Read)
-                return readProfileBytes(file.bytes, section, key, fallback, maxBytes);
-            return Profile().read(section, key, fallback, maxBytes);
-        },
-        [&] { return Profile().read(section, key, fallback, maxBytes); });
-}
-
 bool waitForLock(int attempt) {
     if (attempt > 60)
         return false;
@@ -296,17 +275,6 @@ WriteResult ProfileBatch::replace(std::string_view contents) {
     const WriteResult result = unlessOutOfMemory([&] { return replaceFile(target_, contents); },
                                                  [&] { return outOfMemory(); });
     end();
-    return result;
-}
-
-WriteResult writeProfileString(const std::string& path, std::string_view section, std::string_view key,
-                               std::string_view value) {
-    ProfileBatch batch(path);
-    WriteResult result = batch.begin();
-    if (result)
-        result = batch.put(section, key, value);
-    if (result)
-        result = batch.commit();
     return result;
 }
 

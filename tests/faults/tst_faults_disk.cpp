@@ -7,6 +7,7 @@
 #include "settings/profilefile.h"
 #include "support/files.h"
 #include "support/process.h"
+#include "support/profiletools.h"
 #include "support/skip.h"
 
 #include <QDataStream>
@@ -120,7 +121,7 @@ private slots:
             }
             const QByteArray before = support::readBytes(path);
             const mogu::WriteResult result =
-                mogu::writeProfileString(path.toStdString(), "data", "title", std::string(9000, 'T'));
+                support::writeProfileString(path.toStdString(), "data", "title", std::string(9000, 'T'));
             out << QString() << int(result.status) << result.systemError << before
                 << support::readBytes(path) << support::entries(folder);
             return report;
@@ -218,7 +219,7 @@ private slots:
                 out << why;
                 return report;
             }
-            const mogu::WriteResult result = mogu::writeProfileString(
+            const mogu::WriteResult result = support::writeProfileString(
                 (throughSymlink ? link : file).toStdString(), "data", "title", "new");
             out << QString() << int(result.status) << result.systemError;
             return report;

@@ -6,6 +6,7 @@
 // exactly the bytes its writes give one by one.
 #include "settings/codepage.h"
 #include "settings/profile.h"
+#include "support/profiletools.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -34,7 +35,7 @@ void require(bool ok, const char* what, std::string_view detail = {}) {
 
 std::string readEntry(std::string_view bytes, std::string_view section, std::string_view key,
                       std::size_t maxBytes = 127) {
-    return mogu::readProfileBytes(bytes, section, key, kMissing, maxBytes);
+    return mogu::Profile{std::string(bytes)}.read(section, key, kMissing, maxBytes);
 }
 
 constexpr bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1A'; }
@@ -125,7 +126,7 @@ void checkWrite(std::string_view old, std::string_view section, std::string_view
     for (std::size_t i = 0; i < std::size(kWatched); ++i)
         before[i] = readEntry(old, kWatched[i].section, kWatched[i].key, kWhole);
 
-    const mogu::ProfileEdit edit = mogu::editProfileBytes(old, section, key, value);
+    const support::ProfileEdit edit = support::editProfileBytes(old, section, key, value);
     if (edit.result.status == mogu::WriteStatus::IoError || edit.result.status == mogu::WriteStatus::TooLarge)
         fail("a disk failure without a disk");
     if (!edit.result) {
@@ -147,7 +148,7 @@ void checkWrite(std::string_view old, std::string_view section, std::string_view
         require(readEntry(edit.bytes, kWatched[i].section, kWatched[i].key, kWhole) == before[i],
                 "a write changed another entry", kWatched[i].key);
     }
-    const mogu::ProfileEdit again = mogu::editProfileBytes(edit.bytes, section, key, value);
+    const support::ProfileEdit again = support::editProfileBytes(edit.bytes, section, key, value);
     require(bool(again.result) && again.bytes == edit.bytes, "writing the same value again changed the bytes");
 }
 
@@ -164,7 +165,7 @@ void checkBatch(std::string_view input, Choices& choices) {
                                            ? input.substr(choices.below(input.size() + 1), choices.below(40))
                                            : kValues[choices.below(std::size(kValues))];
         const mogu::WriteResult result = batch.put(section, key, value);
-        mogu::ProfileEdit edit = mogu::editProfileBytes(oneByOne, section, key, value);
+        support::ProfileEdit edit = support::editProfileBytes(oneByOne, section, key, value);
         require(result.status == edit.result.status && result.badCharacter == edit.result.badCharacter,
                 "a write in a batch is decided otherwise", edit.result.badCharacter);
         oneByOne = std::move(edit.bytes);
@@ -185,7 +186,7 @@ void checkNames(std::string_view input, Choices& choices) {
     const std::string_view name = input.substr(choices.below(input.size() + 1), choices.below(48));
     for (const bool cp932 : {true, false}) {
         const auto folded = [&](std::string_view text) {
-            return mogu::foldedName(cp932 ? mogu::cp932ToUtf8(text) : std::string(text));
+            return support::foldedName(cp932 ? mogu::cp932ToUtf8(text) : std::string(text));
         };
         const std::string upper = folded(name);
         const std::optional<std::string> stored = cp932 ? mogu::utf8ToCp932(upper) : upper;

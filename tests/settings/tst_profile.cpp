@@ -9,6 +9,7 @@
 #include "support/files.h"
 #include "support/game.h"
 #include "support/process.h"
+#include "support/profiletools.h"
 #include "support/skip.h"
 
 #include <QDir>
@@ -64,11 +65,11 @@ QByteArray raw(const char (&text)[N]) {
 QString readEntry(const QString& path, const QString& section, const QString& key, const QString& fallback,
              std::size_t maxBytes = 127) {
     return QString::fromStdString(
-        mogu::readProfileString(str(path), str(section), str(key), str(fallback), maxBytes));
+        support::readProfileString(str(path), str(section), str(key), str(fallback), maxBytes));
 }
 
 mogu::WriteResult writeEntry(const QString& path, const QString& section, const QString& key, const QString& value) {
-    return mogu::writeProfileString(str(path), str(section), str(key), str(value));
+    return support::writeProfileString(str(path), str(section), str(key), str(value));
 }
 
 mode_t currentMask() {
@@ -231,7 +232,8 @@ private slots:
         row("UTF-16, one of the kanji keys", utf16(kanjiKeys), "2345", "data", QString(QChar(0x4E00 + 2345)));
     }
 
-    // The same answer from one read of the bytes and from a parsed file asked again and again.
+    // The same answer from the first read of the bytes, which indexes the
+    // section, and from the parsed file asked again and again.
     void read() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, section);
@@ -239,10 +241,8 @@ private slots:
         QFETCH(QString, fallback);
         QFETCH(int, maxBytes);
         const auto max = static_cast<std::size_t>(maxBytes);
-        QTEST(qstr(mogu::readProfileBytes(bytes.toStdString(), str(section), str(key), str(fallback), max)),
-              "expected");
         const mogu::Profile profile(bytes.toStdString());
-        for (int again = 0; again < 2; ++again)
+        for (int again = 0; again < 3; ++again)
             QTEST(qstr(profile.read(str(section), str(key), str(fallback), max)), "expected");
     }
 
@@ -339,12 +339,12 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, value);
-        const mogu::ProfileEdit edit = mogu::editProfileBytes(before.toStdString(), str(section), str(key), str(value));
+        const support::ProfileEdit edit = support::editProfileBytes(before.toStdString(), str(section), str(key), str(value));
         QCOMPARE(edit.result.status, mogu::WriteStatus::Ok);
         QTEST(QByteArray::fromStdString(edit.bytes), "after");
         // What was written reads back, as the Windows function writes and reads it.
         const QString stored = value.trimmed();
-        QCOMPARE(qstr(mogu::readProfileBytes(edit.bytes, str(section), str(key), "?")), stored);
+        QCOMPARE(qstr(mogu::Profile(edit.bytes).read(str(section), str(key), "?")), stored);
     }
 
     // The puts of one batch land as the same puts one by one do, each into
@@ -391,7 +391,7 @@ private slots:
             const QStringList parts = put.remove(0, refused ? 1 : 0).split('|');
             const mogu::WriteResult result = batch.put(str(parts[0]), str(parts[1]), str(parts[2]));
             QCOMPARE(bool(result), !refused);
-            mogu::ProfileEdit edit = mogu::editProfileBytes(oneByOne, str(parts[0]), str(parts[1]), str(parts[2]));
+            support::ProfileEdit edit = support::editProfileBytes(oneByOne, str(parts[0]), str(parts[1]), str(parts[2]));
             QCOMPARE(result.status, edit.result.status);
             oneByOne = std::move(edit.bytes);
         }
@@ -462,7 +462,7 @@ private slots:
         QFETCH(QByteArray, value);
         QVERIFY(writeBytes(file(), before));
         const mogu::WriteResult result =
-            mogu::writeProfileString(str(file()), str(section), str(key), value.toStdString());
+            support::writeProfileString(str(file()), str(section), str(key), value.toStdString());
         QTEST(result.status, "status");
         QVERIFY(!result);
         QTEST(QByteArray::fromStdString(result.badCharacter), "badCharacter");
@@ -766,8 +766,8 @@ private slots:
         QVERIFY(writeBytes(file(), game));
         const auto size = off_t(mogu::kMaxProfileBytes) + 1;
         QVERIFY(truncate(str(file()).c_str(), size) == 0);
-        QCOMPARE(mogu::readProfileString(str(file()), "data", "mogu", "0"), std::string("0"));
-        QCOMPARE(mogu::readProfile(str(file())).read("data", "mogu", "0"), std::string("0"));
+        QCOMPARE(support::readProfileString(str(file()), "data", "mogu", "0"), std::string("0"));
+        QCOMPARE(support::readProfile(str(file())).read("data", "mogu", "0"), std::string("0"));
 
         mogu::ProfileBatch batch(str(file()));
         const mogu::WriteResult begun = batch.begin();
