@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <new>
 #include <optional>
 
 namespace mogu {
@@ -197,32 +196,6 @@ std::optional<std::string> inEncoding(std::string_view text, Encoding encoding, 
     return std::nullopt;
 }
 
-// The characters a name's hash covers: enough to tell the names of a file
-// apart, while a huge name costs no more than a short one.
-constexpr std::size_t kHashedCharacters = 32;
-
-// A hash of a name's first characters, folded, and of whether more follow:
-// names that are the same hash alike.
-std::uint64_t nameHash(std::string_view stored, Encoding encoding) {
-    const auto characterAt = encoding == Encoding::Cp932 ? cp932CharacterAt : utf8CharacterAt;
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (std::size_t n = 0; n < kHashedCharacters && !stored.empty(); ++n) {
-        const unsigned char first = static_cast<unsigned char>(stored.front());
-        Character character{first >= 'a' && first <= 'z' ? first - 0x20u : first, 1};
-        if (first >= 0x80) {
-            character = characterAt(stored);
-            character.code = upperCase(character.code);
-        }
-        hash = (hash ^ character.code) * 0x100000001b3ULL;
-        stored.remove_prefix(character.length);
-    }
-    hash ^= stored.empty() ? 0 : 0x200000; // past any code point
-    // Mixed, so that the low bits the filters take depend on every character.
-    hash = (hash ^ (hash >> 33)) * 0xff51afd7ed558ccdULL;
-    hash = (hash ^ (hash >> 33)) * 0xc4ceb9fe1a85ec53ULL;
-    return hash ^ (hash >> 33);
-}
-
 // A name asked for, in the file's encoding.
 struct Name {
     std::string stored;
@@ -237,7 +210,7 @@ std::optional<Name> askedName(std::string_view utf8, Encoding encoding) {
     Name name;
     name.stored = std::move(*stored);
     name.ascii = isAscii(name.stored);
-    name.hash = nameHash(name.stored, encoding);
+    name.hash = nameHash(name.stored, encoding == Encoding::Cp932);
     return name;
 }
 
@@ -451,26 +424,6 @@ std::string_view textOf(std::string_view bytes, const Detected& detected, std::s
     return converted;
 }
 
-// A block holds 32 entries, or fewer when its lines grow past 4 KB: a read
-// that looks into a block reads its lines up to the entry it finds, and a
-// long line gets a block of its own from the entry after it on.
-constexpr std::size_t kBlockEntries = 32;
-constexpr std::size_t kBlockBytes = 4096;
-
-// Where a name's hash sets its bits in a block's filter: four bits of one of
-// its eight words, so that a name costs one word to set and to test.
-struct FilterBits {
-    unsigned word;
-    std::uint64_t mask;
-};
-
-FilterBits filterBits(std::uint64_t hash) {
-    FilterBits bits{static_cast<unsigned>(hash & 7), 0};
-    for (int k = 0; k < 4; ++k)
-        bits.mask |= std::uint64_t(1) << ((hash >> (3 + 6 * k)) & 63);
-    return bits;
-}
-
 struct Entry {
     Line line;
     ParsedLine parsed;
@@ -480,22 +433,14 @@ struct Entry {
 template <class SectionIndex>
 std::optional<Entry> findIndexed(std::string_view text, Encoding encoding, const SectionIndex& index, const Name& key) {
     std::optional<Entry> entry;
-    const auto match = [&](const Line& line, const ParsedLine& parsed) {
-        if (sameName(parsed.name, key, encoding))
-            entry = Entry{line, parsed};
-        return !entry;
-    };
-    if (!index.blocks) {
-        walkEntries(text, encoding, index.begin, index.end, match);
-        return entry;
-    }
-    const FilterBits bits = filterBits(key.hash);
-    for (std::size_t b = 0; !entry && b < index.blockCount; ++b) {
-        const auto& block = index.blocks[b];
-        if ((block.filter[bits.word] & bits.mask) == bits.mask)
-            walkEntries(text, encoding, block.begin, b + 1 < index.blockCount ? index.blocks[b + 1].begin : index.end,
-                        match);
-    }
+    index.keys.find(key.hash, index.begin, index.end, [&](std::size_t from, std::size_t to) {
+        walkEntries(text, encoding, from, to, [&](const Line& line, const ParsedLine& parsed) {
+            if (sameName(parsed.name, key, encoding))
+                entry = Entry{line, parsed};
+            return !entry;
+        });
+        return entry.has_value();
+    });
     return entry;
 }
 
@@ -557,26 +502,11 @@ const Profile::SectionIndex& Profile::indexOf(std::string_view section) const {
         return index;
     index.found = true;
     index.begin = index.appendAt = *start;
-    // Room for the most blocks the rest of the text can fill (every entry
-    // takes two bytes at least), asked for without throwing: only the pages
-    // the blocks use are ever touched.
-    const std::size_t rest = text_.size() - *start;
-    const std::size_t most = rest / (2 * kBlockEntries) + rest / kBlockBytes + 2;
-    index.blocks.reset(new (std::nothrow) KeyBlock[most]);
-    std::size_t inBlock = kBlockEntries;
+    index.keys.reserve(text_.size() - *start);
     index.end = *walkEntries(text_, encoding_, *start, text_.size(), [&](const Line& line, const ParsedLine& parsed) {
         if (!parsed.comment)
             index.appendAt = line.next;
-        if (!index.blocks)
-            return true;
-        if (inBlock == kBlockEntries || line.begin - index.blocks[index.blockCount - 1].begin > kBlockBytes) {
-            index.blocks[index.blockCount++] = KeyBlock{{}, line.begin};
-            inBlock = 0;
-        }
-        ++inBlock;
-        KeyBlock& block = index.blocks[index.blockCount - 1];
-        const FilterBits bits = filterBits(nameHash(parsed.name, encoding_));
-        block.filter[bits.word] |= bits.mask;
+        index.keys.add(line.begin, nameHash(parsed.name, encoding_ == Encoding::Cp932));
         return true;
     });
     return index;

@@ -4,11 +4,12 @@
 // interchangeable, with no disk in sight (settings/profilefile.h puts files on
 // disk). All texts crossing this interface are UTF-8; the bytes are code page
 // 932 unless they are UTF-8 or UTF-16 already.
+#include "settings/keyindex.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,20 +96,11 @@ public:
     std::string bytes() const;
 
 private:
-    // A section's entries in blocks of 32, in the order of the text, each
-    // with a filter of its names' hashes, so that a read looks only at the
-    // blocks that may hold its key.
-    struct KeyBlock {
-        std::uint64_t filter[8];
-        std::size_t begin; // the block's first line
-    };
     struct SectionIndex {
         bool found = false;
         std::size_t begin = 0, end = 0; // the section's lines in text_
         std::size_t appendAt = 0;       // where a new entry goes: past its last entry that is no comment
-        // None when they found no memory: reads then go through the section line by line.
-        std::unique_ptr<KeyBlock[]> blocks;
-        std::size_t blockCount = 0;
+        KeyIndex keys;
     };
     // The sections read so far, by the name they were asked by; a copy of a
     // Profile indexes its own.
