@@ -68,7 +68,10 @@ public:
 private:
     // Whole lines only, so no character is split between two pieces.
     void flush() {
-        out_ << (utf16_ ? mogu::utf8ToUtf16(buffer_, false) : buffer_);
+        std::string utf16;
+        if (utf16_)
+            mogu::appendUtf16(utf16, buffer_, false);
+        out_ << (utf16_ ? utf16 : buffer_);
         buffer_.clear();
     }
 

@@ -11,11 +11,44 @@
 
 namespace mogu {
 
+namespace hashing {
+
+// The characters a name's hash covers: enough to tell the names of a file
+// apart, while a huge name costs no more than a short one.
+inline constexpr std::size_t kCharacters = 32;
+inline constexpr std::uint64_t kStart = 0xcbf29ce484222325ULL;
+inline constexpr std::uint64_t kPrime = 0x100000001b3ULL;
+
+// The hash of `stored` from its `done`-th character on, `hash` standing for
+// those before it.
+std::uint64_t rest(std::uint64_t hash, std::string_view stored, std::size_t done, bool cp932);
+
+// Whether more characters follow, mixed in so that the high bits the
+// filters take depend on every character.
+constexpr std::uint64_t finish(std::uint64_t hash, bool more) {
+    hash ^= more ? 0x200000 : 0; // past any code point
+    hash ^= hash >> 32;
+    return hash * 0x9e3779b97f4a7c15ULL;
+}
+
+} // namespace hashing
+
 // A hash of a name as stored (code page 932 bytes when `cp932`, else UTF-8):
 // of its first characters, folded as names compare, and of whether more
 // follow. Names that are the same hash alike, and a huge name costs no more
-// than a short one.
-std::uint64_t nameHash(std::string_view stored, bool cp932);
+// than a short one. Most names are ASCII, hashed here a byte at a time.
+inline std::uint64_t nameHash(std::string_view stored, bool cp932) {
+    using namespace hashing;
+    std::uint64_t hash = kStart;
+    const std::size_t hashed = stored.size() < kCharacters ? stored.size() : kCharacters;
+    for (std::size_t i = 0; i < hashed; ++i) {
+        const auto c = static_cast<unsigned char>(stored[i]);
+        if (c >= 0x80)
+            return rest(hash, stored.substr(i), i, cp932);
+        hash = (hash ^ (c >= 'a' && c <= 'z' ? c - 0x20u : c)) * kPrime;
+    }
+    return finish(hash, stored.size() > hashed);
+}
 
 class KeyIndex {
 public:
@@ -26,15 +59,17 @@ public:
 
     // The entry whose line starts at `line`, after every one added so far.
     void add(std::size_t line, std::uint64_t hash) {
-        if (!blocks_)
+        if (!begins_)
             return;
-        if (inBlock_ == kBlockEntries || line - blocks_[count_ - 1].begin > kBlockBytes) {
-            blocks_[count_++] = Block{{}, line};
+        if (inBlock_ == kBlockEntries || line - begins_[count_ - 1] > kBlockBytes) {
+            for (std::size_t word = 0; word < kWords; ++word)
+                filters_[word * room_ + count_] = 0;
+            begins_[count_++] = line;
             inBlock_ = 0;
         }
         ++inBlock_;
         const Bits bits = bitsOf(hash);
-        blocks_[count_ - 1].filter[bits.word] |= bits.mask;
+        filters_[bits.word * room_ + count_ - 1] |= bits.mask;
     }
 
     // Calls look(from, to) on each run of the section's lines, from `begin`
@@ -42,14 +77,14 @@ public:
     // text, until look returns true.
     template <class Look>
     void find(std::uint64_t hash, std::size_t begin, std::size_t end, Look&& look) const {
-        if (!blocks_) {
+        if (!begins_) {
             look(begin, end);
             return;
         }
         const Bits bits = bitsOf(hash);
+        const std::uint64_t* const filter = filters_.get() + bits.word * room_;
         for (std::size_t b = 0; b < count_; ++b) {
-            if ((blocks_[b].filter[bits.word] & bits.mask) == bits.mask
-                && look(blocks_[b].begin, b + 1 < count_ ? blocks_[b + 1].begin : end))
+            if ((filter[b] & bits.mask) == bits.mask && look(begins_[b], b + 1 < count_ ? begins_[b + 1] : end))
                 return;
         }
     }
@@ -60,25 +95,24 @@ private:
     // long line gets a block of its own from the entry after it on.
     static constexpr std::size_t kBlockEntries = 32;
     static constexpr std::size_t kBlockBytes = 4096;
-
-    struct Block {
-        std::uint64_t filter[8];
-        std::size_t begin; // where the block's first line starts
-    };
-    // Where a name's hash sets its bits in a block's filter: four bits of one
-    // of its eight words, so that a name costs one word to set and to test.
+    // A block's filter is eight words of 64 bits. A name sets four bits of one
+    // word, so that it costs one word to set and to test; the blocks' words
+    // of one place lie side by side, so a look for a name reads an eighth of
+    // the filters, one after the other.
+    static constexpr std::size_t kWords = 8;
     struct Bits {
-        unsigned word;
+        std::size_t word;
         std::uint64_t mask;
     };
     static Bits bitsOf(std::uint64_t hash) {
-        Bits bits{static_cast<unsigned>(hash & 7), 0};
-        for (int k = 0; k < 4; ++k)
-            bits.mask |= std::uint64_t(1) << ((hash >> (3 + 6 * k)) & 63);
-        return bits;
+        return {static_cast<std::size_t>(hash >> 61),
+                std::uint64_t(1) << (hash >> 55 & 63) | std::uint64_t(1) << (hash >> 49 & 63)
+                    | std::uint64_t(1) << (hash >> 43 & 63) | std::uint64_t(1) << (hash >> 37 & 63)};
     }
 
-    std::unique_ptr<Block[]> blocks_;
+    std::unique_ptr<std::size_t[]> begins_;     // where each block's first line starts
+    std::unique_ptr<std::uint64_t[]> filters_; // kWords rows of room_ words
+    std::size_t room_ = 0;                      // the most blocks there is room for
     std::size_t count_ = 0;
     std::size_t inBlock_ = kBlockEntries;
 };

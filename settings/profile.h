@@ -151,8 +151,16 @@ private:
         Utf8Runs change;                          // what the writes did to text_'s runs
         bool empty() const { return replaced.empty() && added.empty() && sections.empty(); }
     };
+    // Counts the runs of `bytes` from `at`, where one starts or ASCII
+    // stands, into `runs` until it holds as many ill-formed runs or long
+    // characters as `enough` does, or the bytes end; where it stopped.
+    static std::size_t countRuns(std::string_view bytes, std::size_t at, Utf8Runs& runs, const Utf8Runs& enough);
     static Utf8Runs runsOf(std::string_view bytes);
-    std::string spliced() const;
+    // Hands text_ with the writes spliced in to append(piece), piece by
+    // piece in order, and tells its size.
+    template <class Append>
+    void spliceInto(Append&& append) const;
+    std::size_t splicedSize() const;
     // Splices the writes in; a read does it first (the text it reads is the same).
     void splice() const;
 
@@ -162,8 +170,11 @@ private:
     Encoding encoding_ = Encoding::Cp932;
     mutable Index index_;
     mutable Edits edits_;
-    std::string lineEnd_;                  // of new lines: the text's first, once a write asked for it
-    mutable std::optional<Utf8Runs> runs_; // of text_, once a write that is not all ASCII asked for them
+    std::string lineEnd_; // of new lines: the text's first, once a write asked for it
+    // text_'s runs up to runsCounted_: counted only as far as the writes that
+    // are not all ASCII needed them to decide.
+    mutable Utf8Runs runs_;
+    mutable std::size_t runsCounted_ = 0;
 };
 
 } // namespace mogu

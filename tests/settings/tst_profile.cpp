@@ -380,6 +380,11 @@ private slots:
             << QByteArray("[data]\r\nk=1\r\n")
             << QStringList{"!data|k|痼ｱ", "data|a|表", "data|k|痼ｱ", "!data|a|1", "data|b|2"}
             << QByteArray("[data]\r\nk=\xe1\x80\xb1\r\na=\x95\x5c\r\nb=2\r\n");
+        // Each "表" is an ill-formed run: the last one may go only while a new one comes.
+        QTest::newRow("the encoding decided by runs far apart")
+            << QByteArray("[data]\r\na=\x95\x5c\r\nb=\x95\x5c\r\nc=\x95\x5c\r\n")
+            << QStringList{"data|a|痼ｱ", "data|b|痼ｱ", "!data|c|痼ｱ", "!data|c|1", "data|d|表", "data|c|1"}
+            << QByteArray("[data]\r\na=\xe1\x80\xb1\r\nb=\xe1\x80\xb1\r\nc=1\r\nd=\x95\x5c\r\n");
     }
     void batchLandsAsOneByOne() {
         QFETCH(QByteArray, before);
