@@ -29,14 +29,11 @@ class TestLauncherLoad : public QObject, private support::BoardFixture {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        ui::prepareApplication(*qApp);
-        startFolder_ = QDir::currentPath();
-    }
+    void initTestCase() { ui::prepareApplication(*qApp); }
     void init() { makeBoard(); }
     void cleanup() {
         dropBoard();
-        QDir::setCurrent(startFolder_);
+        QVERIFY(workingFolder_.restore());
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
@@ -328,7 +325,7 @@ private slots:
     }
 
 private:
-    QString startFolder_;
+    support::WorkingFolder workingFolder_;
 
     void open(const QString& name) {
         fake_->files.answers.push_back(fixture(name));

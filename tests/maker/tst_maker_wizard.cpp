@@ -51,10 +51,7 @@ class TestMakerWizard : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        ui::prepareApplication(*qApp);
-        startFolder_ = QDir::currentPath();
-    }
+    void initTestCase() { ui::prepareApplication(*qApp); }
     void init() {
         fake_ = std::make_unique<fakes::Services>();
         wizard_ = std::make_unique<maker::Wizard>(fake_->services(), dir_.filePath(QStringLiteral("pokorin")));
@@ -63,7 +60,7 @@ private slots:
     void cleanup() {
         wizard_.reset();
         fake_.reset();
-        QDir::setCurrent(startFolder_);
+        QVERIFY(workingFolder_.restore());
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
         QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("pokorin.mogu"))));
     }
@@ -472,7 +469,7 @@ private:
     }
 
     QTemporaryDir dir_;
-    QString startFolder_;
+    support::WorkingFolder workingFolder_;
     std::unique_ptr<fakes::Services> fake_;
     std::unique_ptr<maker::Wizard> wizard_;
 };
