@@ -2,6 +2,8 @@
 // The 23 entries of a game settings file, in the order the maker writes them,
 // each declared once with everything both programs need to know about it,
 // and the rules by which the launcher reads them.
+#include "settings/version.h"
+
 #include <array>
 #include <optional>
 #include <string>

@@ -1,5 +1,6 @@
 #include "ui/commandline.h"
 
+#include "settings/version.h"
 #include "ui/gamefile.h"
 
 #include <QCommandLineParser>

@@ -46,7 +46,6 @@ private slots:
         QFETCH(int, state);
         QFETCH(QString, reason);
         const QString path = dir_.filePath(kind);
-        const qint64 tooLarge = qint64(mogu::kMaxProfileBytes) + 1;
         if (kind == "game")
             QVERIFY(support::writeBytes(path, support::gameFile({{"mogu", "1"}})));
         else if (kind == "marker 0")
@@ -58,8 +57,9 @@ private slots:
         else if (kind == "fifo")
             QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         if (kind == "too large") {
-            QVERIFY(support::writeBytes(path, support::gameFile({{"mogu", "1"}})) && QFile::resize(path, tooLarge));
-            reason = reason.arg(QLocale().toString(tooLarge), QLocale().toString(qint64(mogu::kMaxProfileBytes)));
+            QVERIFY(support::writeTooLarge(path));
+            reason = reason.arg(QLocale().toString(support::kTooLargeBytes),
+                                QLocale().toString(qint64(mogu::kMaxProfileBytes)));
         }
 
         const ui::GameFile file = ui::GameFile::open(path);
