@@ -215,10 +215,10 @@ bool Form1::loadGameFile(const QString& path) {
 
     for (std::size_t i = 0; i < mogu.size(); ++i) {
         ui::ImageBox* hole = mogu[i];
-        if (std::optional<double> left = ui::holeCoordinate(sGet_ini(mogu::kHoleKeys[i].x)))
-            hole->moveTo(*left, hole->y());
-        if (std::optional<double> top = ui::holeCoordinate(sGet_ini(mogu::kHoleKeys[i].y)))
-            hole->moveTo(hole->x(), *top);
+        if (const std::optional<int> left = ui::holePixel(sGet_ini(mogu::kHoleKeys[i].x)))
+            hole->move(*left, hole->y());
+        if (const std::optional<int> top = ui::holePixel(sGet_ini(mogu::kHoleKeys[i].y)))
+            hole->move(hole->x(), *top);
     }
 
     Timer1.setInterval(ui::moleInterval(sGet_ini("msp")));

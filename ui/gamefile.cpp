@@ -1,5 +1,6 @@
 #include "ui/gamefile.h"
 
+#include "rules/board.h"
 #include "settings/codepage.h"
 #include "settings/colours.h"
 #include "settings/textnum.h"
@@ -250,7 +251,7 @@ bool isGameMarker(const QString& text) { return mogu::isGameMarker(toCore(text))
 
 std::optional<std::uint32_t> colourFromCode(const QString& code) { return mogu::colourFromCode(toCore(code)); }
 
-std::optional<double> holeCoordinate(const QString& text) { return mogu::holeCoordinate(toCore(text)); }
+std::optional<int> holePixel(const QString& text) { return mogu::holePixel(toCore(text)); }
 
 int moleInterval(const QString& msp) { return mogu::moleInterval(toCore(msp)); }
 

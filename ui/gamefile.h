@@ -106,10 +106,11 @@ private:
 // meet has its own, anything else (0 included) a general one with its number.
 QString describeSystemError(int error);
 
-// The key table's rules (settings/keys.h, settings/textnum.h, settings/colours.h) over QString.
+// The entries' rules (settings/keys.h, settings/textnum.h, settings/colours.h,
+// rules/board.h) over QString.
 bool isGameMarker(const QString& text);
 std::optional<std::uint32_t> colourFromCode(const QString& code);
-std::optional<double> holeCoordinate(const QString& text);
+std::optional<int> holePixel(const QString& text);
 int moleInterval(const QString& msp);
 double lenientNumber(const QString& text);
 std::optional<double> strictNumber(const QString& text);
