@@ -79,7 +79,7 @@ Page* Wizard::page(PageId id) {
 void Wizard::openFile(const QString& path, QWidget* parent) {
     const QString file = ui::absolutePath(path);
     const ui::GameFile game = ui::GameFile::open(file);
-    if (!game.isGame() && game.state() != ui::GameFile::State::Missing) {
+    if (!game.isGame() && game.fileState() != mogu::RegularFile::State::Missing) {
         services_.messages.show(parent,
                                 QStringLiteral("\"%1\"を開けませんでした。\n%2\nこのファイルには書き込みません。")
                                     .arg(ui::displayPath(file), game.reason()),

@@ -131,47 +131,32 @@ GameFile GameFile::open(const QString& path) {
     GameFile file;
     try {
         mogu::RegularFile read = readFile(path, mogu::kMaxProfileBytes);
+        file.fileState_ = read.state;
         file.error_ = read.error;
         file.size_ = read.size;
-        switch (read.state) {
-        case mogu::RegularFile::State::Read:
+        if (read.state == mogu::RegularFile::State::Read) {
             file.profile_ = mogu::Profile(std::move(read.bytes));
-            file.state_ = isGameMarker(file.read("mogu")) ? State::Read : State::NotAGame;
-            break;
-        case mogu::RegularFile::State::Missing:
-            file.state_ = State::Missing;
-            break;
-        case mogu::RegularFile::State::NotAFile:
-            file.state_ = State::NotAFile;
-            break;
-        case mogu::RegularFile::State::TooLarge:
-            file.state_ = State::TooLarge;
-            break;
-        case mogu::RegularFile::State::Failed:
-            file.state_ = State::Unreadable;
-            break;
+            file.game_ = isGameMarker(file.read("mogu"));
         }
     } catch (const std::bad_alloc&) {
         file = GameFile();
-        file.state_ = State::Unreadable;
+        file.fileState_ = mogu::RegularFile::State::Failed;
         file.error_ = ENOMEM;
     }
     return file;
 }
 
 QString GameFile::reason() const {
-    switch (state_) {
-    case State::Read:
-        return {};
-    case State::Missing:
+    switch (fileState_) {
+    case mogu::RegularFile::State::Read:
+        return game_ ? QString() : QStringLiteral("ポコリンのiniファイルではありません。");
+    case mogu::RegularFile::State::Missing:
         return QStringLiteral("ファイルが見つかりません。");
-    case State::NotAGame:
-        return QStringLiteral("ポコリンのiniファイルではありません。");
-    case State::TooLarge:
+    case mogu::RegularFile::State::TooLarge:
         return tooLargeReason(size_);
-    case State::NotAFile:
+    case mogu::RegularFile::State::NotAFile:
         return QStringLiteral("フォルダや装置などで、ふつうのファイルではありません。");
-    case State::Unreadable:
+    case mogu::RegularFile::State::Failed:
         if (error_ == EACCES || error_ == EPERM)
             return QStringLiteral("このファイルを読む権限がありません。");
         return QStringLiteral("ファイルを読み込めませんでした（エラー番号 %1）。").arg(error_);

@@ -12,6 +12,7 @@
 // file system call of the programs goes through the functions below.
 #include "settings/keys.h"
 #include "settings/profilefile.h"
+#include "settings/regularfile.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,21 +29,14 @@ namespace ui {
 // the launcher reads them by.
 class GameFile {
 public:
-    enum class State {
-        Read,       // a game file
-        Missing,    // no such file
-        NotAGame,   // a file whose mogu entry marks no game
-        TooLarge,   // larger than a settings file can be
-        NotAFile,   // a folder, device, pipe or socket
-        Unreadable, // the file could not be opened or read
-    };
-
     // Opens, judges and reads the file at `path` once, within the settings
     // file's size limit; the reads that follow all see that one reading.
     static GameFile open(const QString& path);
 
-    State state() const { return state_; }
-    bool isGame() const { return state_ == State::Read; }
+    // How the bounded reader found the file; a file it read (Read) is a game
+    // or not by its mogu entry.
+    mogu::RegularFile::State fileState() const { return fileState_; }
+    bool isGame() const { return game_; }
     // Why the file is no game, as one or two Japanese sentences; "" for a game.
     QString reason() const;
 
@@ -61,8 +55,9 @@ public:
                              const QString& fallback);
 
 private:
-    State state_ = State::Missing;
-    int error_ = 0;          // errno for Unreadable
+    mogu::RegularFile::State fileState_ = mogu::RegularFile::State::Missing;
+    bool game_ = false;      // read, and its mogu entry a number other than 0
+    int error_ = 0;          // errno for Failed
     std::uint64_t size_ = 0; // for TooLarge
     mogu::Profile profile_;
 };
