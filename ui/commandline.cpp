@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <cstdio>
+#include <string_view>
 
 namespace ui {
 
@@ -31,6 +32,39 @@ QString helpText(const QString& command, const ProgramInfo& program) {
 
 CommandLine refuse(const QString& command, const QString& reason) {
     return {1, fromCore(messages::kRefused).arg(command, reason), {}};
+}
+
+// The options Qt 6 takes out of argc and argv (QCoreApplication,
+// QGuiApplication, QApplication and its X11 platform), each also written with
+// two dashes: those whose value is the argument after them, those that stand
+// alone, and those that may carry their value after "=".
+constexpr std::string_view kQtOptionsWithValue[] = {
+    "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry", "-qwindowicon",
+    "-qwindowtitle", "-geometry", "-title", "-icon", "-display", "-name", "-visual", "-session", "-style",
+    "-stylesheet", "-qmljsdebugger",
+};
+constexpr std::string_view kQtOptionsAlone[] = {"-reverse", "-widgetcount", "-testability", "-nograb", "-dograb",
+                                                "-qdevel", "-qdebug"};
+constexpr std::string_view kQtOptionsWithEquals[] = {"-style=", "-stylesheet=", "-qmljsdebugger="};
+
+enum class QtOption { None, Alone, WithValue };
+
+QtOption qtOption(std::string_view argument) {
+    if (argument.starts_with("--"))
+        argument.remove_prefix(1);
+    for (const std::string_view name : kQtOptionsWithValue) {
+        if (argument == name)
+            return QtOption::WithValue;
+    }
+    for (const std::string_view name : kQtOptionsAlone) {
+        if (argument == name)
+            return QtOption::Alone;
+    }
+    for (const std::string_view prefix : kQtOptionsWithEquals) {
+        if (argument.starts_with(prefix))
+            return QtOption::Alone;
+    }
+    return QtOption::None;
 }
 
 } // namespace
@@ -77,18 +111,26 @@ int printAndEnd(const CommandLine& commandLine) {
     return status;
 }
 
-QStringList commandArguments(int argc, char* argv[]) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << fromCorePath(argv[i]);
-    return arguments;
-}
-
-std::optional<int> printHelpOrVersion(int argc, char* argv[], const ProgramInfo& program) {
-    const CommandLine commandLine = readCommandLine(commandArguments(argc, argv), program);
-    if (commandLine.exitStatus != 0)
-        return std::nullopt;
-    return printAndEnd(commandLine);
+Arguments sortArguments(int argc, char* argv[]) {
+    Arguments sorted;
+    if (argc < 1)
+        return sorted;
+    sorted.program << fromCorePath(argv[0]);
+    sorted.qt.push_back(argv[0]);
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        const QtOption option = options ? qtOption(argument) : QtOption::None;
+        if (option == QtOption::None) {
+            options = options && argument != "--";
+            sorted.program << fromCorePath(argument);
+            continue;
+        }
+        sorted.qt.push_back(argv[i]);
+        if (option == QtOption::WithValue && i + 1 < argc)
+            sorted.qt.push_back(argv[++i]);
+    }
+    return sorted;
 }
 
 } // namespace ui
