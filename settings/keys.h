@@ -2,11 +2,12 @@
 // The 23 entries of a game settings file, in the order the maker writes them,
 // each declared once with everything both programs need to know about it.
 // Every entry is text, in the file and after it is read: the maker's fields
-// and the web page's data hold the texts, and each rule that turns one into a
-// number or a colour is applied where the entry is used, by the function that
-// both front ends call: the marker by isGameMarker (below), the colours and
-// the hole places by rules/board.h, the round length and the points by the
-// round (rules/round.h), the mole interval by moleInterval (settings/textnum.h).
+// and the web page's data hold the texts. A rule that makes a number or a
+// colour of one is applied where the entry is used, by the one function every
+// program calls for it: the marker by isGameMarker (below), a colour by
+// colourFromCode (settings/colours.h), a hole's place by holePixel
+// (rules/board.h), the round length and the points by the round
+// (rules/round.h), the mole interval by moleInterval (settings/textnum.h).
 #include <array>
 #include <optional>
 #include <string>

@@ -17,8 +17,9 @@ namespace mogu::messages {
 inline std::string fill(std::string_view text, std::initializer_list<std::string_view> parts) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::size_t part = i + 1 < text.size() ? std::size_t(text[i + 1] - '1') : parts.size();
-        if (text[i] == '%' && part < parts.size() && part < 9) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        const std::size_t part = next >= '1' && next <= '9' ? std::size_t(next - '1') : parts.size();
+        if (text[i] == '%' && part < parts.size()) {
             out += parts.begin()[part];
             ++i;
         } else {
@@ -28,8 +29,9 @@ inline std::string fill(std::string_view text, std::initializer_list<std::string
     return out;
 }
 
-// Why a file is no game (ui::GameFile::reason): the launcher's message for a
-// file whose marker is no game, and the reasons a file cannot be read as one.
+// The launcher's message for any file that is no game, and the reason
+// (ui::GameFile::reason) for one whose marker marks none; then the other
+// reasons a file is no game.
 inline constexpr std::string_view kNotAGame = "ポコリンのiniファイルではありません。";
 inline constexpr std::string_view kFileMissing = "ファイルが見つかりません。";
 // %1: the file's size in bytes, %2: the most a settings file may have, both as the locale writes numbers.
@@ -56,7 +58,7 @@ inline constexpr std::string_view kSaveBusy =
 // directly, the others on a line of their own.
 inline constexpr std::string_view kFileUnchanged = "ファイルは変更されていません。";
 // %1: the character, %2: its code ("U+1F600"); only the code for a character
-// that would not show or would turn the rest of the line around.
+// that would not show (ui/gamefile.cpp).
 inline constexpr std::string_view kShownCharacter = "「%1」(%2)";
 inline constexpr std::string_view kShownCode = "「%1」";
 

@@ -34,8 +34,9 @@ mogu::WriteResult unnameable() { return {mogu::WriteStatus::IoError, "a NUL in t
 
 namespace messages = mogu::messages;
 
-// The character and its code, or only the code for a control or format
-// character (messages::kShownCharacter, kShownCode).
+// 「😀」(U+1F600): the character and its code; only the code, 「U+202E」, for
+// a control or format character, which would not show or would turn the rest
+// of the line around.
 QString describeCharacter(const QString& character) {
     const QList<uint> codes = character.toUcs4();
     const uint code = codes.isEmpty() ? 0 : codes.first();
