@@ -7,8 +7,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 source "$root/scripts/setup.sh"
 install_packages
-# Everything, the benchmarks too, so a change that breaks one fails here (they are not run).
-build -DMOGU_BUILD_BENCH=ON
+# Everything, the benchmarks too, so a change that breaks one fails here (they
+# are not run); a compiler warning fails the build, here and in the sanitizer
+# and fuzzer builds.
+build -DMOGU_BUILD_BENCH=ON -DMOGU_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
 cd "$root/build"
 failed=()

@@ -11,6 +11,7 @@
 #include "support/files.h"
 #include "support/game.h"
 #include "support/pictures.h"
+#include "support/wave.h"
 #include "timing.h"
 #include "ui/platform.h"
 #include "ui/sound.h"
@@ -62,23 +63,6 @@ const Shape kShapes[] = {
     {"a name 60 deep, 20,000 files", "deep", ""},
     {"100,000 files, no hit sound", "wide", ""},
 };
-
-// A 16-bit wave of `frames` silent frames at `rate`, `channels` wide.
-QByteArray wave(quint32 rate, quint16 channels, qint64 frames) {
-    const quint32 data = quint32(frames * channels * 2);
-    QByteArray bytes("RIFF....WAVEfmt \x10\0\0\0\x01\0", 22);
-    bytes += QByteArray(14, '\0');
-    put32(bytes, 4, 36 + data);
-    put16(bytes, 22, channels);
-    put32(bytes, 24, rate);
-    put32(bytes, 28, rate * channels * 2);
-    put16(bytes, 32, quint16(channels * 2));
-    put16(bytes, 34, 16);
-    bytes += "data";
-    bytes += QByteArray(4, '\0');
-    put32(bytes, 40, data);
-    return bytes + QByteArray(data, '\0');
-}
 
 // A grey 16 x 16 PNG whose compressed rows go on with `extra` bytes of zeros.
 QByteArray zeroBombPng(qint64 extra) {
@@ -137,8 +121,8 @@ bool make(const QString& root) {
            && put("png-zeros", "mogu.png", zeroBombPng(qint64(2) * 1024 * 1024 * 1024))
            && put("gif-500k", "mogu.gif", gif(1, 1, 500000)) && put("gif-250k", "mogu.gif", gif(1, 1, 250000))
            && put("png-2048", "mogu.png", encoded(flat, "png")) && put("gif-2048", "mogu.gif", gif(2048, 2048))
-           && put("sound-long", "!!.wav", wave(48000, 2, (16 * 1024 * 1024 - 44) / 4))
-           && put("sound-1hz", "!!.wav", wave(1, 1, 4));
+           && put("sound-long", "!!.wav", waves::wave16(48000, (16 * 1024 * 1024 - 44) / 4, 2))
+           && put("sound-1hz", "!!.wav", waves::wave16(1, 4));
 
     // A link to its own folder among 20,000 files, and a picture name that goes
     // through it 60 times in another letter case.

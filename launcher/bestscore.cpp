@@ -1,7 +1,7 @@
 #include "launcher/bestscore.h"
 
 #include "launcher/scorestore.h"
-#include "rules/scores.h"
+#include "settings/messages.h"
 #include "ui/gamefile.h"
 
 namespace launcher {
@@ -29,7 +29,7 @@ QString keepBestScore(const QString& folder, const QString& iniPath, const QStri
     const std::optional<mogu::BestScoreOutcome> kept = store.record(ui::toCorePath(game), ui::toCore(score));
     if (!kept)
         return {};
-    return ui::fromCore(mogu::bestScoreLine(kept->best, kept->newBest));
+    return ui::fromCore(mogu::messages::bestScoreLine(kept->best, kept->newBest));
 }
 
 } // namespace launcher

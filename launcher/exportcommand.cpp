@@ -1,5 +1,6 @@
 #include "launcher/exportcommand.h"
 
+#include "settings/messages.h"
 #include "ui/gamefile.h"
 #include "ui/platform.h"
 #include "web/webpage.h"
@@ -23,11 +24,7 @@ QString absolute(const char* name) { return ui::absolutePath(ui::fromCorePath(na
 
 } // namespace
 
-QString exportOptionHelp() {
-    return QStringLiteral("  --export-web ゲームファイル [ページ]\n"
-                          "                 ゲームをWebページ一つに書き出して終わります。ページを指定\n"
-                          "                 しないときは、ゲームファイルと同じ場所に .html で書き出します。\n");
-}
+QString exportOptionHelp() { return ui::fromCore(mogu::messages::kExportHelp); }
 
 std::optional<int> runExportCommand(int argc, char* argv[]) {
     if (argc < 2 || std::strcmp(argv[1], kExportOption) != 0)
@@ -37,7 +34,7 @@ std::optional<int> runExportCommand(int argc, char* argv[]) {
     const int first = argc > 2 && std::strcmp(argv[2], "--") == 0 ? 3 : 2;
     const int names = argc - first;
     if (names < 1 || names > 2 || std::any_of(argv + first, argv + argc, [](const char* name) { return !*name; }))
-        return refuse(command, QStringLiteral("使い方: %1 --export-web ゲームファイル [ページ]").arg(command));
+        return refuse(command, ui::fromCore(mogu::messages::kExportUsage).arg(command));
 
     // The kit's folder and Qt's picture formats, without a display.
     QCoreApplication application(argc, argv);

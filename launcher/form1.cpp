@@ -5,9 +5,9 @@
 #include "launcher/form2.h"
 #include "launcher/module1.h"
 #include "rules/board.h"
-#include "rules/scores.h"
 #include "settings/colours.h"
 #include "settings/keys.h"
+#include "settings/messages.h"
 #include "settings/textnum.h"
 #include "ui/filedrop.h"
 #include "ui/gamemedia.h"
@@ -26,6 +26,9 @@
 namespace launcher {
 
 namespace {
+
+namespace messages = mogu::messages;
+
 QLabel* makeDisplay(QWidget* parent, const QString& name, const QString& text, int x, int width, const QColor& ink) {
     QLabel* label = ui::makeLabel(parent, name, text, x, 112, width, 31);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -170,9 +173,10 @@ bool Form1::loadGameFile(const QString& path) {
     sIniPath = path;
     const Snapshot snapshot(game_, path);
 
-    // The mogu marker, read with the default "0", must be a number other than 0.
+    // The mogu marker, read with the default "0", must be a number other than 0;
+    // a file that could not be read has no marker.
     if (!game_->isGame()) {
-        services_.messages.show(this, QStringLiteral("ポコリンのiniファイルではありません。"), QStringLiteral("ピョコラ"),
+        services_.messages.show(this, ui::fromCore(messages::kNotAGame), QStringLiteral("ピョコラ"),
                                 ui::MessageIcon::Error);
         endProgram();
         return false;
@@ -209,10 +213,10 @@ bool Form1::loadGameFile(const QString& path) {
 
     for (std::size_t i = 0; i < mogu.size(); ++i) {
         ui::ImageBox* hole = mogu[i];
-        if (std::optional<double> left = ui::holeCoordinate(sGet_ini(mogu::kHoleKeys[i].x)))
-            hole->moveTo(*left, hole->y());
-        if (std::optional<double> top = ui::holeCoordinate(sGet_ini(mogu::kHoleKeys[i].y)))
-            hole->moveTo(hole->x(), *top);
+        if (const std::optional<int> left = ui::holePixel(sGet_ini(mogu::kHoleKeys[i].x)))
+            hole->move(*left, hole->y());
+        if (const std::optional<int> top = ui::holePixel(sGet_ini(mogu::kHoleKeys[i].y)))
+            hole->move(hole->x(), *top);
     }
 
     Timer1.setInterval(ui::moleInterval(sGet_ini("msp")));
@@ -227,7 +231,7 @@ bool Form1::loadGameFile(const QString& path) {
 bool Form1::openGameFile(const QString& path) {
     if (!ui::fileStatus(path)) {
         services_.messages.show(
-            this, QStringLiteral("ゲームファイルが見つかりません。\n%1").arg(ui::displayPath(ui::absolutePath(path))),
+            this, ui::fromCore(messages::kGameNotFound).arg(ui::displayPath(ui::absolutePath(path))),
             QStringLiteral("ピョコラ"), ui::MessageIcon::Error);
         return false;
     }
@@ -277,7 +281,7 @@ void Form1::endRound() {
     Timer1.stop();
     Timer2.stop();
     services_.sound.stop();
-    QString message = ui::fromCore(mogu::scoreMessage(ui::toCore(round.score())));
+    QString message = ui::fromCore(messages::scoreMessage(ui::toCore(round.score())));
     if (const QString best = keepBestScore(bestScoreFolder, sIniPath, round.score()); !best.isEmpty())
         message += QLatin1Char('\n') + best;
     services_.messages.show(this, message, ui::caption(this), ui::MessageIcon::Information);
@@ -327,15 +331,13 @@ void Form1::exportWebPage() {
         return;
     const web::ExportResult result = web::exportPage(sIniPath, *page, ui::programFolder());
     if (result.written) {
-        services_.messages.show(this,
-                                QStringLiteral("Webページに書き出しました。\n%1").arg(ui::displayPath(*page)),
-                                caption, ui::MessageIcon::Information);
+        services_.messages.show(this, ui::fromCore(messages::kPageExported).arg(ui::displayPath(*page)), caption,
+                                ui::MessageIcon::Information);
     } else if (result.isGame) {
         services_.messages.show(this, result.message, caption, ui::MessageIcon::Error);
     } else {
         services_.messages.show(this,
-                                QStringLiteral("\"%1\"を書き出せません。\n%2")
-                                    .arg(ui::displayPath(sIniPath), result.message),
+                                ui::fromCore(messages::kPageNotExported).arg(ui::displayPath(sIniPath), result.message),
                                 caption, ui::MessageIcon::Error);
     }
 }

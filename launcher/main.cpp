@@ -1,5 +1,6 @@
 #include "launcher/exportcommand.h"
 #include "launcher/form1.h"
+#include "settings/messages.h"
 #include "ui/platform.h"
 #include "ui/qtservices.h"
 #include "ui/startup.h"
@@ -9,8 +10,8 @@
 int main(int argc, char* argv[]) {
     const ui::ProgramInfo program{
         .name = QStringLiteral("ピョコラ"),
-        .summary = QStringLiteral("もぐらたたきのゲームです。ゲームファイルを指定すると、そのゲームを開いて始まります。"),
-        .gameFileHelp = {QStringLiteral("始めに開くゲームファイル（.mogu または .ini）。")},
+        .summary = ui::fromCore(mogu::messages::kLauncherSummary),
+        .gameFileHelp = ui::fromCore(mogu::messages::kLauncherGameFile).split(u'\n'),
         .optionsHelp = launcher::exportOptionHelp(),
     };
     if (const std::optional<int> status = launcher::runExportCommand(argc, argv))

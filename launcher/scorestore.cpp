@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -78,19 +79,17 @@ std::string joined(const std::string& folder, std::string_view name) {
     return path;
 }
 
-// A hidden temporary beside the store, flushed and renamed over it: a crash
-// leaves the old store or the new one.
-bool replaceFile(const std::string& folder, const std::string& path, std::string_view bytes) {
-    std::string temporary = joined(folder, "." + std::string(BestScoreStore::kFileName) + ".XXXXXX");
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+// A hidden temporary beside the store, readable by the user alone, flushed and
+// renamed over it: a crash leaves the old store or the new one.
+bool replaceFile(const std::string& path, std::string_view bytes) {
+    const std::string temporary = writeTemporary(path, bytes, 0600);
+    if (temporary.empty())
         return false;
-    const bool written = writeAll(fd, bytes) && fsync(fd) == 0;
-    if (close(fd) != 0 || !written || rename(temporary.c_str(), path.c_str()) != 0) {
+    if (rename(temporary.c_str(), path.c_str()) != 0) {
         unlink(temporary.c_str());
         return false;
     }
-    flushFolder(folder);
+    flushFolder(folderPrefix(path));
     return true;
 }
 
@@ -239,7 +238,7 @@ std::optional<BestScoreOutcome> BestScoreStore::record(std::string_view game, st
 
     const BestScoreOutcome outcome = table->record(game, score);
     const std::string bytes = table->bytes();
-    if (bytes != file.bytes && !replaceFile(folder_, path, bytes))
+    if (bytes != file.bytes && !replaceFile(path, bytes))
         return std::nullopt;
     return outcome;
 }

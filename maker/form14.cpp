@@ -14,10 +14,8 @@ namespace {
 // Green at 192 of 255, darker than the launcher's field; none of the 14 colour codes.
 constexpr std::uint32_t kFieldGreen = 0x00C000;
 
-// Where the launcher puts a hole for this text: its coordinate, else where it stands (`design`).
-double coordinate(const QString& text, int design) {
-    return ui::holeCoordinate(text).value_or(design);
-}
+// Where the launcher puts a hole for this text: at its pixel, else where it stands (`design`).
+int coordinate(const QString& text, int design) { return ui::holePixel(text).value_or(design); }
 } // namespace
 
 Form14::Form14(const std::array<QString, 10>& coordinates, QWidget* parent) : QWidget(parent) {
@@ -42,7 +40,7 @@ Form14::Form14(const std::array<QString, 10>& coordinates, QWidget* parent) : QW
         mole->setGeometry(design.x, design.y, 34, 34);
         mole->setPicture(m->picture());
         // Left and top are placed one by one, as the launcher does when it loads the file.
-        mole->moveTo(coordinate(coordinates[2 * i], design.x), coordinate(coordinates[2 * i + 1], design.y));
+        mole->move(coordinate(coordinates[2 * i], design.x), coordinate(coordinates[2 * i + 1], design.y));
         mole->setCursor(Qt::OpenHandCursor);
         mole->installEventFilter(this);
         mogu[i] = mole;

@@ -1,6 +1,7 @@
 #include "maker/gamepictures.h"
 
 #include "settings/filewrite.h"
+#include "settings/messages.h"
 #include "ui/gamefile.h"
 #include "ui/outsidefiles.h"
 #include "ui/picture.h"
@@ -17,6 +18,7 @@ namespace maker {
 namespace {
 
 using State = mogu::RegularFile::State;
+namespace messages = mogu::messages;
 
 QString shown(const QString& path) { return ui::displayPath(path); }
 
@@ -50,11 +52,11 @@ bool isPicture(const mogu::RegularFile& file) {
 }
 
 QString whereTheGameLooks(const QString& name, const QString& gameFolder) {
-    return QStringLiteral("ゲームはこの画像を「%1」で探します。").arg(shown(lookedAt(gameFolder, name)));
+    return ui::fromCore(messages::kPictureLookedFor).arg(shown(lookedAt(gameFolder, name)));
 }
 
 QString missingLine(const QString& name, const QString& gameFolder) {
-    return QStringLiteral("画像「%1」が見つかりません。").arg(name) + whereTheGameLooks(name, gameFolder);
+    return ui::fromCore(messages::kPictureMissing).arg(name) + whereTheGameLooks(name, gameFolder);
 }
 
 } // namespace
@@ -74,9 +76,7 @@ QStringList takePicturesAlong(const QString& gameFolder, const std::vector<Named
         if (there.state != State::Missing) {
             // The game shows the file there, which may not be the one the author saw.
             if (opened && isPicture(*opened) && !(there.state == State::Read && there.bytes == opened->bytes))
-                lines << QStringLiteral("ゲームのフォルダには同じ名前の別の画像「%1」があるため、開いた「%2」は"
-                                        "コピーしていません。")
-                             .arg(picture.name, shown(picture.opened));
+                lines << ui::fromCore(messages::kPictureOtherThere).arg(picture.name, shown(picture.opened));
             continue;
         }
         if (ui::Picture::kitPicture(picture.name))
@@ -109,7 +109,7 @@ QStringList takePicturesAlong(const QString& gameFolder, const std::vector<Named
         if (!source) {
             lines << (refused.isEmpty()
                           ? missingLine(picture.name, gameFolder)
-                          : QStringLiteral("「%1」は画像として読めないため、コピーしていません。").arg(shown(refused))
+                          : ui::fromCore(messages::kPictureUnreadable).arg(shown(refused))
                                 + whereTheGameLooks(picture.name, gameFolder));
             continue;
         }
@@ -121,11 +121,9 @@ QStringList takePicturesAlong(const QString& gameFolder, const std::vector<Named
         if (!made && !mogu::writeNewFile(ui::toCorePath(target), source->bytes))
             error = errno;
         if (error == 0)
-            lines << QStringLiteral("画像「%1」を「%2」からゲームのフォルダにコピーしました。")
-                         .arg(picture.name, shown(source->path));
+            lines << ui::fromCore(messages::kPictureCopied).arg(picture.name, shown(source->path));
         else
-            lines << QStringLiteral("画像「%1」をゲームのフォルダにコピーできませんでした。%2。")
-                         .arg(picture.name, ui::describeSystemError(error));
+            lines << ui::fromCore(messages::kPictureNotCopied).arg(picture.name, ui::describeSystemError(error));
     }
     return lines;
 }

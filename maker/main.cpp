@@ -1,4 +1,5 @@
 #include "maker/wizard.h"
+#include "settings/messages.h"
 #include "ui/platform.h"
 #include "ui/qtservices.h"
 #include "ui/startup.h"
@@ -6,10 +7,8 @@
 int main(int argc, char* argv[]) {
     const ui::ProgramInfo program{
         .name = QStringLiteral("ポコリン"),
-        .summary = QStringLiteral("ピョコラで遊ぶもぐらたたきのゲームファイルを作るウィザードです。"),
-        .gameFileHelp = {QStringLiteral("直すゲームファイル（.mogu または .ini）。ページにはその値が入り、"),
-                         QStringLiteral("「ファイルを作成」でそのファイルに書き込みます。"),
-                         QStringLiteral("まだないファイルなら、その名前で新しく作ります。")},
+        .summary = ui::fromCore(mogu::messages::kMakerSummary),
+        .gameFileHelp = ui::fromCore(mogu::messages::kMakerGameFile).split(u'\n'),
     };
     return ui::runProgram(argc, argv, program, [](ui::QtServices& services, const ui::CommandLine& commandLine) {
         auto wizard = std::make_unique<maker::Wizard>(services.services(), ui::programFile());

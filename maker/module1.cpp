@@ -1,5 +1,6 @@
 #include "maker/module1.h"
 
+#include "settings/messages.h"
 #include "ui/platform.h"
 
 #include <utility>
@@ -45,11 +46,8 @@ ui::SaveResult Module1::sPut_ini(const QString& section, const QString& key, con
 
 ui::SaveResult Module1::beginFile(const Output& output) {
     if (output.path.isEmpty()) {
-        return {mogu::WriteStatus::IoError,
-                QStringLiteral("\"%1\"を作成できませんでした。\n"
-                               "ポコリンのフォルダには保存できず、ホームフォルダも見つからないため、保存する場所がありません。\n"
-                               "ファイルは作成されていません。")
-                    .arg(ui::displayPath(ui::fileNameOf(ui::makerOutputPath(programFile_))))};
+        return {mogu::WriteStatus::IoError, ui::fromCore(mogu::messages::kNowhereToSave)
+                                                .arg(ui::displayPath(ui::fileNameOf(ui::makerOutputPath(programFile_))))};
     }
     batch_.emplace(output.path);
     ui::SaveResult begun = batch_->begin(output.place == Place::UserGames);

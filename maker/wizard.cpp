@@ -3,6 +3,7 @@
 #include "maker/form9.h"
 #include "maker/gamepictures.h"
 #include "settings/keys.h"
+#include "settings/messages.h"
 #include "ui/filedrop.h"
 #include "ui/gamefile.h"
 #include "ui/outsidefiles.h"
@@ -14,6 +15,8 @@
 namespace maker {
 
 namespace {
+
+namespace messages = mogu::messages;
 
 const QString kCaption = QStringLiteral("ポコリン");
 
@@ -79,10 +82,8 @@ Page* Wizard::page(PageId id) {
 void Wizard::openFile(const QString& path, QWidget* parent) {
     const QString file = ui::absolutePath(path);
     const ui::GameFile game = ui::GameFile::open(file);
-    if (!game.isGame() && game.state() != ui::GameFile::State::Missing) {
-        services_.messages.show(parent,
-                                QStringLiteral("\"%1\"を開けませんでした。\n%2\nこのファイルには書き込みません。")
-                                    .arg(ui::displayPath(file), game.reason()),
+    if (!game.isGame() && game.fileState() != mogu::RegularFile::State::Missing) {
+        services_.messages.show(parent, ui::fromCore(messages::kNotOpened).arg(ui::displayPath(file), game.reason()),
                                 kCaption, ui::MessageIcon::Error);
         return;
     }
@@ -246,13 +247,9 @@ void Wizard::createFile() {
     }
     // Beside the maker, and where the author opened it, the file goes by its
     // name alone; in the documents folder the author needs the whole path.
-    QString created =
-        output.place != Module1::Place::UserGames
-            ? QStringLiteral("\"%1\"で作成しました。").arg(ui::displayPath(ui::fileNameOf(output.path)))
-            : QStringLiteral("\"%1\"で作成しました。\n"
-                             "ポコリンのフォルダには保存できないため、ドキュメントフォルダに保存しました。\n"
-                             "ピョコラの「開く」から選べます。")
-                  .arg(ui::displayPath(output.path));
+    QString created = output.place != Module1::Place::UserGames
+                          ? ui::fromCore(messages::kCreated).arg(ui::displayPath(ui::fileNameOf(output.path)))
+                          : ui::fromCore(messages::kCreatedInDocuments).arg(ui::displayPath(output.path));
     // The game is written; what its pictures lack is told after it.
     std::vector<NamedPicture> pictures;
     for (const PageSpec& layout : kPages) {

@@ -6,15 +6,6 @@
 
 namespace mogu {
 
-std::string scoreMessage(std::string_view score) { return "得点は" + std::string(score) + "点でした。"; }
-
-std::string bestScoreLine(std::string_view best, bool newBest) {
-    std::string line = "最高得点：" + std::string(best) + "点";
-    if (newBest)
-        line += "　新記録です！";
-    return line;
-}
-
 bool isKeepableScore(std::string_view score) {
     return !score.empty() && score.size() <= kMaxScoreTextBytes
            && std::all_of(score.begin(), score.end(), [](char c) { return c > ' ' && c < 0x7F; })
@@ -22,10 +13,6 @@ bool isKeepableScore(std::string_view score) {
 }
 
 bool beatsBest(std::string_view score, std::string_view best) { return lenientNumber(score) > lenientNumber(best); }
-
-} // namespace mogu
-
-namespace mogu {
 
 BestScoreOutcome recordBest(std::optional<std::string_view> kept, std::string_view score) {
     if (!kept || !isKeepableScore(*kept))

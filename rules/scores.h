@@ -1,19 +1,13 @@
 #pragma once
-// The texts a round ends with and the rule of the best score, as both front
-// ends use them: the launcher's message box and best-score store, and the web
-// page with the browser's storage.
+// The rule of the best score, as both front ends use it: the launcher's
+// best-score store, and the web page with the browser's storage. The texts a
+// round ends with are in settings/messages.h.
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace mogu {
-
-// "得点は15点でした。"
-std::string scoreMessage(std::string_view score);
-// The message's second line: "最高得点：20点", with "　新記録です！" when the
-// round just set it.
-std::string bestScoreLine(std::string_view best, bool newBest);
 
 // A score is kept as its text ("15", "-2.5", "1.79769313486231e+308").
 inline constexpr std::size_t kMaxScoreTextBytes = 32;

@@ -16,7 +16,7 @@ pictures_seconds=${FUZZ_PICTURES_SECONDS:-30}
 # The web page's rules are no native code: the main build's WebAssembly is taken as it is.
 source "$root/scripts/webcore.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DMOGU_FUZZ=ON -DMOGU_BUILD_UI=ON -DMOGU_BUILD_TESTS=OFF "${web_core[@]}" >/dev/null
+    -DMOGU_FUZZ=ON -DMOGU_BUILD_UI=ON -DMOGU_BUILD_TESTS=OFF -DMOGU_WERROR=ON "${web_core[@]}" >/dev/null
 cmake --build "$build" --target fuzz_profile fuzz_board fuzz_pictures picture_seeds --parallel "$(nproc)"
 
 # The board fuzzer writes its game files here; a memory file system keeps the rate up.

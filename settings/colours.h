@@ -32,6 +32,29 @@ inline constexpr std::array<ColourCode, 14> kColourCodes = {{
     {.code = "&H00C000C0&", .value = 0xC000C0, .name = "purple"},
 }};
 
+// Each code is "&H", eight upper-case hex digits that spell its value, and
+// "&"; no code or name is on the card twice.
+static_assert(
+    [] {
+        constexpr std::string_view kDigits = "0123456789ABCDEF";
+        for (std::size_t i = 0; i < kColourCodes.size(); ++i) {
+            const ColourCode& colour = kColourCodes[i];
+            const std::string_view code = colour.code;
+            if (code.size() != 11 || !code.starts_with("&H") || !code.ends_with('&'))
+                return false;
+            for (std::size_t digit = 0; digit < 8; ++digit) {
+                if (code[2 + digit] != kDigits[(colour.value >> (4 * (7 - digit))) & 0xF])
+                    return false;
+            }
+            for (std::size_t j = 0; j < i; ++j) {
+                if (kColourCodes[j].code == code || kColourCodes[j].name == colour.name)
+                    return false;
+            }
+        }
+        return true;
+    }(),
+    "a colour code that does not spell its value, or a code or name twice on the card");
+
 // The value of the card's colour called `name`; a name not on the card does not compile.
 consteval std::uint32_t colourNamed(std::string_view name) {
     for (const ColourCode& colour : kColourCodes) {

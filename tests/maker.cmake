@@ -6,20 +6,13 @@ if(TARGET mogu_maker)
     # Presses a page's close box as the window system does.
     target_link_libraries(tst_maker_wizard PRIVATE Qt6::GuiPrivate)
     mogu_add_test(tst_page_table SOURCES maker/tst_page_table.cpp LIBS mogu_maker)
-    # A page the page table lacks, named as a button's target or by its design
+    # A page the page table lacks, named as a button's target (in the
+    # compiler's own words for a name the enumeration lacks) or by its design
     # name, does not compile.
-    foreach(name IN ITEMS target page)
-        string(TOUPPER ${name} macro)
-        add_test(NAME unknown_${name}_does_not_compile
-                 COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only -I${PROJECT_SOURCE_DIR}
-                         "-DMOGU_VERSION=\"${PROJECT_VERSION}\"" -DUNKNOWN_${macro}
-                         ${CMAKE_CURRENT_SOURCE_DIR}/maker/unknown_page.cpp)
-    endforeach()
-    # The compiler's own words for a name the enumeration lacks, from GCC or Clang.
-    set(unknown_enumerator "From2[^ ]* is not a member of [^ ]*maker::PageId"
-                           "no member named [^ ]*From2[^ ]* in [^ ]*maker::PageId")
-    set_tests_properties(unknown_target_does_not_compile PROPERTIES PASS_REGULAR_EXPRESSION "${unknown_enumerator}")
-    set_tests_properties(unknown_page_does_not_compile PROPERTIES PASS_REGULAR_EXPRESSION "no such page ")
+    mogu_add_compile_fail_test(unknown_target_does_not_compile maker/unknown_page.cpp UNKNOWN_TARGET
+                               "From2[^ ]* is not a member of [^ ]*maker::PageId"
+                               "no member named [^ ]*From2[^ ]* in [^ ]*maker::PageId")
+    mogu_add_compile_fail_test(unknown_page_does_not_compile maker/unknown_page.cpp UNKNOWN_PAGE "no such page ")
     # A game the maker writes is opened on the launcher's board.
     if(TARGET mogu_launcher)
         target_link_libraries(tst_maker_file PRIVATE mogu_launcher)

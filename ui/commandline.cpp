@@ -1,38 +1,71 @@
 #include "ui/commandline.h"
 
+#include "settings/messages.h"
+#include "settings/version.h"
 #include "ui/gamefile.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
+#include <string_view>
 
 namespace ui {
 
 namespace {
 
+namespace messages = mogu::messages;
+
 QString helpText(const QString& command, const ProgramInfo& program) {
     const bool takesGameFile = !program.gameFileHelp.isEmpty();
-    QString text = QStringLiteral("使い方: %1 [オプション]").arg(command);
+    QString text = fromCore(messages::kHelpUsage).arg(command);
     if (takesGameFile)
-        text += QStringLiteral(" [--] [ゲームファイル]");
-    text += QStringLiteral("\n%1\n\nオプション:\n"
-                           "  -h, --help     この説明を表示して終わります。\n"
-                           "  -v, --version  バージョンを表示して終わります。\n")
-                .arg(program.summary)
-            + program.optionsHelp;
+        text += fromCore(messages::kHelpUsageGameFile);
+    text += fromCore(messages::kHelpOptions).arg(program.summary) + program.optionsHelp;
     if (!takesGameFile)
         return text;
-    text += QStringLiteral("  --             これより後ろはすべてファイル名として扱います"
-                           "（「-」で始まる名前のとき）。\n\n"
-                           "引数:\n");
+    text += fromCore(messages::kHelpEndOfOptions);
     QStringList lines = program.gameFileHelp;
-    lines << QStringLiteral("相対パスは、今いるフォルダから探します。");
+    lines << fromCore(messages::kHelpRelativeNames);
+    // The lines after the first stand under it, past the label's width on a terminal.
     for (qsizetype i = 0; i < lines.size(); ++i)
-        text += (i == 0 ? QStringLiteral("  ゲームファイル  ") : QString(18, u' ')) + lines[i] + u'\n';
+        text += (i == 0 ? fromCore(messages::kHelpGameFileLabel) : QString(18, u' ')) + lines[i] + u'\n';
     return text;
 }
 
 CommandLine refuse(const QString& command, const QString& reason) {
-    return {1, QStringLiteral("%1: %2\n詳しくは「%1 --help」で確かめてください。\n").arg(command, reason), {}};
+    return {1, fromCore(messages::kRefused).arg(command, reason), {}};
+}
+
+// The options Qt 6 takes out of argc and argv (QCoreApplication,
+// QGuiApplication, QApplication and its X11 platform), each also written with
+// two dashes: those whose value is the argument after them, those that stand
+// alone, and those that may carry their value after "=".
+constexpr std::string_view kQtOptionsWithValue[] = {
+    "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry", "-qwindowicon",
+    "-qwindowtitle", "-geometry", "-title", "-icon", "-display", "-name", "-visual", "-session", "-style",
+    "-stylesheet", "-qmljsdebugger",
+};
+constexpr std::string_view kQtOptionsAlone[] = {"-reverse", "-widgetcount", "-testability", "-nograb", "-dograb",
+                                                "-qdevel", "-qdebug"};
+constexpr std::string_view kQtOptionsWithEquals[] = {"-style=", "-stylesheet=", "-qmljsdebugger="};
+
+enum class QtOption { None, Alone, WithValue };
+
+QtOption qtOption(std::string_view argument) {
+    if (argument.starts_with("--"))
+        argument.remove_prefix(1);
+    for (const std::string_view name : kQtOptionsWithValue) {
+        if (argument == name)
+            return QtOption::WithValue;
+    }
+    for (const std::string_view name : kQtOptionsAlone) {
+        if (argument == name)
+            return QtOption::Alone;
+    }
+    for (const std::string_view prefix : kQtOptionsWithEquals) {
+        if (argument.starts_with(prefix))
+            return QtOption::Alone;
+    }
+    return QtOption::None;
 }
 
 } // namespace
@@ -47,15 +80,15 @@ CommandLine readCommandLine(const QStringList& arguments, const ProgramInfo& pro
     if (!parser.parse(arguments)) {
         QStringList unknown = parser.unknownOptionNames();
         if (unknown.isEmpty())
-            return refuse(command, QStringLiteral("オプションに値は付けられません。"));
+            return refuse(command, fromCore(messages::kOptionWithValue));
         for (QString& name : unknown)
             name.prepend(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"));
-        return refuse(command, QStringLiteral("不明なオプションです: %1").arg(unknown.join(QStringLiteral(", "))));
+        return refuse(command, fromCore(messages::kUnknownOption).arg(unknown.join(QStringLiteral(", "))));
     }
     if (parser.isSet(help))
         return {0, helpText(command, program), {}};
     if (parser.isSet(version))
-        return {0, QStringLiteral("%1 (%2) バージョン %3\n").arg(program.name, command, QStringLiteral(MOGU_VERSION)), {}};
+        return {0, fromCore(messages::kVersion).arg(program.name, command, QStringLiteral(MOGU_VERSION)), {}};
 
     const QStringList names = parser.positionalArguments();
     if (names.isEmpty())
@@ -64,12 +97,12 @@ CommandLine readCommandLine(const QStringList& arguments, const ProgramInfo& pro
         QStringList shown;
         for (const QString& name : names)
             shown << displayPath(name);
-        return refuse(command, QStringLiteral("ファイル名などの引数は受け付けません: %1").arg(shown.join(u' ')));
+        return refuse(command, fromCore(messages::kNoArguments).arg(shown.join(u' ')));
     }
     if (names.size() > 1)
-        return refuse(command, QStringLiteral("ゲームファイルは一つだけ指定できます。"));
+        return refuse(command, fromCore(messages::kOneGameFile));
     if (names.first().isEmpty())
-        return refuse(command, QStringLiteral("ゲームファイルの名前が空です。"));
+        return refuse(command, fromCore(messages::kEmptyName));
     return {std::nullopt, {}, absolutePath(names.first())};
 }
 
@@ -79,18 +112,26 @@ int printAndEnd(const CommandLine& commandLine) {
     return status;
 }
 
-QStringList commandArguments(int argc, char* argv[]) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << fromCorePath(argv[i]);
-    return arguments;
-}
-
-std::optional<int> printHelpOrVersion(int argc, char* argv[], const ProgramInfo& program) {
-    const CommandLine commandLine = readCommandLine(commandArguments(argc, argv), program);
-    if (commandLine.exitStatus != 0)
-        return std::nullopt;
-    return printAndEnd(commandLine);
+Arguments sortArguments(int argc, char* argv[]) {
+    Arguments sorted;
+    if (argc < 1)
+        return sorted;
+    sorted.program << fromCorePath(argv[0]);
+    sorted.qt.push_back(argv[0]);
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        const QtOption option = options ? qtOption(argument) : QtOption::None;
+        if (option == QtOption::None) {
+            options = options && argument != "--";
+            sorted.program << fromCorePath(argument);
+            continue;
+        }
+        sorted.qt.push_back(argv[i]);
+        if (option == QtOption::WithValue && i + 1 < argc)
+            sorted.qt.push_back(argv[++i]);
+    }
+    return sorted;
 }
 
 } // namespace ui

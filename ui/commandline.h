@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace ui {
 
@@ -28,22 +29,26 @@ struct CommandLine {
     QString gameFile;
 };
 
-// `arguments` as commandArguments() gives them: the program first, Qt's own
-// options already taken out. Read it before anything moves the working folder.
-CommandLine readCommandLine(const QStringList& arguments, const ProgramInfo& program);
+// main's arguments sorted before the application is made, so that the whole
+// command line is read without a display: Qt's own options ("-platform
+// offscreen", "-style=fusion", "-display :1", each also with two dashes, and
+// the value of those that take one) go to the application object, all the
+// rest is the program's. After "--" every argument is the program's, for Qt too.
+struct Arguments {
+    // The program first, then its own arguments, each a path's bytes as they
+    // came (ui::fromCorePath): QCoreApplication::arguments() reads a name
+    // that is not UTF-8 lossily.
+    QStringList program;
+    // argv[0] and Qt's options, as the application object takes them.
+    std::vector<char*> qt;
+};
+Arguments sortArguments(int argc, char* argv[]);
 
-// main's arguments, each a path's bytes as they came (ui::fromCorePath):
-// QCoreApplication::arguments() reads a name that is not UTF-8 lossily. Once
-// the application is made, argc and argv hold what is left after Qt's own
-// options.
-QStringList commandArguments(int argc, char* argv[]);
+// `arguments` as sortArguments() gives them. Read it before anything moves the
+// working folder.
+CommandLine readCommandLine(const QStringList& arguments, const ProgramInfo& program);
 
 // Prints the output of a command line that ends the program; returns its status.
 int printAndEnd(const CommandLine& commandLine);
-
-// Help and version straight from main's arguments, before the application is
-// made: they need no display. Gives the exit status when one of them was asked
-// for and printed, nothing otherwise (Qt's own options are read later).
-std::optional<int> printHelpOrVersion(int argc, char* argv[], const ProgramInfo& program);
 
 } // namespace ui

@@ -1,11 +1,14 @@
 #include "ui/gamefile.h"
 
+#include "rules/board.h"
 #include "settings/codepage.h"
 #include "settings/colours.h"
+#include "settings/messages.h"
 #include "settings/textnum.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -29,6 +32,8 @@ bool nameable(const std::string& path) { return path.find('\0') == std::string::
 // The refusal of a write to such a path.
 mogu::WriteResult unnameable() { return {mogu::WriteStatus::IoError, {}, EINVAL}; }
 
+namespace messages = mogu::messages;
+
 // 「😀」(U+1F600): the character and its code; only the code, 「U+202E」, for
 // a control or format character, which would not show or would turn the rest
 // of the line around.
@@ -42,39 +47,36 @@ QString describeCharacter(const QString& character) {
     case QChar::Other_Surrogate:
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
-        return QStringLiteral("「%1」").arg(number);
+        return fromCore(messages::kShownCode).arg(number);
     default:
-        return QStringLiteral("「%1」(%2)").arg(character, number);
+        return fromCore(messages::kShownCharacter).arg(character, number);
     }
 }
 
 QString tooLargeReason(std::uint64_t size) {
-    return QStringLiteral("ファイルが大きすぎます（%L1 バイト）。設定ファイルとして扱えるのは %L2 バイトまでです。")
-        .arg(qulonglong(size))
-        .arg(qulonglong(mogu::kMaxProfileBytes));
+    const QLocale locale;
+    return fromCore(messages::kFileTooLarge)
+        .arg(locale.toString(qulonglong(size)), locale.toString(qulonglong(mogu::kMaxProfileBytes)));
 }
 
 // Why a value or the file was refused, for the refusals that are no disk failure.
 QString refusalReason(const mogu::WriteResult& result, const mogu::KeySpec* key) {
     const QString field = key ? fromCore(key->label) : QString();
     const QString bad = fromCore(result.badCharacter);
+    const QString unchanged = fromCore(messages::kFileUnchanged);
     switch (result.status) {
     case mogu::WriteStatus::Unencodable:
-        return QStringLiteral("「%1」の欄に、ファイルに保存できない文字%2があります。").arg(field, describeCharacter(bad));
+        return fromCore(messages::kUnencodable).arg(field, describeCharacter(bad));
     case mogu::WriteStatus::ChangesEncoding:
-        return QStringLiteral("「%1」の欄の文字%2をこのファイルに保存すると、ファイルのほかの文字まで別の文字として"
-                              "読まれてしまうため、保存できません。")
-            .arg(field, bad.isEmpty() ? QString() : describeCharacter(bad));
+        return fromCore(messages::kChangesEncoding).arg(field, bad.isEmpty() ? QString() : describeCharacter(bad));
     case mogu::WriteStatus::TooLarge:
-        return tooLargeReason(result.fileSize) + QStringLiteral("ファイルは変更されていません。");
+        return tooLargeReason(result.fileSize) + unchanged;
     case mogu::WriteStatus::NotAFile:
-        return QStringLiteral("保存先が装置や名前付きパイプなどで、ふつうのファイルではありません。\n"
-                              "ファイルは変更されていません。");
+        return fromCore(messages::kSaveNotAFile) + u'\n' + unchanged;
     case mogu::WriteStatus::ReadOnly:
-        return QStringLiteral("このファイルは読み取り専用のため、書き込めません。\nファイルは変更されていません。");
+        return fromCore(messages::kSaveReadOnly) + u'\n' + unchanged;
     case mogu::WriteStatus::Busy:
-        return QStringLiteral("ほかのプログラムがこのファイルに書き込み中です。しばらくしてからもう一度試してください。\n"
-                              "ファイルは変更されていません。");
+        return fromCore(messages::kSaveBusy) + u'\n' + unchanged;
     default:
         return {};
     }
@@ -89,40 +91,10 @@ SaveResult saveResult(const QString& path, const mogu::WriteResult& written, con
     if (written.status != mogu::WriteStatus::IoError) {
         reason = refusalReason(written, key);
     } else {
-        reason = describeSystemError(written.systemError) + QStringLiteral("。\nファイルは変更されていません。");
+        reason = describeSystemError(written.systemError) + QStringLiteral("。\n") + fromCore(messages::kFileUnchanged);
     }
-    return {written.status,
-            QStringLiteral("\"%1\"を作成できませんでした。\n%2").arg(displayPath(path), reason)};
+    return {written.status, fromCore(messages::kNotCreated).arg(displayPath(path), reason)};
 }
-
-// Causes that share a remedy share a text.
-const std::pair<int, const char*> kCauses[] = {
-    {EACCES, "この場所に書き込む権限がありません"},
-    {EPERM, "この場所への書き込みは許可されていません"},
-    {EROFS, "読み取り専用の場所なので書き込めません"},
-    {ENOSPC, "ディスクの空きが足りません"},
-    {EDQUOT, "ディスクの使用量の上限を超えます"},
-    {EFBIG, "ファイルが大きすぎます"},
-    {EIO, "ディスクの読み書きでエラーが起きました"},
-    {ENAMETOOLONG, "ファイルの場所を表す名前が長すぎます"},
-    {ENOENT, "保存先のフォルダが見つかりません"},
-    {ENOTDIR, "保存先のフォルダの途中に、フォルダではないファイルがあります"},
-    {EISDIR, "同じ名前のフォルダがあります"},
-    {EEXIST, "同じ名前のファイルがすでにあります"},
-    {ELOOP, "シンボリックリンクが多すぎるか、輪になっています"},
-    {EMFILE, "開いているファイルが多すぎます"},
-    {ENFILE, "開いているファイルが多すぎます"},
-    {ETXTBSY, "ファイルがほかのプログラムに使われています"},
-    {EBUSY, "ファイルかフォルダがほかのプログラムに使われています"},
-    {ENOMEM, "メモリが足りません"},
-    {EINTR, "書き込みが途中で中断されました"},
-    {EAGAIN, "今は書き込めません。しばらくしてからもう一度試してください"},
-    {ESTALE, "ネットワーク上のファイルが使えなくなりました"},
-    {ENXIO, "保存先の装置が見つかりません"},
-    {ENODEV, "保存先の装置が見つかりません"},
-    {EXDEV, "別のディスクをまたいで置き換えることはできません"},
-    {EINVAL, "この場所では使えないファイル名です"},
-};
 
 } // namespace
 
@@ -130,50 +102,35 @@ GameFile GameFile::open(const QString& path) {
     GameFile file;
     try {
         mogu::RegularFile read = readFile(path, mogu::kMaxProfileBytes);
+        file.fileState_ = read.state;
         file.error_ = read.error;
         file.size_ = read.size;
-        switch (read.state) {
-        case mogu::RegularFile::State::Read:
+        if (read.state == mogu::RegularFile::State::Read) {
             file.profile_ = mogu::Profile(std::move(read.bytes));
-            file.state_ = isGameMarker(file.read("mogu")) ? State::Read : State::NotAGame;
-            break;
-        case mogu::RegularFile::State::Missing:
-            file.state_ = State::Missing;
-            break;
-        case mogu::RegularFile::State::NotAFile:
-            file.state_ = State::NotAFile;
-            break;
-        case mogu::RegularFile::State::TooLarge:
-            file.state_ = State::TooLarge;
-            break;
-        case mogu::RegularFile::State::Failed:
-            file.state_ = State::Unreadable;
-            break;
+            file.game_ = isGameMarker(file.read("mogu"));
         }
     } catch (const std::bad_alloc&) {
         file = GameFile();
-        file.state_ = State::Unreadable;
+        file.fileState_ = mogu::RegularFile::State::Failed;
         file.error_ = ENOMEM;
     }
     return file;
 }
 
 QString GameFile::reason() const {
-    switch (state_) {
-    case State::Read:
-        return {};
-    case State::Missing:
-        return QStringLiteral("ファイルが見つかりません。");
-    case State::NotAGame:
-        return QStringLiteral("ポコリンのiniファイルではありません。");
-    case State::TooLarge:
+    switch (fileState_) {
+    case mogu::RegularFile::State::Read:
+        return game_ ? QString() : fromCore(messages::kNotAGame);
+    case mogu::RegularFile::State::Missing:
+        return fromCore(messages::kFileMissing);
+    case mogu::RegularFile::State::TooLarge:
         return tooLargeReason(size_);
-    case State::NotAFile:
-        return QStringLiteral("フォルダや装置などで、ふつうのファイルではありません。");
-    case State::Unreadable:
+    case mogu::RegularFile::State::NotAFile:
+        return fromCore(messages::kNotARegularFile);
+    case mogu::RegularFile::State::Failed:
         if (error_ == EACCES || error_ == EPERM)
-            return QStringLiteral("このファイルを読む権限がありません。");
-        return QStringLiteral("ファイルを読み込めませんでした（エラー番号 %1）。").arg(error_);
+            return fromCore(messages::kNoReadPermission);
+        return fromCore(messages::kUnreadable).arg(error_);
     }
     return {};
 }
@@ -214,20 +171,20 @@ SaveResult GameFileBatch::replace(std::string_view contents) {
 }
 
 QString describeSystemError(int error) {
-    for (const auto& [code, cause] : kCauses) {
+    for (const auto& [code, cause] : messages::kWriteErrors) {
         if (code == error)
-            return QString::fromUtf8(cause);
+            return fromCore(cause);
     }
     if (error == 0)
-        return QStringLiteral("書き込みでエラーが起きました");
-    return QStringLiteral("書き込みでエラーが起きました（エラー番号 %1）").arg(error);
+        return fromCore(messages::kWriteError);
+    return fromCore(messages::kWriteErrorNumber).arg(error);
 }
 
 bool isGameMarker(const QString& text) { return mogu::isGameMarker(toCore(text)); }
 
 std::optional<std::uint32_t> colourFromCode(const QString& code) { return mogu::colourFromCode(toCore(code)); }
 
-std::optional<double> holeCoordinate(const QString& text) { return mogu::holeCoordinate(toCore(text)); }
+std::optional<int> holePixel(const QString& text) { return mogu::holePixel(toCore(text)); }
 
 int moleInterval(const QString& msp) { return mogu::moleInterval(toCore(msp)); }
 

@@ -12,6 +12,7 @@
 // file system call of the programs goes through the functions below.
 #include "settings/keys.h"
 #include "settings/profilefile.h"
+#include "settings/regularfile.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,21 +29,14 @@ namespace ui {
 // the launcher reads them by.
 class GameFile {
 public:
-    enum class State {
-        Read,       // a game file
-        Missing,    // no such file
-        NotAGame,   // a file whose mogu entry marks no game
-        TooLarge,   // larger than a settings file can be
-        NotAFile,   // a folder, device, pipe or socket
-        Unreadable, // the file could not be opened or read
-    };
-
     // Opens, judges and reads the file at `path` once, within the settings
     // file's size limit; the reads that follow all see that one reading.
     static GameFile open(const QString& path);
 
-    State state() const { return state_; }
-    bool isGame() const { return state_ == State::Read; }
+    // How the bounded reader found the file; a file it read (Read) is a game
+    // or not by its mogu entry.
+    mogu::RegularFile::State fileState() const { return fileState_; }
+    bool isGame() const { return game_; }
     // Why the file is no game, as one or two Japanese sentences; "" for a game.
     QString reason() const;
 
@@ -55,8 +49,9 @@ public:
     QString readForMaker(const mogu::KeySpec& key) const;
 
 private:
-    State state_ = State::Missing;
-    int error_ = 0;          // errno for Unreadable
+    mogu::RegularFile::State fileState_ = mogu::RegularFile::State::Missing;
+    bool game_ = false;      // read, and its mogu entry a number other than 0
+    int error_ = 0;          // errno for Failed
     std::uint64_t size_ = 0; // for TooLarge
     mogu::Profile profile_;
 };
@@ -96,10 +91,11 @@ private:
 // meet has its own, anything else (0 included) a general one with its number.
 QString describeSystemError(int error);
 
-// The key table's rules (settings/keys.h, settings/textnum.h, settings/colours.h) over QString.
+// The entries' rules (settings/keys.h, settings/textnum.h, settings/colours.h,
+// rules/board.h) over QString.
 bool isGameMarker(const QString& text);
 std::optional<std::uint32_t> colourFromCode(const QString& code);
-std::optional<double> holeCoordinate(const QString& text);
+std::optional<int> holePixel(const QString& text);
 int moleInterval(const QString& msp);
 double lenientNumber(const QString& text);
 std::optional<double> strictNumber(const QString& text);

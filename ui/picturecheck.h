@@ -34,6 +34,10 @@ constexpr bool withinPictureLimits(std::int64_t width, std::int64_t height) {
 
 enum class PictureFormat { Bmp, Ico, Jpeg, Gif, Png };
 
+// A verdict on bytes already read: how the file was read is the bounded
+// reader's to say (mogu::RegularFile::State), before the check. A picture
+// that fails either is skipped as a missing one is and no verdict is ever
+// shown, so neither outcome is mapped onto the other.
 struct CheckedPicture {
     enum class Verdict {
         Accepted,

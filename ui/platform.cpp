@@ -1,5 +1,6 @@
 #include "ui/platform.h"
 
+#include "settings/messages.h"
 #include "settings/userfolders.h"
 #include "ui/services.h"
 #include "ui/widgets.h"
@@ -122,11 +123,7 @@ namespace {
 std::optional<QString> chosenPath(Services& services, QWidget* parent, const QString& chosen) {
     const std::optional<QString> path = fromQtPath(absolutePath(chosen));
     if (!path) {
-        services.messages.show(parent,
-                               QStringLiteral("\"%1\"を開けませんでした。\n"
-                                              "名前に読めない文字があり、選ばれたファイルがどれか決められません。"
-                                              "ファイルかフォルダの名前を変えてから、もう一度選んでください。")
-                                   .arg(chosen),
+        services.messages.show(parent, fromCore(mogu::messages::kChoiceUnclear).arg(chosen),
                                parent ? caption(parent->window()) : QString(), MessageIcon::Error);
     }
     return path;

@@ -10,21 +10,22 @@
 namespace ui {
 
 int runProgram(int argc, char* argv[], const ProgramInfo& program, const FirstWindow& firstWindow) {
-    if (const std::optional<int> status = printHelpOrVersion(argc, argv, program))
-        return *status;
+    // The whole command line is read before anything is made: help, version
+    // and a wrong command line need no display, and a relative name counts
+    // from the folder the shell was in, before the first window moves it.
+    Arguments arguments = sortArguments(argc, argv);
+    const CommandLine commandLine = readCommandLine(arguments.program, program);
+    if (commandLine.exitStatus)
+        return printAndEnd(commandLine);
 
+    // The application keeps its argc and argv for its whole life.
+    int qtCount = int(arguments.qt.size());
+    arguments.qt.push_back(nullptr);
     int status = 0;
     {
         applyScalingPolicy();
-        QApplication app(argc, argv);
+        QApplication app(qtCount, arguments.qt.data());
         prepareApplication(app);
-
-        // Read before the first window moves the working folder: a relative name
-        // counts from the folder the shell was in. The application has taken
-        // its own options out of argc and argv.
-        const CommandLine commandLine = readCommandLine(commandArguments(argc, argv), program);
-        if (commandLine.exitStatus)
-            return printAndEnd(commandLine);
 
         QtServices services;
         const std::unique_ptr<QObject> window = firstWindow(services, commandLine);

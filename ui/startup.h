@@ -1,6 +1,6 @@
 #pragma once
-// The one start-up of both programs: help and version before anything is
-// made, then Qt with the kit's fonts and translation, the command line, the
+// The one start-up of both programs: the command line read before anything
+// is made, then Qt with its own options, the kit's fonts and translation, the
 // real services and the program's first window.
 #include "ui/commandline.h"
 

@@ -316,8 +316,6 @@ void ImageBox::setSingleBorder(bool border) {
     update();
 }
 
-void ImageBox::moveTo(double left, double top) { move(int(std::lround(left)), int(std::lround(top))); }
-
 void ImageBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QRect area = rect();

@@ -138,8 +138,6 @@ public:
     void setPicture(const Picture& picture);
     void setStretch(bool stretch);
     void setSingleBorder(bool border);
-    // Left and top in the container's pixels; fractions are rounded.
-    void moveTo(double left, double top);
 
 signals:
     void clicked();

@@ -1,6 +1,7 @@
 #include "web/webpage.h"
 
 #include "settings/keys.h"
+#include "settings/messages.h"
 #include "ui/gamemedia.h"
 #include "ui/outsidefiles.h"
 #include "ui/sound.h"
@@ -182,8 +183,7 @@ ExportResult exportPage(const QString& gamePath, const QString& pagePath, const 
         return {.written = false, .isGame = false, .message = game.reason()};
     if (sameFile(gamePath, pagePath)) {
         return {.written = false, .isGame = true,
-                .message = QStringLiteral("\"%1\"はゲームファイルそのものです。ページはほかの名前で書き出してください。")
-                               .arg(ui::displayPath(pagePath))};
+                .message = ui::fromCore(mogu::messages::kPageIsTheGame).arg(ui::displayPath(pagePath))};
     }
     const std::string page = buildPage(game, kitFolder);
     ui::GameFileBatch batch(pagePath);

@@ -2,6 +2,7 @@
 #include "assets/builtin.h"
 #include "settings/keys.h"
 #include "settings/profilefile.h"
+#include "support/bytes.h"
 #include "support/files.h"
 #include "support/profiletools.h"
 
@@ -9,28 +10,19 @@
 #include <QImageReader>
 #include <QSet>
 #include <QTest>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cstdlib>
 
 using mogu::assets::Builtin;
+using support::le16;
+using support::le32;
 
 namespace {
 
 QString kitFile(const char* name)
 {
     return QStringLiteral(MOGU_KIT_DIR "/") + QLatin1String(name);
-}
-
-quint16 le16(const QByteArray& bytes, int at)
-{
-    return qFromLittleEndian<quint16>(bytes.constData() + at);
-}
-
-quint32 le32(const QByteArray& bytes, int at)
-{
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 # named relative to the shell's folder (a game of the same name beside the
 # launcher must not stand in for it), an absolute one, one after "--" whose
 # name starts with "-", one that does not exist (a message of its own, then
-# the empty board stays open), help, version and mistakes, all in Japanese.
+# the empty board stays open), help, version and mistakes, all in Japanese;
+# Qt's own options pass to Qt, and a mistake is told without a display too.
 # A game made on Windows, its folder, its name and its picture's name all in
 # code page 932 bytes, opens and shows its picture.
 # The maker named a game revises it: walked through without a change, it
@@ -145,13 +146,14 @@ entries() {
 # its end; it ends with STATUS and prints a text matching PATTERN on STREAM
 # (stdout or stderr) and nothing on the other, in Japanese: no Latin letters
 # besides the program's name, its options and the file types. Help and
-# version (status 0) need no display, so they run without one.
+# version (status 0) need no display, so they run without one, and so does
+# every run with HEADLESS set.
 expect_text() {
     local name=$1 status=$2 stream=$3 pattern=$4 program=$5
     shift 5
     local out="$X11_WORK/$name.stdout" err="$X11_WORK/$name.stderr" got=0
     local display=()
-    [ "$status" != 0 ] || display=(-u DISPLAY -u QT_QPA_PLATFORM)
+    [ "$status" != 0 ] && [ -z "${HEADLESS:-}" ] || display=(-u DISPLAY -u QT_QPA_PLATFORM)
     timeout 20 env "${display[@]}" "$KIT/$program" "$@" >"$out" 2>"$err" || got=$?
     [ "$got" = "$status" ] || fail "$name: ended with status $got, not $status: $(cat "$err")"
     local text=$out quiet=$err
@@ -176,6 +178,9 @@ readonly TABLE=(
     "maker-version|text 0 stdout ^ポコリン.\(pokorin\).バージョン.0\.95$|/|pokorin --version"
     "unknown-option|text 1 stderr 不明なオプション.*--bogus|/|pyokora --bogus"
     "two-games|text 1 stderr 一つだけ|/|pyokora 一.mogu 二.mogu"
+    "two-games-without-display|headless 1 stderr 一つだけ|/|pokorin a b"
+    "unknown-option-without-display|headless 1 stderr 不明なオプション.*--bogus|/|pyokora --bogus"
+    "qt-option|game ここのゲーム|$games|pyokora -name mogukit sample.mogu"
     "maker-relative|made $games/自作.mogu|$games|pokorin 自作.mogu"
     "maker-dash-after-double-dash|made $games/-自作.mogu|$games|pokorin -- -自作.mogu"
     "maker-new-file|made $games/新作.mogu $1/sample.mogu|$games|pokorin 新作.mogu"
@@ -205,6 +210,7 @@ for row in "${TABLE[@]}"; do
         expect_made "$name" "$a" "$X11_WORK/expected.mogu"
         ;;
     text) expect_text "$name" "$a" "$b" "$c" "${words[@]}" ;;
+    headless) HEADLESS=1 expect_text "$name" "$a" "$b" "$c" "${words[@]}" ;;
     esac
     echo "ok: $name"
 done

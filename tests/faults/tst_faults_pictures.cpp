@@ -25,7 +25,7 @@ namespace {
 // Far above what the largest accepted picture (kMaxPicturePixels at 8 bytes) needs.
 constexpr long kMaxGrowthKb = 128 * 1024;
 
-using pictures::put32;
+using support::put32;
 
 QByteArray valid(const QByteArray& format) {
     if (format == "gif")

@@ -4,7 +4,6 @@
 // code page 932 character, UTF-16, and files beyond the size a settings file may have.
 #include "launcher/form1.h"
 #include "settings/codepage.h"
-#include "settings/profilefile.h"
 #include "support.h"
 #include "support/fakes.h"
 #include "support/files.h"
@@ -14,8 +13,6 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <unistd.h>
 
 namespace {
 
@@ -98,7 +95,7 @@ private slots:
     // read; sparse files claim the size and take no room.
     void tooLargeFileIsRejected_data() {
         QTest::addColumn<qint64>("size");
-        QTest::newRow("one byte past the limit") << qint64(mogu::kMaxProfileBytes) + 1;
+        QTest::newRow("one byte past the limit") << support::kTooLargeBytes;
         QTest::newRow("100 GB") << qint64(100) * 1024 * 1024 * 1024;
     }
 
@@ -107,8 +104,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("huge.mogu"));
-        QVERIFY(support::writeBytes(path, game()));
-        if (truncate(QFile::encodeName(path).constData(), off_t(size)) != 0)
+        if (!support::writeTooLarge(path, game(), size))
             QSKIP("this file system holds no file of that size");
 
         fakes::Services fake;

@@ -23,7 +23,6 @@ class TestLauncherDrop : public QObject, private support::BoardFixture {
 private slots:
     void initTestCase() {
         ui::prepareApplication(*qApp);
-        startFolder_ = QDir::currentPath();
         QVERIFY(dir_.isValid());
         QVERIFY(support::writeBytes(dir_.filePath("OLD.INI"),
                                     support::gameFile({{"mogu", "1"}, {"title", "OLD"}})));
@@ -36,7 +35,7 @@ private slots:
     }
     void cleanup() {
         dropBoard();
-        QDir::setCurrent(startFolder_);
+        QVERIFY(workingFolder_.restore());
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
@@ -128,7 +127,7 @@ private slots:
 private:
     support::ScratchFolder dir_;
     QByteArray windowsGame_;
-    QString startFolder_;
+    support::WorkingFolder workingFolder_;
 };
 
 QTEST_MAIN(TestLauncherDrop)

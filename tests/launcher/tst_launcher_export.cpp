@@ -5,6 +5,7 @@
 #include "support/board.h"
 #include "support/files.h"
 #include "support/game.h"
+#include "support/wave.h"
 #include "ui/gamefile.h"
 #include "ui/platform.h"
 #include "ui/wave.h"
@@ -19,24 +20,12 @@
 
 namespace {
 
-void put(QByteArray& bytes, quint32 value, int size) {
-    for (int i = 0; i < size; ++i)
-        bytes += char((value >> (8 * i)) & 0xFF);
-}
-
 // A 16-bit mono wave of `seconds` at 8000 Hz, each frame's sample its index.
 QByteArray wave(int seconds) {
     QByteArray frames;
     for (int i = 0; i < seconds * 8000; ++i)
-        put(frames, quint32(i & 0xFFFF), 2);
-    QByteArray file("RIFF");
-    put(file, quint32(36 + frames.size()), 4);
-    file += "WAVEfmt ";
-    for (const auto [value, size] : {std::pair{16, 4}, {1, 2}, {1, 2}, {8000, 4}, {16000, 4}, {2, 2}, {16, 2}})
-        put(file, quint32(value), size);
-    file += "data";
-    put(file, quint32(frames.size()), 4);
-    return file + frames;
+        support::append16(frames, quint16(i & 0xFFFF));
+    return waves::riff(waves::formatChunk(1, 1, 8000, 16) + waves::chunk("data", frames));
 }
 
 // The game's data as the page holds it.
@@ -80,7 +69,7 @@ private slots:
     }
     void cleanup() {
         dropBoard();
-        QVERIFY(QDir::setCurrent(QDir::tempPath()));
+        QVERIFY(workingFolder_.restore());
         dir_.reset();
     }
 
@@ -256,6 +245,7 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> dir_;
+    support::WorkingFolder workingFolder_;
 };
 
 QTEST_MAIN(TestLauncherExport)

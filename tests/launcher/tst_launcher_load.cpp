@@ -29,29 +29,24 @@ class TestLauncherLoad : public QObject, private support::BoardFixture {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        ui::prepareApplication(*qApp);
-        startFolder_ = QDir::currentPath();
-    }
+    void initTestCase() { ui::prepareApplication(*qApp); }
     void init() { makeBoard(); }
     void cleanup() {
         dropBoard();
-        QDir::setCurrent(startFolder_);
+        QVERIFY(workingFolder_.restore());
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
-    // Only a marker that is a number other than 0 makes a game file; anything
-    // else shows the error and ends the program before the board changes.
+    // A file whose marker makes it a game loads (any number other than 0,
+    // not only the maker's 1); anything else shows the error and ends the
+    // program before the board changes. Which markers make a game is the
+    // marker rule's (tst_tables), which files are games the door's
+    // (tst_gamefile).
     void marker_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("another program's profile") << "no-marker.ini" << false;
         QTest::newRow("0") << "marker-0.mogu" << false;
-        QTest::newRow("empty") << "marker-empty.mogu" << false;
-        QTest::newRow("abc") << "marker-abc.mogu" << false;
         QTest::newRow("typed name of a missing file") << "does-not-exist.mogu" << false;
-        QTest::newRow("1") << "only-mogu.mogu" << true;
-        QTest::newRow("2") << "marker-2.mogu" << true;
         QTest::newRow("-1") << "marker-minus1.mogu" << true;
     }
     void marker() {
@@ -330,7 +325,7 @@ private slots:
     }
 
 private:
-    QString startFolder_;
+    support::WorkingFolder workingFolder_;
 
     void open(const QString& name) {
         fake_->files.answers.push_back(fixture(name));

@@ -62,8 +62,9 @@ private slots:
         QCOMPARE(board_->p->text(), QStringLiteral("10"));
     }
 
-    // A key on a hole without the mole is a miss that locks the keys until the
-    // next mole; a held key is one press; clicks keep scoring meanwhile.
+    // A key on a hole without the mole reaches the round as a miss, which
+    // locks the keys until the next mole (the lock's cases are the round's,
+    // tst_round); clicks keep scoring meanwhile, and a held key is one press.
     void missedKeyLocksKeysUntilNextMole() {
         board_->startRound();
         showMoleAt(0);
@@ -75,15 +76,11 @@ private slots:
         QCOMPARE(board_->p->text(), QStringLiteral("5"));
 
         showMoleAt(2);
-        QTest::keyClick(board_->cmdend, Qt::Key_3);
-        QCOMPARE(board_->p->text(), QStringLiteral("10"));
-        QTest::keyClick(board_->cmdend, Qt::Key_3); // the mole is gone: a miss
-        showMoleAt(2);
         QKeyEvent held(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"), true);
         QApplication::sendEvent(board_.get(), &held);
-        QCOMPARE(board_->p->text(), QStringLiteral("10"));
+        QCOMPARE(board_->p->text(), QStringLiteral("5"));
         QTest::keyClick(board_->cmdend, Qt::Key_3);
-        QCOMPARE(board_->p->text(), QStringLiteral("15"));
+        QCOMPARE(board_->p->text(), QStringLiteral("10"));
     }
 
     // A click scores only the mole, once, and asks for "!!.wav" whether or not

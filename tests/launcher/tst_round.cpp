@@ -151,6 +151,8 @@ private slots:
         QVERIFY(!round_->keysLocked());
         QVERIFY(round_->press(2));
         QCOMPARE(round_->score(), QStringLiteral("10"));
+        QVERIFY(!round_->press(2)); // the mole went back into its hole: a miss
+        QVERIFY(round_->keysLocked());
 
         round_->drop(); // the program ends
         showMoleAt(3);
@@ -205,12 +207,20 @@ private slots:
         QVERIFY(!round_->isRunning());
     }
 
-    // A round lasts at most a day; other lengths stay as written.
+    // A round lasts at most a day, so that it always ends; shorter lengths
+    // and texts that are no number stay as written.
     void roundLength_data() {
         QTest::addColumn<QString>("time");
         QTest::addColumn<QString>("length");
         QTest::newRow("1e15") << "1e15" << "86400";
+        QTest::newRow("1e308") << "1e308" << "86400";
+        QTest::newRow("hexadecimal") << "&HFFFFFFFFFFFF" << "86400";
+        QTest::newRow("just above a day") << "86400.5" << "86400";
         QTest::newRow("a day") << "86400" << "86400";
+        QTest::newRow("60") << "60" << "60";
+        QTest::newRow("tiny") << "1e-300" << "1e-300";
+        QTest::newRow("hugely negative") << "-1e308" << "-1e308";
+        QTest::newRow("too large for a number") << "1e999" << "1e999";
         QTest::newRow("not a number") << "abc" << "abc";
     }
     void roundLength() {

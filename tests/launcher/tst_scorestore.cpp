@@ -456,14 +456,14 @@ private slots:
             QVERIFY(QDir().mkpath(QFileInfo(file).path()));
             QVERIFY(writeBytes(file, QByteArray::fromStdString(path(userDirs.mid(colon + 1)))));
         }
-        const QString before = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_->path()));
         const mogu::UserEnvironment environment{.home = variable(home), .dataHome = variable(dataHome),
                                                 .configHome = variable(configHome),
                                                 .passwordHome = path(passwordHome)};
+        const support::WorkingFolder start;
+        QVERIFY(QDir::setCurrent(dir_->path()));
         const std::string dataFolder = mogu::dataHomeFolder(environment);
         const std::string documentsFolder = mogu::documentsFolder(environment);
-        QVERIFY(QDir::setCurrent(before));
+        QVERIFY(start.restore());
         QCOMPARE(dataFolder, path(data));
         QCOMPARE(documentsFolder, path(documents));
     }

@@ -9,6 +9,7 @@
 #include "support/drag.h"
 #include "support/fakes.h"
 #include "support/files.h"
+#include "support/game.h"
 #include "support/process.h"
 #include "support/profiletools.h"
 #include "support/skip.h"
@@ -44,16 +45,13 @@ class TestMakerFile : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        ui::prepareApplication(*qApp);
-        startFolder_ = QDir::currentPath();
-    }
+    void initTestCase() { ui::prepareApplication(*qApp); }
     void init() { QVERIFY(dir_.isValid()); }
     void cleanup() {
         wizard_.reset();
         fake_.reset();
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
-        QDir::setCurrent(startFolder_);
+        QVERIFY(workingFolder_.restore());
         QDir(dir_.path()).removeRecursively();
         QVERIFY(QDir().mkpath(dir_.path()));
     }
@@ -125,8 +123,7 @@ private slots:
     void tooLargeFileIsKept() {
         makeWizard();
         const qint64 size = qint64(200) * 1024 * 1024;
-        QVERIFY(writeBytes(outputPath(), "[data]\r\n"));
-        QVERIFY(QFile::resize(outputPath(), size));
+        QVERIFY(support::writeTooLarge(outputPath(), "[data]\r\n", size));
         field(Form7, "title")->setText(QStringLiteral("大きな"));
         create();
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
@@ -532,7 +529,7 @@ private:
     }
 
     QTemporaryDir dir_;
-    QString startFolder_;
+    support::WorkingFolder workingFolder_;
     QString programFile_;
     std::unique_ptr<fakes::Services> fake_;
     std::unique_ptr<maker::Wizard> wizard_;

@@ -21,7 +21,6 @@
 #include <QTest>
 #include <memory>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -67,10 +66,7 @@ class TestMakerOpen : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        ui::prepareApplication(*qApp);
-        startFolder_ = QDir::currentPath();
-    }
+    void initTestCase() { ui::prepareApplication(*qApp); }
     void init() {
         QVERIFY(dir_.isValid());
         QVERIFY(QDir().mkpath(dir_.filePath("kit")) && QDir().mkpath(dir_.filePath("games/pics")));
@@ -83,7 +79,7 @@ private slots:
         wizard_.reset();
         fake_.reset();
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
-        QCOMPARE(QDir::currentPath(), startFolder_);
+        QCOMPARE(QDir::currentPath(), workingFolder_.start());
         QVERIFY(dir_.clear());
     }
 
@@ -241,10 +237,10 @@ private slots:
             QVERIFY(support::raw::makeFolder(file));
         else if (kind == "fifo")
             QCOMPARE(mkfifo(file.constData(), 0600), 0);
+        else if (kind == "too large")
+            QVERIFY(support::writeTooLarge(path, bytes));
         else if (kind != "missing")
             QVERIFY(support::raw::write(file, bytes));
-        if (kind == "too large")
-            QCOMPARE(::truncate(file.constData(), off_t(mogu::kMaxProfileBytes) + 1), 0);
 
         wizard_->openFile(path, nullptr);
         QCOMPARE(controls::field(wizard_->page(Form7), "title")->text(), "もぐらたたき");
@@ -271,7 +267,7 @@ private slots:
         const std::optional<struct stat> status = ui::fileStatus(path);
         QVERIFY(status);
         if (kind == "too large")
-            QCOMPARE(status->st_size, off_t(mogu::kMaxProfileBytes) + 1);
+            QCOMPARE(status->st_size, off_t(support::kTooLargeBytes));
         else if (kind == "folder" || kind == "fifo")
             QVERIFY(!S_ISREG(status->st_mode));
         else
@@ -372,7 +368,7 @@ private:
     }
 
     support::ScratchFolder dir_;
-    QString startFolder_;
+    support::WorkingFolder workingFolder_;
     std::unique_ptr<fakes::Services> fake_;
     std::unique_ptr<maker::Wizard> wizard_;
 };

@@ -51,10 +51,7 @@ class TestMakerWizard : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        ui::prepareApplication(*qApp);
-        startFolder_ = QDir::currentPath();
-    }
+    void initTestCase() { ui::prepareApplication(*qApp); }
     void init() {
         fake_ = std::make_unique<fakes::Services>();
         wizard_ = std::make_unique<maker::Wizard>(fake_->services(), dir_.filePath(QStringLiteral("pokorin")));
@@ -63,7 +60,7 @@ private slots:
     void cleanup() {
         wizard_.reset();
         fake_.reset();
-        QDir::setCurrent(startFolder_);
+        QVERIFY(workingFolder_.restore());
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
         QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("pokorin.mogu"))));
     }
@@ -288,7 +285,9 @@ private slots:
         QCOMPARE(wizard_->colourSamples()->findChild<QLineEdit*>("c1")->text(), QStringLiteral("&H00000000&"));
     }
 
-    // The moles sit where the launcher will put the holes, by the strict number rule.
+    // The moles sit where the launcher will put the holes, by the hole
+    // coordinate rule (tst_tables holds its cases), rounded to whole pixels
+    // and not kept within the field.
     void previewPlaces_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
@@ -304,7 +303,6 @@ private slots:
         QTest::newRow("defaults") << QString() << QString() << design;
         QTest::newRow("x1 0") << "x1" << "0" << with(0, {0, 16});
         QTest::newRow("y2 not a number stays") << "y2" << "abc" << design;
-        QTest::newRow("x4 12abc is no number") << "x4" << "12abc" << design;
         QTest::newRow("x3 fraction rounds") << "x3" << "100.6" << with(2, {101, 16});
         QTest::newRow("y5 partly outside the field") << "y5" << "100" << with(4, {96, 100});
         QTest::newRow("x1 beyond a window stays, as in the launcher") << "x1" << "40000" << design;
@@ -471,7 +469,7 @@ private:
     }
 
     QTemporaryDir dir_;
-    QString startFolder_;
+    support::WorkingFolder workingFolder_;
     std::unique_ptr<fakes::Services> fake_;
     std::unique_ptr<maker::Wizard> wizard_;
 };

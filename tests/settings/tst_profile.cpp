@@ -768,9 +768,8 @@ private slots:
     // A sparse file takes no room on disk, whatever size it claims.
     void tooLargeFileIsNoSettingsFile() {
         const QByteArray game = "[data]\r\nmogu=1\r\n";
-        QVERIFY(writeBytes(file(), game));
-        const auto size = off_t(mogu::kMaxProfileBytes) + 1;
-        QVERIFY(truncate(str(file()).c_str(), size) == 0);
+        const qint64 size = support::kTooLargeBytes;
+        QVERIFY(support::writeTooLarge(file(), game, size));
         QCOMPARE(support::readProfileString(str(file()), "data", "mogu", "0"), std::string("0"));
         QCOMPARE(support::readProfile(str(file())).read("data", "mogu", "0"), std::string("0"));
 

@@ -84,6 +84,22 @@ inline QByteArrayList entries(const QByteArray& folder) {
 
 } // namespace raw
 
+// The working folder as it was when this was made, put back by restore()
+// and when this goes: loading a game moves it to the game's folder.
+class WorkingFolder {
+public:
+    WorkingFolder() = default;
+    ~WorkingFolder() { restore(); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+    const QString& start() const { return start_; }
+    bool restore() const { return QDir::setCurrent(start_); }
+
+private:
+    const QString start_ = QDir::currentPath();
+};
+
 // A scratch folder removed whole when it goes, whatever its entries are
 // called: QTemporaryDir cannot remove a name that is not UTF-8.
 class ScratchFolder {

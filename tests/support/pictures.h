@@ -3,6 +3,8 @@
 // themselves: Qt's encoders for BMP, ICO, JPEG and PNG, GIF by hand, and the
 // pieces hostile files are made of (PNG chunks, JPEG scans, GIF frames, icon
 // entries). Qt Gui only.
+#include "support/bytes.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -11,15 +13,8 @@
 
 namespace pictures {
 
-inline void put16(QByteArray& bytes, qsizetype at, quint16 v) {
-    bytes[at] = char(v & 0xFF);
-    bytes[at + 1] = char(v >> 8);
-}
-
-inline void put32(QByteArray& bytes, qsizetype at, quint32 v) {
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = char((v >> (8 * i)) & 0xFF);
-}
+using support::put16;
+using support::put32;
 
 // A brown head over green grass on a transparent ground.
 inline QImage sample(int width = 24, int height = 20) {

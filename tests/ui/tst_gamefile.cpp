@@ -17,7 +17,7 @@
 
 #include <sys/stat.h>
 
-using State = ui::GameFile::State;
+using State = mogu::RegularFile::State;
 
 class TestGameFile : public QObject {
     Q_OBJECT
@@ -28,25 +28,26 @@ private slots:
     void open_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("game");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("game") << "game" << int(State::Read) << "";
-        QTest::newRow("marker 0") << "marker 0" << int(State::NotAGame) << "ポコリンのiniファイルではありません。";
-        QTest::newRow("another program's profile") << "no marker" << int(State::NotAGame)
+        QTest::newRow("game") << "game" << int(State::Read) << true << "";
+        QTest::newRow("marker 0") << "marker 0" << int(State::Read) << false << "ポコリンのiniファイルではありません。";
+        QTest::newRow("another program's profile") << "no marker" << int(State::Read) << false
                                                    << "ポコリンのiniファイルではありません。";
-        QTest::newRow("missing") << "missing" << int(State::Missing) << "ファイルが見つかりません。";
-        QTest::newRow("folder") << "folder" << int(State::NotAFile)
+        QTest::newRow("missing") << "missing" << int(State::Missing) << false << "ファイルが見つかりません。";
+        QTest::newRow("folder") << "folder" << int(State::NotAFile) << false
                                 << "フォルダや装置などで、ふつうのファイルではありません。";
-        QTest::newRow("FIFO") << "fifo" << int(State::NotAFile)
+        QTest::newRow("FIFO") << "fifo" << int(State::NotAFile) << false
                               << "フォルダや装置などで、ふつうのファイルではありません。";
-        QTest::newRow("too large") << "too large" << int(State::TooLarge)
+        QTest::newRow("too large") << "too large" << int(State::TooLarge) << false
                                    << "ファイルが大きすぎます（%1 バイト）。設定ファイルとして扱えるのは %2 バイトまでです。";
     }
     void open() {
         QFETCH(QString, kind);
         QFETCH(int, state);
+        QFETCH(bool, game);
         QFETCH(QString, reason);
         const QString path = dir_.filePath(kind);
-        const qint64 tooLarge = qint64(mogu::kMaxProfileBytes) + 1;
         if (kind == "game")
             QVERIFY(support::writeBytes(path, support::gameFile({{"mogu", "1"}})));
         else if (kind == "marker 0")
@@ -58,13 +59,14 @@ private slots:
         else if (kind == "fifo")
             QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         if (kind == "too large") {
-            QVERIFY(support::writeBytes(path, support::gameFile({{"mogu", "1"}})) && QFile::resize(path, tooLarge));
-            reason = reason.arg(QLocale().toString(tooLarge), QLocale().toString(qint64(mogu::kMaxProfileBytes)));
+            QVERIFY(support::writeTooLarge(path));
+            reason = reason.arg(QLocale().toString(support::kTooLargeBytes),
+                                QLocale().toString(qint64(mogu::kMaxProfileBytes)));
         }
 
         const ui::GameFile file = ui::GameFile::open(path);
-        QCOMPARE(int(file.state()), state);
-        QCOMPARE(file.isGame(), state == int(State::Read));
+        QCOMPARE(int(file.fileState()), state);
+        QCOMPARE(file.isGame(), game);
         QCOMPARE(file.reason(), reason);
     }
 
@@ -77,7 +79,7 @@ private slots:
         const support::UnprivilegedRun run = support::runUnprivileged([&] {
             const ui::GameFile file = ui::GameFile::open(path);
             QByteArray report;
-            QDataStream(&report, QIODevice::WriteOnly) << int(file.state()) << file.reason();
+            QDataStream(&report, QIODevice::WriteOnly) << int(file.fileState()) << file.reason();
             return report;
         });
         QVERIFY2(run.refused.isEmpty(), qPrintable(run.refused));
@@ -85,7 +87,7 @@ private slots:
         int state = -1;
         QString reason;
         QDataStream(run.output) >> state >> reason;
-        QCOMPARE(state, int(State::Unreadable));
+        QCOMPARE(state, int(State::Failed));
         QCOMPARE(reason, QStringLiteral("このファイルを読む権限がありません。"));
     }
 
@@ -187,7 +189,7 @@ private slots:
         const QByteArray bytes = support::gameFile({{"mogu", "1"}});
         QVERIFY(support::writeBytes(game, bytes));
         const QString cut = game + QChar(0) + QStringLiteral(".mogu");
-        QCOMPARE(int(ui::GameFile::open(cut).state()), int(State::Missing));
+        QCOMPARE(int(ui::GameFile::open(cut).fileState()), int(State::Missing));
         QCOMPARE(ui::GameFile::open(cut).read("mogu"), "0");
         QVERIFY(!ui::fileStatus(cut));
         ui::GameFileBatch batch(cut);

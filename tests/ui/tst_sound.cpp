@@ -3,6 +3,7 @@
 // is over or the round ends, and the beep when nothing plays.
 #include "support/fakes.h"
 #include "support/files.h"
+#include "support/wave.h"
 #include "ui/outsidefiles.h"
 #include "ui/sound.h"
 #include "ui/soundoutput.h"
@@ -16,57 +17,18 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-namespace {
-
-void put16(QByteArray& out, quint16 v) {
-    out.append(char(v & 0xFF));
-    out.append(char(v >> 8));
-}
-void put32(QByteArray& out, quint32 v) {
-    put16(out, quint16(v & 0xFFFF));
-    put16(out, quint16(v >> 16));
-}
-
-QByteArray chunk(const char* id, const QByteArray& body) {
-    QByteArray out(id, 4);
-    put32(out, quint32(body.size()));
-    out += body;
-    if (body.size() % 2)
-        out += '\0';
-    return out;
-}
-
-QByteArray formatChunk(quint16 tag, quint16 channels, quint32 rate, quint16 bits, int blockAlign = -1) {
-    const quint16 align = blockAlign < 0 ? quint16(channels * bits / 8) : quint16(blockAlign);
-    QByteArray body;
-    put16(body, tag);
-    put16(body, channels);
-    put32(body, rate);
-    put32(body, rate * align);
-    put16(body, align);
-    put16(body, bits);
-    return chunk("fmt ", body);
-}
-
-QByteArray riff(const QByteArray& chunks) {
-    QByteArray out("RIFF");
-    put32(out, quint32(4 + chunks.size()));
-    return out + "WAVE" + chunks;
-}
-
-// A 16-bit mono wave of `frames` silent frames at `rate`.
-QByteArray wave16(quint32 rate, int frames) {
-    return riff(formatChunk(1, 1, rate, 16) + chunk("data", QByteArray(frames * 2, '\0')));
-}
-
-} // namespace
+using support::append16;
+using support::append32;
+using waves::chunk;
+using waves::formatChunk;
+using waves::riff;
+using waves::wave16;
 
 class TestSound : public QObject {
     Q_OBJECT
 
 private slots:
     void init() {
-        startFolder_ = QDir::currentPath();
         game_ = std::make_unique<QTemporaryDir>();
         kit_ = std::make_unique<QTemporaryDir>();
         QDir::setCurrent(game_->path());
@@ -95,7 +57,7 @@ private slots:
     }
     void cleanup() {
         sound_.reset();
-        QDir::setCurrent(startFolder_);
+        QVERIFY(workingFolder_.restore());
     }
 
     void parseWave_data() {
@@ -113,16 +75,16 @@ private slots:
         QTest::newRow("32-bit float") << riff(formatChunk(3, 1, 48000, 32) + chunk("data", QByteArray(48 * 4, '\0')))
                                       << 1 << 48000 << int(ui::SampleFormat::Float) << 192 << qint64(1);
         QByteArray extensible;
-        put16(extensible, 0xFFFE);
-        put16(extensible, 2);
-        put32(extensible, 44100);
-        put32(extensible, 44100 * 4);
-        put16(extensible, 4);
-        put16(extensible, 16);
-        put16(extensible, 22);      // extension size
-        put16(extensible, 16);      // valid bits
-        put32(extensible, 3);       // channel mask
-        put16(extensible, 1);       // sub-format: PCM
+        append16(extensible, 0xFFFE);
+        append16(extensible, 2);
+        append32(extensible, 44100);
+        append32(extensible, 44100 * 4);
+        append16(extensible, 4);
+        append16(extensible, 16);
+        append16(extensible, 22);      // extension size
+        append16(extensible, 16);      // valid bits
+        append32(extensible, 3);       // channel mask
+        append16(extensible, 1);       // sub-format: PCM
         extensible += QByteArray(14, '\x01');
         QTest::newRow("extensible 16-bit stereo")
             << riff(chunk("fmt ", extensible) + chunk("data", QByteArray(441 * 4, '\0'))) << 2 << 44100
@@ -330,7 +292,7 @@ private slots:
     }
 
 private:
-    QString startFolder_;
+    support::WorkingFolder workingFolder_;
     std::unique_ptr<QTemporaryDir> game_, kit_;
     std::unique_ptr<ui::QtSoundService> sound_;
     fakes::SoundOutput* output_ = nullptr;

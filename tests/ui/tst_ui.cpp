@@ -1,6 +1,7 @@
 // The UI layer: fonts, translation, filters, file names, pictures, the open
 // dialog's folder move and places, and the dialog-like keys of a window.
 #include "assets/builtin.h"
+#include "support/bytes.h"
 #include "support/fakes.h"
 #include "support/files.h"
 #include "support/windowsgame.h"
@@ -37,11 +38,8 @@ class TestUi : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        ui::prepareApplication(*qApp);
-        startFolder_ = QDir::currentPath();
-    }
-    void cleanup() { QDir::setCurrent(startFolder_); }
+    void initTestCase() { ui::prepareApplication(*qApp); }
+    void cleanup() { QVERIFY(workingFolder_.restore()); }
 
     // The layouts name a Windows font; it must land on a font with Japanese glyphs.
     void designFontHasJapaneseGlyphs() {
@@ -239,14 +237,10 @@ private slots:
         QTest::newRow("empty") << QByteArray();
         // A BMP header claiming 100000 x 100000 pixels with no pixel data behind it.
         QByteArray bomb = QByteArray::fromHex("424d") + QByteArray(52, '\0');
-        auto put32 = [&bomb](int at, quint32 v) {
-            for (int i = 0; i < 4; ++i)
-                bomb[at + i] = char((v >> (8 * i)) & 0xFF);
-        };
-        put32(10, 54);
-        put32(14, 40);
-        put32(18, 100000);
-        put32(22, 100000);
+        support::put32(bomb, 10, 54);
+        support::put32(bomb, 14, 40);
+        support::put32(bomb, 18, 100000);
+        support::put32(bomb, 22, 100000);
         bomb[26] = 1;
         bomb[28] = 24;
         QTest::newRow("huge header") << bomb;
@@ -326,9 +320,9 @@ private slots:
         QCOMPARE(fake.files.filters.front(), QStringList{QStringLiteral("a(*.a) (*.a)")});
         QCOMPARE(fake.files.lastNames.front(), QStringLiteral("old"));
 
-        QDir::setCurrent(startFolder_);
+        QVERIFY(workingFolder_.restore());
         QVERIFY(!ui::showOpenDialog(services, nullptr, QString(), QString()));
-        QCOMPARE(QDir::currentPath(), startFolder_);
+        QCOMPARE(QDir::currentPath(), workingFolder_.start());
     }
 
     // Qt's dialog lists a name that is not UTF-8 lossily: the choice is the
@@ -358,9 +352,9 @@ private slots:
 
         // もげら.mogu, which Qt writes as it writes もぐら.mogu.
         QVERIFY(support::raw::write(folder + "/\x82\xE0\x82\xB0\x82\xE7.mogu", "x"));
-        QDir::setCurrent(startFolder_);
+        QVERIFY(workingFolder_.restore());
         QVERIFY(!ui::showOpenDialog(services, &owner, QString(), QString()));
-        QCOMPARE(QDir::currentPath(), startFolder_);
+        QCOMPARE(QDir::currentPath(), workingFolder_.start());
         QCOMPARE(fake.messages.shown.size(), std::size_t(1));
         const fakes::Message& refused = fake.messages.shown[0];
         QVERIFY2(refused.text.startsWith("\"" + lossy + "\"を開けませんでした。\n"), qPrintable(refused.text));
@@ -414,7 +408,7 @@ private slots:
     }
 
 private:
-    QString startFolder_;
+    support::WorkingFolder workingFolder_;
 };
 
 QTEST_MAIN(TestUi)

@@ -4,6 +4,7 @@
 #include "rules/round.h"
 #include "rules/scores.h"
 #include "settings/keys.h"
+#include "settings/messages.h"
 #include "settings/textnum.h"
 
 #include <optional>
@@ -74,7 +75,7 @@ int mogu_round_running() { return pageRound().isRunning(); }
 
 const char* mogu_score_message(const char* score) {
     static std::string text;
-    return handedBack(text, mogu::scoreMessage(score));
+    return handedBack(text, mogu::messages::scoreMessage(score));
 }
 
 const char* mogu_best_after_round(const char* kept, const char* score) {
@@ -92,6 +93,6 @@ int mogu_best_is_new() { return lastBestIsNew; }
 
 const char* mogu_best_line(const char* best, int newBest) {
     static std::string line;
-    return handedBack(line, mogu::bestScoreLine(best, newBest != 0));
+    return handedBack(line, mogu::messages::bestScoreLine(best, newBest != 0));
 }
 }

@@ -36,7 +36,7 @@ MOGU_EXPORT const char* mogu_round_score();
 MOGU_EXPORT int mogu_round_shows(int hole);
 MOGU_EXPORT int mogu_round_running();
 
-// The end of a round (rules/scores.h). mogu_best_after_round gives the best
+// The end of a round (rules/scores.h, settings/messages.h). mogu_best_after_round gives the best
 // to keep ("" when the score cannot be kept; `kept` null before the game's
 // first round) and mogu_best_is_new whether that round set a new record.
 MOGU_EXPORT const char* mogu_score_message(const char* score);

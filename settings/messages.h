@@ -1,0 +1,203 @@
+#pragma once
+// Every text the programs show in a message or print on their command lines,
+// in Japanese, as UTF-8: once here, for the Qt programs and for the web page's
+// rules alike. "%1", "%2" … stand for the parts a text names, as its comment
+// says; the programs fill them with QString::arg, plain C++ with fill(). A
+// file in a text is its path as ui::displayPath shows it.
+#include <cerrno>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace mogu::messages {
+
+// `text` with "%1" … "%9" replaced by `parts`, in one pass, so that nothing
+// put in is read as a place to fill.
+inline std::string fill(std::string_view text, std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        const std::size_t part = next >= '1' && next <= '9' ? std::size_t(next - '1') : parts.size();
+        if (text[i] == '%' && part < parts.size()) {
+            out += parts.begin()[part];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The launcher's message for any file that is no game, and the reason
+// (ui::GameFile::reason) for one whose marker marks none; then the other
+// reasons a file is no game.
+inline constexpr std::string_view kNotAGame = "ポコリンのiniファイルではありません。";
+inline constexpr std::string_view kFileMissing = "ファイルが見つかりません。";
+// %1: the file's size in bytes, %2: the most a settings file may have, both as the locale writes numbers.
+inline constexpr std::string_view kFileTooLarge =
+    "ファイルが大きすぎます（%1 バイト）。設定ファイルとして扱えるのは %2 バイトまでです。";
+inline constexpr std::string_view kNotARegularFile = "フォルダや装置などで、ふつうのファイルではありません。";
+inline constexpr std::string_view kNoReadPermission = "このファイルを読む権限がありません。";
+// %1: the error number.
+inline constexpr std::string_view kUnreadable = "ファイルを読み込めませんでした（エラー番号 %1）。";
+
+// A write that failed (ui::SaveResult): %1: the file, %2: the reason below.
+inline constexpr std::string_view kNotCreated = "\"%1\"を作成できませんでした。\n%2";
+// The reasons. %1: the maker's label of the field (settings/keys.h), %2: the
+// character, as kShownCharacter or kShownCode give it.
+inline constexpr std::string_view kUnencodable = "「%1」の欄に、ファイルに保存できない文字%2があります。";
+inline constexpr std::string_view kChangesEncoding =
+    "「%1」の欄の文字%2をこのファイルに保存すると、ファイルのほかの文字まで別の文字として読まれてしまうため、"
+    "保存できません。";
+inline constexpr std::string_view kSaveNotAFile = "保存先が装置や名前付きパイプなどで、ふつうのファイルではありません。";
+inline constexpr std::string_view kSaveReadOnly = "このファイルは読み取り専用のため、書き込めません。";
+inline constexpr std::string_view kSaveBusy =
+    "ほかのプログラムがこのファイルに書き込み中です。しばらくしてからもう一度試してください。";
+// After every reason but a refused value: a too large file's reason (kFileTooLarge)
+// directly, the others on a line of their own.
+inline constexpr std::string_view kFileUnchanged = "ファイルは変更されていません。";
+// %1: the character, %2: its code ("U+1F600"); only the code for a character
+// that would not show (ui/gamefile.cpp).
+inline constexpr std::string_view kShownCharacter = "「%1」(%2)";
+inline constexpr std::string_view kShownCode = "「%1」";
+
+// One sentence, without its closing "。", for the errno behind a failed write,
+// a folder's creation or a rename; causes that share a remedy share a text.
+inline constexpr std::pair<int, std::string_view> kWriteErrors[] = {
+    {EACCES, "この場所に書き込む権限がありません"},
+    {EPERM, "この場所への書き込みは許可されていません"},
+    {EROFS, "読み取り専用の場所なので書き込めません"},
+    {ENOSPC, "ディスクの空きが足りません"},
+    {EDQUOT, "ディスクの使用量の上限を超えます"},
+    {EFBIG, "ファイルが大きすぎます"},
+    {EIO, "ディスクの読み書きでエラーが起きました"},
+    {ENAMETOOLONG, "ファイルの場所を表す名前が長すぎます"},
+    {ENOENT, "保存先のフォルダが見つかりません"},
+    {ENOTDIR, "保存先のフォルダの途中に、フォルダではないファイルがあります"},
+    {EISDIR, "同じ名前のフォルダがあります"},
+    {EEXIST, "同じ名前のファイルがすでにあります"},
+    {ELOOP, "シンボリックリンクが多すぎるか、輪になっています"},
+    {EMFILE, "開いているファイルが多すぎます"},
+    {ENFILE, "開いているファイルが多すぎます"},
+    {ETXTBSY, "ファイルがほかのプログラムに使われています"},
+    {EBUSY, "ファイルかフォルダがほかのプログラムに使われています"},
+    {ENOMEM, "メモリが足りません"},
+    {EINTR, "書き込みが途中で中断されました"},
+    {EAGAIN, "今は書き込めません。しばらくしてからもう一度試してください"},
+    {ESTALE, "ネットワーク上のファイルが使えなくなりました"},
+    {ENXIO, "保存先の装置が見つかりません"},
+    {ENODEV, "保存先の装置が見つかりません"},
+    {EXDEV, "別のディスクをまたいで置き換えることはできません"},
+    {EINVAL, "この場所では使えないファイル名です"},
+};
+// Any other errno; without one (0), only the first sentence. %1: the error number.
+inline constexpr std::string_view kWriteError = "書き込みでエラーが起きました";
+inline constexpr std::string_view kWriteErrorNumber = "書き込みでエラーが起きました（エラー番号 %1）";
+
+// The open dialog's choice of a name that stands for no one file. %1: the name as the dialog wrote it.
+inline constexpr std::string_view kChoiceUnclear =
+    "\"%1\"を開けませんでした。\n"
+    "名前に読めない文字があり、選ばれたファイルがどれか決められません。"
+    "ファイルかフォルダの名前を変えてから、もう一度選んでください。";
+
+// The launcher: a game named on its command line that is not there. %1: the file.
+inline constexpr std::string_view kGameNotFound = "ゲームファイルが見つかりません。\n%1";
+
+// The end of a round, in the launcher's message and on the web page: the
+// score, then the game's best with a word for a new record.
+inline constexpr std::string_view kScore = "得点は%1点でした。";
+inline constexpr std::string_view kBestScore = "最高得点：%1点";
+inline constexpr std::string_view kNewRecord = "　新記録です！";
+
+// "得点は15点でした。"
+inline std::string scoreMessage(std::string_view score) { return fill(kScore, {score}); }
+// The message's second line: "最高得点：20点", with "　新記録です！" when the
+// round just set it.
+inline std::string bestScoreLine(std::string_view best, bool newBest) {
+    return fill(kBestScore, {best}) + (newBest ? std::string(kNewRecord) : std::string());
+}
+
+// A game exported as a web page. %1: the page.
+inline constexpr std::string_view kPageExported = "Webページに書き出しました。\n%1";
+// %1: the game, %2: why it is no game (ui::GameFile::reason).
+inline constexpr std::string_view kPageNotExported = "\"%1\"を書き出せません。\n%2";
+// %1: the page, named as the game file itself.
+inline constexpr std::string_view kPageIsTheGame =
+    "\"%1\"はゲームファイルそのものです。ページはほかの名前で書き出してください。";
+
+// The maker: a file opened that is no game. %1: the file, %2: why (ui::GameFile::reason).
+inline constexpr std::string_view kNotOpened = "\"%1\"を開けませんでした。\n%2\nこのファイルには書き込みません。";
+// The file written, %1: beside the maker or where the author opened it, its
+// name; in the documents folder, its path.
+inline constexpr std::string_view kCreated = "\"%1\"で作成しました。";
+inline constexpr std::string_view kCreatedInDocuments =
+    "\"%1\"で作成しました。\n"
+    "ポコリンのフォルダには保存できないため、ドキュメントフォルダに保存しました。\n"
+    "ピョコラの「開く」から選べます。";
+// Neither beside the maker nor in a home folder. %1: the file's name.
+inline constexpr std::string_view kNowhereToSave =
+    "\"%1\"を作成できませんでした。\n"
+    "ポコリンのフォルダには保存できず、ホームフォルダも見つからないため、保存する場所がありません。\n"
+    "ファイルは作成されていません。";
+
+// The lines the created message adds for the pictures a game takes along.
+// %1: the picture's name as the game has it.
+inline constexpr std::string_view kPictureMissing = "画像「%1」が見つかりません。";
+// After kPictureMissing and kPictureUnreadable. %1: where the game looks.
+inline constexpr std::string_view kPictureLookedFor = "ゲームはこの画像を「%1」で探します。";
+// %1: the file of that name that is no picture.
+inline constexpr std::string_view kPictureUnreadable = "「%1」は画像として読めないため、コピーしていません。";
+// %1: the picture's name, %2: the file opened on its page.
+inline constexpr std::string_view kPictureOtherThere =
+    "ゲームのフォルダには同じ名前の別の画像「%1」があるため、開いた「%2」はコピーしていません。";
+// %1: the picture's name, %2: the file it was copied from.
+inline constexpr std::string_view kPictureCopied = "画像「%1」を「%2」からゲームのフォルダにコピーしました。";
+// %1: the picture's name, %2: the cause (kWriteErrors).
+inline constexpr std::string_view kPictureNotCopied = "画像「%1」をゲームのフォルダにコピーできませんでした。%2。";
+
+// The command lines. A refusal, on standard error: %1: the command, %2: what is wrong.
+inline constexpr std::string_view kRefused = "%1: %2\n詳しくは「%1 --help」で確かめてください。\n";
+inline constexpr std::string_view kOptionWithValue = "オプションに値は付けられません。";
+// %1: the options, ", " between them.
+inline constexpr std::string_view kUnknownOption = "不明なオプションです: %1";
+// %1: the arguments, " " between them.
+inline constexpr std::string_view kNoArguments = "ファイル名などの引数は受け付けません: %1";
+inline constexpr std::string_view kOneGameFile = "ゲームファイルは一つだけ指定できます。";
+inline constexpr std::string_view kEmptyName = "ゲームファイルの名前が空です。";
+// %1: the program's name, %2: the command, %3: the version.
+inline constexpr std::string_view kVersion = "%1 (%2) バージョン %3\n";
+
+// The help: the usage (%1: the command), " [--] [ゲームファイル]" after it for a
+// program that takes a game file, the program's summary (%1) and the options,
+// then the program's own options, then "--" and the game file's lines, each
+// after the label or its width of blanks.
+inline constexpr std::string_view kHelpUsage = "使い方: %1 [オプション]";
+inline constexpr std::string_view kHelpUsageGameFile = " [--] [ゲームファイル]";
+inline constexpr std::string_view kHelpOptions = "\n%1\n\nオプション:\n"
+                                                 "  -h, --help     この説明を表示して終わります。\n"
+                                                 "  -v, --version  バージョンを表示して終わります。\n";
+inline constexpr std::string_view kHelpEndOfOptions =
+    "  --             これより後ろはすべてファイル名として扱います（「-」で始まる名前のとき）。\n\n"
+    "引数:\n";
+inline constexpr std::string_view kHelpGameFileLabel = "  ゲームファイル  ";
+inline constexpr std::string_view kHelpRelativeNames = "相対パスは、今いるフォルダから探します。";
+
+// Each program's summary, and its lines on the game file.
+inline constexpr std::string_view kLauncherSummary =
+    "もぐらたたきのゲームです。ゲームファイルを指定すると、そのゲームを開いて始まります。";
+inline constexpr std::string_view kLauncherGameFile = "始めに開くゲームファイル（.mogu または .ini）。";
+inline constexpr std::string_view kMakerSummary = "ピョコラで遊ぶもぐらたたきのゲームファイルを作るウィザードです。";
+inline constexpr std::string_view kMakerGameFile = "直すゲームファイル（.mogu または .ini）。ページにはその値が入り、\n"
+                                                   "「ファイルを作成」でそのファイルに書き込みます。\n"
+                                                   "まだないファイルなら、その名前で新しく作ります。";
+
+// The launcher's export command: its lines in the help, and its refusal of a
+// wrong command line (%1: the command).
+inline constexpr std::string_view kExportHelp =
+    "  --export-web ゲームファイル [ページ]\n"
+    "                 ゲームをWebページ一つに書き出して終わります。ページを指定\n"
+    "                 しないときは、ゲームファイルと同じ場所に .html で書き出します。\n";
+inline constexpr std::string_view kExportUsage = "使い方: %1 --export-web ゲームファイル [ページ]";
+
+} // namespace mogu::messages
