@@ -1,7 +1,15 @@
 #pragma once
 // The 23 entries of a game settings file, in the order the maker writes them,
-// each declared once with everything both programs need to know about it,
-// and the rules by which the launcher reads them.
+// each declared once with everything both programs need to know about it.
+// Every entry is text, in the file and after it is read: the maker's fields
+// and the web page's data hold the texts. A rule that makes a number or a
+// colour of one is applied where the entry is used, by the one function every
+// program calls for it: the marker by isGameMarker (below), a colour by
+// colourFromCode (settings/colours.h), a hole's place by holePixel
+// (rules/board.h), the round length and the points by the round
+// (rules/round.h), the mole interval by moleInterval (settings/textnum.h).
+#include "settings/version.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -14,20 +22,10 @@ inline constexpr std::string_view kSection = "data";
 // The programs' version, as their welcome and about windows show it.
 inline constexpr std::string_view kVersionText = "Ver" MOGU_VERSION;
 
-enum class ReadAs {
-    Text,           // used as it stands (picture names, texts, the round length shown on the board)
-    ColourCode,     // colourFromCode (settings/colours.h)
-    HoleCoordinate, // holeCoordinate
-    GameMarker,     // isGameMarker
-    LenientNumber,  // lenientNumber (settings/textnum.h)
-    MoleInterval,   // moleInterval (settings/textnum.h)
-};
-
 struct KeySpec {
     std::string_view key;
     std::string_view makerDefault;
     std::string_view launcherDefault; // the value the launcher assumes when the key is missing
-    ReadAs readAs;
     std::string_view page = {};  // the maker page that holds the field ("" for mogu, a constant)
     std::string_view field = {}; // the field's object name on that page
     std::string_view label = {}; // how the maker names the field to the author
@@ -35,58 +33,55 @@ struct KeySpec {
 
 // In write order; mogu is no field, the maker writes it as a constant.
 inline constexpr std::array<KeySpec, 23> kKeys = {{
-    {.key = "mname", .makerDefault = "mogu.ico", .launcherDefault = "", .readAs = ReadAs::Text,
+    {.key = "mname", .makerDefault = "mogu.ico", .launcherDefault = "",
      .page = "Form2", .field = "fname", .label = "もぐらの画像のファイル名"},
-    {.key = "aname", .makerDefault = "kihon.ico", .launcherDefault = "", .readAs = ReadAs::Text,
+    {.key = "aname", .makerDefault = "kihon.ico", .launcherDefault = "",
      .page = "Form3", .field = "fname", .label = "穴の画像のファイル名"},
-    {.key = "wcolor", .makerDefault = "&H00008000&", .launcherDefault = "", .readAs = ReadAs::ColourCode,
+    {.key = "wcolor", .makerDefault = "&H00008000&", .launcherDefault = "",
      .page = "Form4", .field = "c1", .label = "ウインドウの背景色"},
-    {.key = "mcolor", .makerDefault = "&H0000FF00&", .launcherDefault = "", .readAs = ReadAs::ColourCode,
+    {.key = "mcolor", .makerDefault = "&H0000FF00&", .launcherDefault = "",
      .page = "Form4", .field = "c2", .label = "もぐら表示場所の背景色"},
-    {.key = "fontcolor", .makerDefault = "&H00FFFFFF&", .launcherDefault = "", .readAs = ReadAs::ColourCode,
+    {.key = "fontcolor", .makerDefault = "&H00FFFFFF&", .launcherDefault = "",
      .page = "Form5", .field = "c1", .label = "文字色"},
-    {.key = "backcolor", .makerDefault = "&H00000000&", .launcherDefault = "", .readAs = ReadAs::ColourCode,
+    {.key = "backcolor", .makerDefault = "&H00000000&", .launcherDefault = "",
      .page = "Form5", .field = "c2", .label = "文字の背景色"},
-    {.key = "point", .makerDefault = "5", .launcherDefault = "5", .readAs = ReadAs::LenientNumber,
+    {.key = "point", .makerDefault = "5", .launcherDefault = "5",
      .page = "Form6", .field = "p", .label = "たたいた時の得点"},
-    {.key = "time", .makerDefault = "60", .launcherDefault = "60", .readAs = ReadAs::Text,
+    {.key = "time", .makerDefault = "60", .launcherDefault = "60",
      .page = "Form6", .field = "t", .label = "残り時間"},
-    {.key = "title", .makerDefault = "もぐらたたき", .launcherDefault = "もぐらたたき", .readAs = ReadAs::Text,
+    {.key = "title", .makerDefault = "もぐらたたき", .launcherDefault = "もぐらたたき",
      .page = "Form7", .field = "title", .label = "タイトル"},
-    {.key = "hp", .makerDefault = "なし", .launcherDefault = "なし", .readAs = ReadAs::Text,
+    {.key = "hp", .makerDefault = "なし", .launcherDefault = "なし",
      .page = "Form7", .field = "hp", .label = "HP"},
-    {.key = "sakusya", .makerDefault = "ZUKU", .launcherDefault = "ZUKU", .readAs = ReadAs::Text,
+    {.key = "sakusya", .makerDefault = "ZUKU", .launcherDefault = "ZUKU",
      .page = "Form7", .field = "sakusya", .label = "作者"},
-    {.key = "mogu", .makerDefault = "1", .launcherDefault = "0", .readAs = ReadAs::GameMarker},
-    {.key = "msp", .makerDefault = "500", .launcherDefault = "500", .readAs = ReadAs::MoleInterval,
+    {.key = "mogu", .makerDefault = "1", .launcherDefault = "0"},
+    {.key = "msp", .makerDefault = "500", .launcherDefault = "500",
      .page = "Form11", .field = "speed", .label = "もぐらの出入りする速さ"},
-    {.key = "x1", .makerDefault = "16", .launcherDefault = "16", .readAs = ReadAs::HoleCoordinate,
+    {.key = "x1", .makerDefault = "16", .launcherDefault = "16",
      .page = "Form12", .field = "x1", .label = "No1のX"},
-    {.key = "y1", .makerDefault = "16", .launcherDefault = "16", .readAs = ReadAs::HoleCoordinate,
+    {.key = "y1", .makerDefault = "16", .launcherDefault = "16",
      .page = "Form12", .field = "y1", .label = "No1のY"},
-    {.key = "x2", .makerDefault = "72", .launcherDefault = "72", .readAs = ReadAs::HoleCoordinate,
+    {.key = "x2", .makerDefault = "72", .launcherDefault = "72",
      .page = "Form12", .field = "x2", .label = "No2のX"},
-    {.key = "y2", .makerDefault = "16", .launcherDefault = "16", .readAs = ReadAs::HoleCoordinate,
+    {.key = "y2", .makerDefault = "16", .launcherDefault = "16",
      .page = "Form12", .field = "y2", .label = "No2のY"},
-    {.key = "x3", .makerDefault = "128", .launcherDefault = "128", .readAs = ReadAs::HoleCoordinate,
+    {.key = "x3", .makerDefault = "128", .launcherDefault = "128",
      .page = "Form12", .field = "x3", .label = "No3のX"},
-    {.key = "y3", .makerDefault = "16", .launcherDefault = "16", .readAs = ReadAs::HoleCoordinate,
+    {.key = "y3", .makerDefault = "16", .launcherDefault = "16",
      .page = "Form12", .field = "y3", .label = "No3のY"},
-    {.key = "x4", .makerDefault = "40", .launcherDefault = "40", .readAs = ReadAs::HoleCoordinate,
+    {.key = "x4", .makerDefault = "40", .launcherDefault = "40",
      .page = "Form13", .field = "x4", .label = "No4のX"},
-    {.key = "y4", .makerDefault = "64", .launcherDefault = "64", .readAs = ReadAs::HoleCoordinate,
+    {.key = "y4", .makerDefault = "64", .launcherDefault = "64",
      .page = "Form13", .field = "y4", .label = "No4のY"},
-    {.key = "x5", .makerDefault = "96", .launcherDefault = "96", .readAs = ReadAs::HoleCoordinate,
+    {.key = "x5", .makerDefault = "96", .launcherDefault = "96",
      .page = "Form13", .field = "x5", .label = "No5のX"},
-    {.key = "y5", .makerDefault = "64", .launcherDefault = "64", .readAs = ReadAs::HoleCoordinate,
+    {.key = "y5", .makerDefault = "64", .launcherDefault = "64",
      .page = "Form13", .field = "y5", .label = "No5のY"},
 }};
 
 // The table row of `key` (exact name), or nullptr.
 const KeySpec* findKey(std::string_view key);
-
-// The table row of the field `field` on the maker page `page`, or nullptr.
-const KeySpec* findField(std::string_view page, std::string_view field);
 
 // A key named in code, found in the table when the program is compiled: a
 // literal that names no key does not compile.
@@ -123,6 +118,51 @@ struct HoleKeys {
 };
 inline constexpr std::array<HoleKeys, 5> kHoleKeys{
     {{"x1", "y1"}, {"x2", "y2"}, {"x3", "y3"}, {"x4", "y4"}, {"x5", "y5"}}};
+
+// Each entry is in the table once, and so is each field of a page; an entry
+// has a label exactly when it has a field.
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < kKeys.size(); ++i) {
+            const KeySpec& entry = kKeys[i];
+            if (entry.page.empty() != entry.field.empty() || entry.page.empty() != entry.label.empty())
+                return false;
+            for (std::size_t j = 0; j < i; ++j) {
+                if (kKeys[j].key == entry.key
+                    || (!entry.page.empty() && kKeys[j].page == entry.page && kKeys[j].field == entry.field))
+                    return false;
+            }
+        }
+        return true;
+    }(),
+    "an entry or a field twice in the settings table, or a field without its label");
+
+// Hole n is xn and yn, and both programs' defaults for them are its place.
+static_assert(
+    [] {
+        const auto spells = [](std::string_view text, int value) {
+            if (text.empty() || (text.size() > 1 && text.front() == '0'))
+                return false;
+            int read = 0;
+            for (const char c : text) {
+                if (c < '0' || c > '9')
+                    return false;
+                read = read * 10 + (c - '0');
+            }
+            return read == value;
+        };
+        for (std::size_t i = 0; i < kHoleKeys.size(); ++i) {
+            const char n = static_cast<char>('1' + i);
+            const auto names = [&](const KeySpec& entry, char axis, int place) {
+                return entry.key.size() == 2 && entry.key[0] == axis && entry.key[1] == n
+                       && spells(entry.makerDefault, place) && spells(entry.launcherDefault, place);
+            };
+            if (!names(*kHoleKeys[i].x, 'x', kHolePlaces[i].x) || !names(*kHoleKeys[i].y, 'y', kHolePlaces[i].y))
+                return false;
+        }
+        return true;
+    }(),
+    "a hole's entries are not named after it, or their defaults are not its place");
 
 // Whether the value of `mogu` marks a game file: a number other than 0 by the strict rule.
 bool isGameMarker(std::string_view text);

@@ -1,20 +1,16 @@
-// The colour codes, the key table with its reading rules, and the maker's output file name.
+// The colour codes, the key table's lookups and rules, and the maker's output file name.
 #include "settings/colours.h"
 #include "settings/keys.h"
 
 #include <QTest>
+#include <algorithm>
 #include <optional>
 #include <string>
-#include <tuple>
+#include <string_view>
 #include <utility>
 
 namespace {
 QByteArray bytes(std::string_view text) { return QByteArray(text.data(), qsizetype(text.size())); }
-
-int keyIndex(const char* key) {
-    const mogu::KeySpec* entry = mogu::findKey(key);
-    return entry ? int(entry - mogu::kKeys.data()) : -1;
-}
 } // namespace
 
 class TestTables : public QObject {
@@ -22,7 +18,7 @@ class TestTables : public QObject {
 
 private slots:
     // The 14 codes by colour name, in the sample card's order (left
-    // column, then right); each stands for the value its eight hex digits spell.
+    // column, then right), each read as its colour's value.
     void colourCodes_data() {
         QTest::addColumn<QByteArray>("code");
         QTest::addColumn<int>("position");
@@ -43,9 +39,6 @@ private slots:
         const mogu::ColourCode& colour = mogu::kColourCodes[std::size_t(position)];
         QCOMPARE(bytes(colour.name), QByteArray(QTest::currentDataTag()));
         QCOMPARE(bytes(colour.code), code);
-        bool hex = false;
-        QCOMPARE(code.mid(2, 8).toUInt(&hex, 16), colour.value);
-        QVERIFY(hex);
         QCOMPARE(mogu::colourFromCode(colour.code), std::optional(colour.value));
     }
 
@@ -66,65 +59,21 @@ private slots:
         QVERIFY(!mogu::colourFromCode(code.toStdString()));
     }
 
-    // The 23 entries as the file format has them, in write order: the one
-    // place the tests spell out every default.
-    void keyTable_data() {
-        QTest::addColumn<QByteArray>("makerDefault");
-        QTest::addColumn<QByteArray>("launcherDefault");
-        QTest::addColumn<mogu::ReadAs>("readAs");
-        QTest::addColumn<QByteArray>("page");
-        QTest::addColumn<QByteArray>("field");
-        QTest::addColumn<int>("position");
-        int position = 0;
-        const auto row = [&](const char* key, const char* maker, const char* launcher, mogu::ReadAs readAs,
-                             const char* page, const char* field) {
-            QTest::newRow(key) << QByteArray(maker) << QByteArray(launcher) << readAs << QByteArray(page)
-                               << QByteArray(field) << position++;
+    // Each entry is found by its exact name, and is the one entry of its
+    // field on its page; mogu, a constant, has no field.
+    void keyLookups() {
+        const auto onField = [](std::string_view page, std::string_view field) {
+            return int(std::count_if(mogu::kKeys.begin(), mogu::kKeys.end(), [&](const mogu::KeySpec& entry) {
+                return !entry.page.empty() && entry.page == page && entry.field == field;
+            }));
         };
-        row("mname", "mogu.ico", "", mogu::ReadAs::Text, "Form2", "fname");
-        row("aname", "kihon.ico", "", mogu::ReadAs::Text, "Form3", "fname");
-        row("wcolor", "&H00008000&", "", mogu::ReadAs::ColourCode, "Form4", "c1");
-        row("mcolor", "&H0000FF00&", "", mogu::ReadAs::ColourCode, "Form4", "c2");
-        row("fontcolor", "&H00FFFFFF&", "", mogu::ReadAs::ColourCode, "Form5", "c1");
-        row("backcolor", "&H00000000&", "", mogu::ReadAs::ColourCode, "Form5", "c2");
-        row("point", "5", "5", mogu::ReadAs::LenientNumber, "Form6", "p");
-        row("time", "60", "60", mogu::ReadAs::Text, "Form6", "t");
-        row("title", "もぐらたたき", "もぐらたたき", mogu::ReadAs::Text, "Form7", "title");
-        row("hp", "なし", "なし", mogu::ReadAs::Text, "Form7", "hp");
-        row("sakusya", "ZUKU", "ZUKU", mogu::ReadAs::Text, "Form7", "sakusya");
-        row("mogu", "1", "0", mogu::ReadAs::GameMarker, "", "");
-        row("msp", "500", "500", mogu::ReadAs::MoleInterval, "Form11", "speed");
-        row("x1", "16", "16", mogu::ReadAs::HoleCoordinate, "Form12", "x1");
-        row("y1", "16", "16", mogu::ReadAs::HoleCoordinate, "Form12", "y1");
-        row("x2", "72", "72", mogu::ReadAs::HoleCoordinate, "Form12", "x2");
-        row("y2", "16", "16", mogu::ReadAs::HoleCoordinate, "Form12", "y2");
-        row("x3", "128", "128", mogu::ReadAs::HoleCoordinate, "Form12", "x3");
-        row("y3", "16", "16", mogu::ReadAs::HoleCoordinate, "Form12", "y3");
-        row("x4", "40", "40", mogu::ReadAs::HoleCoordinate, "Form13", "x4");
-        row("y4", "64", "64", mogu::ReadAs::HoleCoordinate, "Form13", "y4");
-        row("x5", "96", "96", mogu::ReadAs::HoleCoordinate, "Form13", "x5");
-        row("y5", "64", "64", mogu::ReadAs::HoleCoordinate, "Form13", "y5");
-    }
-
-    void keyTable() {
-        QFETCH(int, position);
-        QCOMPARE(keyIndex(QTest::currentDataTag()), position);
-        const mogu::KeySpec& entry = mogu::kKeys[std::size_t(position)];
-        QTEST(bytes(entry.makerDefault), "makerDefault");
-        QTEST(bytes(entry.launcherDefault), "launcherDefault");
-        QTEST(entry.readAs, "readAs");
-        QTEST(bytes(entry.page), "page");
-        QTEST(bytes(entry.field), "field");
-        QCOMPARE(mogu::findKey(entry.key), &entry);
-        QCOMPARE(mogu::findField(entry.page, entry.field), entry.page.empty() ? nullptr : &entry);
-        QVERIFY(entry.page.empty() == entry.label.empty());
-    }
-
-    void keyTableOrder() {
-        QCOMPARE(mogu::kKeys.size(), std::size_t(23));
+        for (const mogu::KeySpec& entry : mogu::kKeys) {
+            QCOMPARE(mogu::findKey(entry.key), &entry);
+            QCOMPARE(onField(entry.page, entry.field), entry.page.empty() ? 0 : 1);
+        }
         QVERIFY(!mogu::findKey("MOGU"));
-        QVERIFY(!mogu::findField("", ""));
-        QVERIFY(!mogu::findField("Form12", "x4"));
+        QCOMPARE(onField("", ""), 0);
+        QCOMPARE(onField("Form12", "x4"), 0);
     }
 
     // The launcher and the preview place holes by this one rule.
@@ -169,22 +118,6 @@ private slots:
     }
 
     void versionText() { QCOMPARE(mogu::kVersionText, "Ver0.95"); }
-
-    // Hole 1 is x1 and y1, and so on; the design's hole places are the
-    // coordinates both programs default to.
-    void holePlacesAreTheDefaults() {
-        for (std::size_t i = 0; i < mogu::kHolePlaces.size(); ++i) {
-            const std::string n = std::to_string(i + 1);
-            const mogu::HolePlace place = mogu::kHolePlaces[i];
-            const mogu::HoleKeys& keys = mogu::kHoleKeys[i];
-            for (const auto& [axis, key, value] :
-                 {std::tuple{"x", keys.x, place.x}, std::tuple{"y", keys.y, place.y}}) {
-                QCOMPARE(key->key, axis + n);
-                QCOMPARE(key->makerDefault, std::to_string(value));
-                QCOMPARE(key->launcherDefault, std::to_string(value));
-            }
-        }
-    }
 
     void makerOutputPath_data() {
         QTest::addColumn<QString>("program");
