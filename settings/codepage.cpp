@@ -334,10 +334,11 @@ std::string utf16ToUtf8In(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
     Pieces pieces(out);
-    // A unit gives at most three bytes, a pair of them four.
-    constexpr std::size_t kUnits = Pieces::kSize / 3;
+    // A unit gives at most three bytes; a pair that starts at a piece's last
+    // unit gives four.
+    constexpr std::size_t kUnits = (Pieces::kSize - 1) / 3;
     for (std::size_t i = 0; i < units;) {
-        char* at = pieces.room(3 * kUnits);
+        char* at = pieces.room(3 * kUnits + 1);
         for (const std::size_t stop = std::min(units, i + kUnits); i < stop; ++i) {
             char32_t c = unit(i);
             if (c < 0x80) {
@@ -361,10 +362,11 @@ void appendUtf16In(std::string& out, std::string_view text) {
     Pieces pieces(out);
     const unsigned char* p = bytesOf(text);
     const unsigned char* const end = p + text.size();
-    // A byte gives at most two bytes; a character of four, four.
-    constexpr std::size_t kBytes = Pieces::kSize / 2 - 4;
+    // A byte gives at most two bytes, and a piece's last character may run
+    // three bytes past it.
+    constexpr std::size_t kBytes = Pieces::kSize / 2 - 3;
     while (p < end) {
-        char* at = pieces.room(2 * kBytes + 4);
+        char* at = pieces.room(2 * (kBytes + 3));
         const auto put = [&at](char32_t unit) {
             at[bigEndian ? 1 : 0] = static_cast<char>(unit & 0xFF);
             at[bigEndian ? 0 : 1] = static_cast<char>(unit >> 8);

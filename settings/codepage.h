@@ -80,8 +80,7 @@ constexpr char32_t upperCase(char32_t c) {
         return (c >= 'a' && c <= 'z') ? c - 0x20 : c;
     if (c >= 0x2180) // past the Roman numerals, only the fullwidth letters
         return c >= 0xFF41 && c <= 0xFF5A ? c - 0x20 : c;
-    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) || (c >= 0x430 && c <= 0x44F)
-        || (c >= 0xFF41 && c <= 0xFF5A))
+    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) || (c >= 0x430 && c <= 0x44F))
         return c - 0x20;
     if (c == 0xFF)
         return 0x178;
