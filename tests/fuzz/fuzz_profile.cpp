@@ -217,7 +217,7 @@ void checkIndex(std::string_view input, Choices& choices) {
     std::vector<std::pair<std::size_t, std::size_t>> lines; // where each starts, and its name
     mogu::KeyIndex index;
     const std::size_t count = choices.below(300);
-    require(index.reserve(count * 5000 + 1), "no room for a small index");
+    require(index.reserve(10 + count * 5001), "no room for a small index"); // the most the lines below take
     std::size_t at = choices.below(10);
     for (std::size_t i = 0; i < count; ++i, at += 1 + choices.below(choices.below(8) == 0 ? 5000 : 20)) {
         const std::size_t name = choices.below(std::size(names));
