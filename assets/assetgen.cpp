@@ -194,8 +194,8 @@ bool writeSampleGame(const QString& path)
     for (const mogu::KeySpec& entry : mogu::kKeys) {
         const mogu::WriteResult result = game.put(mogu::kSection, entry.key, entry.makerDefault);
         if (!result) {
-            std::fprintf(stderr, "mogu_assetgen: cannot store %.*s: %s\n", int(entry.key.size()), entry.key.data(),
-                         result.message.c_str());
+            std::fprintf(stderr, "mogu_assetgen: cannot store %.*s (write status %d)\n", int(entry.key.size()),
+                         entry.key.data(), int(result.status));
             return false;
         }
     }

@@ -5,6 +5,7 @@
 // Usage: bench_profile [folder]   (default: $TMPDIR or /tmp)
 #include "settings/keys.h"
 #include "settings/profilefile.h"
+#include "support/profiletools.h"
 #include "timing.h"
 
 #include <cstdio>
@@ -45,7 +46,7 @@ void createFile(const std::string& path) {
 
 void singleWrites(const std::string& path) {
     for (const mogu::KeySpec& key : mogu::kKeys)
-        mogu::writeProfileString(path, mogu::kSection, key.key, key.makerDefault);
+        support::writeProfileString(path, mogu::kSection, key.key, key.makerDefault);
 }
 
 } // namespace
@@ -67,7 +68,7 @@ int main(int argc, char* argv[]) {
     for (Size& size : sizes) {
         writeGame(path, size.bytes);
         size.bytes = std::filesystem::file_size(path);
-        size.ms = bench::medianMs([&] { mogu::readProfileString(path, mogu::kSection, "y5", ""); });
+        size.ms = bench::medianMs([&] { support::readProfileString(path, mogu::kSection, "y5", ""); });
     }
     const double perByteAt1MB = sizes[1].ms / double(sizes[1].bytes);
     for (const Size& size : sizes) {
@@ -79,13 +80,13 @@ int main(int argc, char* argv[]) {
     writeGame(path, 1024 * 1024);
     std::printf("the 23 keys read once each from a 1 MB file, as a load does (%s)\n", folder.c_str());
     std::printf("%-34s %12.2f ms\n", "from one snapshot", bench::medianMs([&] {
-                    const mogu::Profile snapshot = mogu::readProfile(path);
+                    const mogu::Profile snapshot = support::readProfile(path);
                     for (const mogu::KeySpec& key : mogu::kKeys)
                         snapshot.read(mogu::kSection, key.key, key.launcherDefault);
                 }));
     std::printf("%-34s %12.2f ms\n\n", "one read of the file each", bench::medianMs([&] {
                     for (const mogu::KeySpec& key : mogu::kKeys)
-                        mogu::readProfileString(path, mogu::kSection, key.key, key.launcherDefault);
+                        support::readProfileString(path, mogu::kSection, key.key, key.launcherDefault);
                 }));
 
     std::printf("\"ファイルを作成\": the 23 maker defaults (%s)\n", folder.c_str());

@@ -1,6 +1,6 @@
 // The slowest shapes a game file can take under the 64 MB bound, each loaded
-// the way the launcher loads a game (one mogu::readProfile, then the 25 reads
-// of section "data" a load makes) and written the way the maker writes one
+// the way the launcher loads a game (the file read once within the bound and
+// parsed, then the 25 reads of section "data" a load makes) and written the way the maker writes one
 // ("ファイルを作成": one batch of its 23 entries). Each load and each write
 // runs in a child process of its own, so its peak memory is its own; the
 // file holds the maker's defaults after the shape (but for a shape without
@@ -9,6 +9,7 @@
 #include "settings/codepage.h"
 #include "settings/keys.h"
 #include "settings/profilefile.h"
+#include "settings/regularfile.h"
 #include "timing.h"
 
 #include <cstdio>
@@ -67,7 +68,10 @@ public:
 private:
     // Whole lines only, so no character is split between two pieces.
     void flush() {
-        out_ << (utf16_ ? mogu::utf8ToUtf16(buffer_, false) : buffer_);
+        std::string utf16;
+        if (utf16_)
+            mogu::appendUtf16(utf16, buffer_, false);
+        out_ << (utf16_ ? utf16 : buffer_);
         buffer_.clear();
     }
 
@@ -192,7 +196,7 @@ struct Figures {
 
 // One load as the launcher makes it: the file read and parsed once, its entries read from that.
 bool load(const std::string& path) {
-    const mogu::Profile game = mogu::readProfile(path);
+    const mogu::Profile game(mogu::readRegularFile(path, mogu::kMaxProfileBytes).bytes);
     bool right = true;
     for (const char* name : kLoadReads) {
         const mogu::KeySpec* key = mogu::findKey(name);
@@ -260,7 +264,7 @@ int main(int argc, char* argv[]) {
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("a launcher's load (readProfile and its 25 reads) and the maker's write (one batch of its 23\n"
+    std::printf("a launcher's load (one read of the file and its 25 reads) and the maker's write (one batch of its 23\n"
                 "entries) of files near the bound (%s)\n",
                 folder.c_str());
     std::printf("this program's own peak before any load: %.1f MB\n", double(usage.ru_maxrss) / 1024);

@@ -143,12 +143,6 @@ void Form1::load() {
     setDefaultButton(Command3);
 }
 
-QString Form1::sGet_ini(const QString& sSection, const QString& sKey, const QString& sDefault) const {
-    if (game_)
-        return game_->read(sSection, sKey, sDefault);
-    return ui::GameFile::readEntry(sIniPath, sSection, sKey, sDefault);
-}
-
 QString Form1::sGet_ini(mogu::KnownKey sKey) const {
     if (game_)
         return game_->read(sKey);

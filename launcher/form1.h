@@ -52,11 +52,9 @@ public:
     // The wave file a hit plays, looked up when a game is loaded.
     static const QString kHitSound;
 
-    // One entry of the settings file at sIniPath, or sDefault when it is
-    // missing; by a key of the table, with its launcher default. During a
-    // load every entry comes from the one reading of the file that the load
-    // began with.
-    QString sGet_ini(const QString& sSection, const QString& sKey, const QString& sDefault) const;
+    // One entry of the settings file at sIniPath by a key of the table, or
+    // its launcher default when it is missing. During a load every entry
+    // comes from the one reading of the file that the load began with.
     QString sGet_ini(mogu::KnownKey sKey) const;
 
     // m becomes `picture`; the holes showing the former mole no longer do.

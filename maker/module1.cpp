@@ -41,9 +41,7 @@ Module1::Output Module1::output() const {
 }
 
 ui::SaveResult Module1::sPut_ini(const QString& section, const QString& key, const QString& value) {
-    if (batch_)
-        return batch_->put(section, key, value);
-    return ui::GameFileBatch::writeEntry(output().path, section, key, value);
+    return batch_->put(section, key, value);
 }
 
 ui::SaveResult Module1::beginFile(const Output& output) {
@@ -59,9 +57,6 @@ ui::SaveResult Module1::beginFile(const Output& output) {
 }
 
 ui::SaveResult Module1::finishFile() {
-    // Without a begun file, a fresh batch's commit says that nothing was begun.
-    if (!batch_)
-        batch_.emplace(output().path);
     ui::SaveResult finished = batch_->commit();
     batch_.reset();
     return finished;

@@ -33,14 +33,15 @@ public:
     // `path`: an absolute path; every write from now on goes there.
     void setOpenedFile(const QString& path) { opened_ = path; }
 
-    // Writes `key=value` into `section` of the output file; between
-    // beginFile() and finishFile() into the file as read at beginFile().
+    // Writes `key=value` into `section` of the output file as read at
+    // beginFile(); only between a beginFile() that succeeded and finishFile().
     ui::SaveResult sPut_ini(const QString& section, const QString& key, const QString& value);
 
     // Makes the writes that follow land together: they are made in memory (the
     // user's games folder made when missing), and finishFile() replaces the
     // output file once; abandonFile() (or a failed finish) drops them and
-    // leaves the output file as it was.
+    // leaves the output file as it was. finishFile() only follows a
+    // beginFile() that succeeded.
     ui::SaveResult beginFile(const Output& output);
     ui::SaveResult finishFile();
     void abandonFile();

@@ -1,5 +1,6 @@
 #include "settings/codepage.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <iconv.h>
@@ -64,7 +65,7 @@ struct Lead {
     unsigned char low = 0x80, high = 0xBF;
 };
 
-Lead leadOf(unsigned char first) {
+[[gnu::always_inline]] inline Lead leadOf(unsigned char first) {
     if (first >= 0xC2 && first <= 0xDF)
         return {2};
     if (first >= 0xE0 && first <= 0xEF)
@@ -77,7 +78,7 @@ Lead leadOf(unsigned char first) {
 }
 
 // Raw pointers keep this loop fast even in unoptimised builds: whole files pass through it.
-std::size_t utf8LengthAt(const unsigned char* p, const unsigned char* end) {
+[[gnu::always_inline]] inline std::size_t utf8LengthAt(const unsigned char* p, const unsigned char* end) {
     if (*p < 0x80)
         return 1;
     const Lead lead = leadOf(*p);
@@ -108,23 +109,58 @@ std::size_t illFormedLength(const unsigned char* p, const unsigned char* end) {
     return used;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
+// Writes the UTF-8 bytes of `c` at `out`, at most four; how many.
+std::size_t encodeUtf8(char* out, char32_t c) {
     if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        out[0] = static_cast<char>(c);
+        return 1;
     }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
 }
+
+// Collects the bytes of a conversion and appends them to `out` a few
+// kilobytes at a time: an append for each character would cost more than
+// the conversion itself.
+class Pieces {
+public:
+    static constexpr std::size_t kSize = 4096;
+
+    explicit Pieces(std::string& out) : out_(out) {}
+    Pieces(const Pieces&) = delete;
+    Pieces& operator=(const Pieces&) = delete;
+
+    // Room for `bytes` more bytes, at most kSize.
+    char* room(std::size_t bytes) {
+        if (used_ > kSize - bytes)
+            flush();
+        return piece_ + used_;
+    }
+    void wrote(const char* end) { used_ = static_cast<std::size_t>(end - piece_); }
+    void flush() {
+        out_.append(piece_, used_);
+        used_ = 0;
+    }
+
+private:
+    std::string& out_;
+    char piece_[kSize];
+    std::size_t used_ = 0;
+};
 
 // The code point of a well-formed character of `length` bytes.
 char32_t codePoint(const unsigned char* p, std::size_t length) {
@@ -286,95 +322,100 @@ bool isValidUtf8(std::string_view bytes) {
     return true;
 }
 
-std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
-    const unsigned char* p = bytesOf(bytes);
+namespace {
+
+template <bool bigEndian>
+std::string utf16ToUtf8In(std::string_view bytes) {
+    const unsigned char* const p = bytesOf(bytes);
     const std::size_t units = bytes.size() / 2;
-    const auto unit = [&](std::size_t i) -> char32_t {
+    const auto unit = [p](std::size_t i) -> char32_t {
         return bigEndian ? (p[2 * i] << 8 | p[2 * i + 1]) : (p[2 * i + 1] << 8 | p[2 * i]);
     };
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
-    for (std::size_t i = 0; i < units; ++i) {
-        const char32_t c = unit(i);
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
-            appendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
-            ++i;
-        } else {
-            appendUtf8(out, c);
+    Pieces pieces(out);
+    // A unit gives at most three bytes; a pair that starts at a piece's last
+    // unit gives four.
+    constexpr std::size_t kUnits = (Pieces::kSize - 1) / 3;
+    for (std::size_t i = 0; i < units;) {
+        char* at = pieces.room(3 * kUnits + 1);
+        for (const std::size_t stop = std::min(units, i + kUnits); i < stop; ++i) {
+            char32_t c = unit(i);
+            if (c < 0x80) {
+                *at++ = static_cast<char>(c);
+                continue;
+            }
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
+                ++i;
+            }
+            at += encodeUtf8(at, c);
         }
+        pieces.wrote(at);
     }
+    pieces.flush();
     return out;
 }
 
-std::string utf8ToUtf16(std::string_view text, bool bigEndian) {
-    std::string out;
-    out.reserve(text.size() * 2);
-    const auto put = [&](char32_t unit) {
-        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
-        out += bigEndian ? high : low;
-        out += bigEndian ? low : high;
-    };
+template <bool bigEndian>
+void appendUtf16In(std::string& out, std::string_view text) {
+    Pieces pieces(out);
     const unsigned char* p = bytesOf(text);
     const unsigned char* const end = p + text.size();
+    // A byte gives at most two bytes, and a piece's last character may run
+    // three bytes past it.
+    constexpr std::size_t kBytes = Pieces::kSize / 2 - 3;
     while (p < end) {
-        // Three-byte forms of lone surrogates come back as the unit they stand for.
-        std::size_t length = utf8LengthAt(p, end);
-        if (length == 0 && end - p >= 3 && p[0] == 0xED && p[1] >= 0xA0 && p[1] <= 0xBF && (p[2] & 0xC0) == 0x80)
-            length = 3;
-        if (length == 0) {
-            put(0xFFFD);
-            p += illFormedLength(p, end);
-            continue;
+        char* at = pieces.room(2 * (kBytes + 3));
+        const auto put = [&at](char32_t unit) {
+            at[bigEndian ? 1 : 0] = static_cast<char>(unit & 0xFF);
+            at[bigEndian ? 0 : 1] = static_cast<char>(unit >> 8);
+            at += 2;
+        };
+        for (const unsigned char* const stop = end - p > std::ptrdiff_t(kBytes) ? p + kBytes : end; p < stop;) {
+            if (*p < 0x80) {
+                put(*p++);
+                continue;
+            }
+            // Most Japanese characters take three bytes that need no further
+            // check: E0 asks for a second byte of A0 or more, ED for one below A0.
+            if (end - p >= 3 && ((p[0] >= 0xE1 && p[0] <= 0xEC) || p[0] >= 0xEE) && p[0] <= 0xEF
+                && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+                put(char32_t(p[0] & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+                p += 3;
+                continue;
+            }
+            // Three-byte forms of lone surrogates come back as the unit they stand for.
+            std::size_t length = utf8LengthAt(p, end);
+            if (length == 0 && end - p >= 3 && p[0] == 0xED && p[1] >= 0xA0 && p[1] <= 0xBF && (p[2] & 0xC0) == 0x80)
+                length = 3;
+            if (length == 0) {
+                put(0xFFFD);
+                p += illFormedLength(p, end);
+                continue;
+            }
+            const char32_t c = codePoint(p, length);
+            if (c >= 0x10000) {
+                put(0xD800 + ((c - 0x10000) >> 10));
+                put(0xDC00 + ((c - 0x10000) & 0x3FF));
+            } else {
+                put(c);
+            }
+            p += length;
         }
-        const char32_t c = codePoint(p, length);
-        if (c >= 0x10000) {
-            put(0xD800 + ((c - 0x10000) >> 10));
-            put(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            put(c);
-        }
-        p += length;
+        pieces.wrote(at);
     }
-    return out;
+    pieces.flush();
 }
 
-char32_t upperCase(char32_t c) {
-    if (c < 0x80)
-        return (c >= 'a' && c <= 'z') ? c - 0x20 : c;
-    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) || (c >= 0x430 && c <= 0x44F)
-        || (c >= 0xFF41 && c <= 0xFF5A))
-        return c - 0x20;
-    if (c == 0xFF)
-        return 0x178;
-    if (c == 0x3C2) // final sigma
-        return 0x3A3;
-    if (c >= 0x450 && c <= 0x45F)
-        return c - 0x50;
-    if (c >= 0x2170 && c <= 0x217F) // small Roman numerals
-        return c - 0x10;
-    return c;
+} // namespace
+
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    return bigEndian ? utf16ToUtf8In<true>(bytes) : utf16ToUtf8In<false>(bytes);
 }
 
-std::string foldedName(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    const unsigned char* p = bytesOf(utf8);
-    const unsigned char* const end = p + utf8.size();
-    while (p < end) {
-        if (*p < 0x80) {
-            out += static_cast<char>(upperCase(*p++));
-            continue;
-        }
-        const std::size_t length = utf8LengthAt(p, end);
-        if (length == 0) {
-            out += kReplacement;
-            p += illFormedLength(p, end);
-            continue;
-        }
-        appendUtf8(out, upperCase(codePoint(p, length)));
-        p += length;
-    }
-    return out;
+void appendUtf16(std::string& out, std::string_view text, bool bigEndian) {
+    bigEndian ? appendUtf16In<true>(out, text) : appendUtf16In<false>(out, text);
 }
 
 } // namespace mogu

@@ -67,22 +67,36 @@ bool isValidUtf8(std::string_view bytes);
 
 // UTF-16 bytes as UTF-8, losslessly: a surrogate without its partner becomes
 // the three bytes it would have in UTF-8 ("ED A0 80" for D800), so that
-// utf8ToUtf16 gives back the same bytes. An odd last byte is left out.
+// appendUtf16 gives back the same bytes. An odd last byte is left out.
 std::string utf16ToUtf8(std::string_view bytes, bool bigEndian);
-std::string utf8ToUtf16(std::string_view text, bool bigEndian);
+// The way back: `text` as UTF-16 bytes, appended to `out`.
+void appendUtf16(std::string& out, std::string_view text, bool bigEndian);
 
 // The capital of a letter of the alphabets code page 932 holds (Latin, with
 // Latin-1 and the fullwidth forms, Greek, Cyrillic, Roman numerals); any other
 // code point as it is. Names compare through it.
-char32_t upperCase(char32_t c);
+constexpr char32_t upperCase(char32_t c) {
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') ? c - 0x20 : c;
+    if (c >= 0x2180) // past the Roman numerals, only the fullwidth letters
+        return c >= 0xFF41 && c <= 0xFF5A ? c - 0x20 : c;
+    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) || (c >= 0x430 && c <= 0x44F))
+        return c - 0x20;
+    if (c == 0xFF)
+        return 0x178;
+    if (c == 0x3C2) // final sigma
+        return 0x3A3;
+    if (c >= 0x450 && c <= 0x45F)
+        return c - 0x50;
+    if (c >= 0x2170 && c <= 0x217F) // small Roman numerals
+        return c - 0x10;
+    return c;
+}
 
-// `utf8` with every character in upperCase, ill-formed bytes as U+FFFD: two
-// names are the same when these are.
-std::string foldedName(std::string_view utf8);
-
-// Whether two names are the same by foldedName (after cp932ToUtf8 when
-// `cp932`, else as UTF-8), found a character at a time: neither is converted,
-// and the first difference ends the comparison.
+// Whether two names are the same, their characters alike in upperCase (after
+// cp932ToUtf8 when `cp932`, else as UTF-8, ill-formed bytes as U+FFFD), found
+// a character at a time: neither is converted, and the first difference ends
+// the comparison.
 bool sameFoldedName(std::string_view a, std::string_view b, bool cp932);
 
 } // namespace mogu

@@ -13,13 +13,6 @@ const KeySpec* findKey(std::string_view key) {
     return found == kKeys.end() ? nullptr : &*found;
 }
 
-const KeySpec* findField(std::string_view page, std::string_view field) {
-    const auto found = std::find_if(kKeys.begin(), kKeys.end(), [&](const KeySpec& entry) {
-        return !entry.page.empty() && entry.page == page && entry.field == field;
-    });
-    return found == kKeys.end() ? nullptr : &*found;
-}
-
 bool isGameMarker(std::string_view text) {
     const std::optional<double> marker = strictNumber(text);
     return marker && *marker != 0;

@@ -83,9 +83,6 @@ inline constexpr std::array<KeySpec, 23> kKeys = {{
 // The table row of `key` (exact name), or nullptr.
 const KeySpec* findKey(std::string_view key);
 
-// The table row of the field `field` on the maker page `page`, or nullptr.
-const KeySpec* findField(std::string_view page, std::string_view field);
-
 // A key named in code, found in the table when the program is compiled: a
 // literal that names no key does not compile.
 class KnownKey {

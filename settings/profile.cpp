@@ -3,9 +3,10 @@
 #include "settings/codepage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
-#include <new>
+#include <limits>
 #include <optional>
 
 namespace mogu {
@@ -17,8 +18,12 @@ constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 constexpr std::size_t kNowhere = std::string_view::npos;
 
-// Ctrl-Z, the old end-of-file mark, counts as a blank too.
-constexpr bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1A'; }
+// Space, tab, vertical tab, form feed, and Ctrl-Z, the old end-of-file mark.
+constexpr bool isBlank(char c) {
+    constexpr std::uint64_t kBlanks = 1ULL << ' ' | 1ULL << '\t' | 1ULL << '\v' | 1ULL << '\f' | 1ULL << '\x1A';
+    const auto b = static_cast<unsigned char>(c);
+    return b <= ' ' && (kBlanks >> b & 1) != 0;
+}
 
 std::string_view dropLeadingBlanks(std::string_view text) {
     while (!text.empty() && isBlank(text.front()))
@@ -37,7 +42,7 @@ std::string_view trimBlanks(std::string_view text) { return dropTrailingBlanks(d
 
 // Where `c` first stands in `text`: most names and lines are short, and a
 // few steps beat a call to search them.
-std::size_t findByte(std::string_view text, char c) {
+[[gnu::always_inline]] inline std::size_t findByte(std::string_view text, char c) {
     if (text.size() > 16)
         return text.find(c);
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -48,7 +53,9 @@ std::size_t findByte(std::string_view text, char c) {
 }
 
 // Names and values are C strings to the Windows functions.
-std::string_view untilNul(std::string_view text) { return text.substr(0, findByte(text, '\0')); }
+[[gnu::always_inline]] inline std::string_view untilNul(std::string_view text) {
+    return text.substr(0, findByte(text, '\0'));
+}
 
 bool isUtf16(Encoding encoding) { return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE; }
 
@@ -72,24 +79,38 @@ std::size_t charLength(std::string_view bytes, Encoding encoding) {
     return utf8UnitLength(bytes);
 }
 
+// Where the first byte from `i` on that is no ASCII stands, or the end:
+// eight bytes at a time.
+std::size_t nextNonAscii(std::string_view bytes, std::size_t i) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, bytes.data() + i, 8);
+        if (const std::uint64_t high = eight & kHighBits; high != 0)
+            return i + unsigned(std::endian::native == std::endian::little ? std::countr_zero(high)
+                                                                          : std::countl_zero(high))
+                           / 8;
+    }
+    while (i < bytes.size() && (bytes[i] & 0x80) == 0)
+        ++i;
+    return i;
+}
+
+// The length of the well-formed UTF-8 character that `bytes` starts with, or
+// 0; a byte that starts none is found without a call.
+std::size_t wellFormedLength(std::string_view bytes) {
+    const auto first = static_cast<unsigned char>(bytes.front());
+    return first < 0xC2 || first > 0xF4 ? 0 : utf8CharLength(bytes);
+}
+
 // Text without a byte-order mark is UTF-8 when it is well-formed throughout
 // and holds a character of three or four bytes: Japanese UTF-8 always does,
 // while code page 932 text seldom passes as UTF-8 at all, and its halfwidth
 // katakana at best as two-byte characters ("ﾃｽ" is "ý").
 bool readsAsUtf8(std::string_view bytes) {
     bool longCharacter = false;
-    for (std::size_t i = 0; i < bytes.size();) {
-        // Eight ASCII bytes at a time.
-        std::uint64_t eight = 0;
-        if (i + 8 <= bytes.size() && (std::memcpy(&eight, bytes.data() + i, 8), (eight & 0x8080808080808080ULL) == 0)) {
-            i += 8;
-            continue;
-        }
-        if ((bytes[i] & 0x80) == 0) {
-            ++i;
-            continue;
-        }
-        const std::size_t length = utf8CharLength(bytes.substr(i));
+    for (std::size_t i = nextNonAscii(bytes, 0); i < bytes.size(); i = nextNonAscii(bytes, i)) {
+        const std::size_t length = wellFormedLength(bytes.substr(i));
         if (length == 0)
             return false;
         longCharacter = longCharacter || length >= 3;
@@ -108,36 +129,48 @@ struct Line {
 // text costs one pass however its lines end.
 class LineScanner {
 public:
-    LineScanner(std::string_view text, std::size_t start) : text_(text), pos_(start) {}
+    LineScanner(std::string_view text, std::size_t start)
+        : text_(text.data()), at_(text.data() + start), end_(text.data() + text.size()) {}
 
     bool next(Line& line) {
-        if (pos_ >= text_.size())
+        if (at_ >= end_)
             return false;
-        // Most lines are short: their end is looked for here before any search.
-        std::size_t end = pos_;
-        for (const std::size_t near = std::min(text_.size(), pos_ + 16);
-             end < near && text_[end] != '\r' && text_[end] != '\n';)
-            ++end;
-        if (end == pos_ + 16) {
-            if (cr_ < pos_ || cr_ == kNowhere)
-                cr_ = std::min(text_.find('\r', pos_), text_.size());
-            if (lf_ < pos_ || lf_ == kNowhere)
-                lf_ = std::min(text_.find('\n', pos_), text_.size());
+        // Most lines are short: their end is looked for here before any
+        // search, passing over every byte above CR at once.
+        const char* end = at_;
+        for (const char* const near = end_ - at_ > 16 ? at_ + 16 : end_; end < near; ++end) {
+            const auto b = static_cast<unsigned char>(*end);
+            if (b <= '\r' && (b == '\r' || b == '\n'))
+                break;
+        }
+        if (end == at_ + 16) {
+            if (!cr_ || cr_ < at_)
+                cr_ = find('\r');
+            if (!lf_ || lf_ < at_)
+                lf_ = find('\n');
             end = std::min(cr_, lf_);
         }
-        std::size_t next = end;
-        if (end < text_.size())
-            next += (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n') ? 2 : 1;
-        line = {pos_, end, next};
-        pos_ = next;
+        const char* next = end;
+        if (end < end_)
+            next += (*end == '\r' && end + 1 < end_ && end[1] == '\n') ? 2 : 1;
+        line = {offset(at_), offset(end), offset(next)};
+        at_ = next;
         return true;
     }
 
 private:
-    std::string_view text_;
-    std::size_t pos_;
-    std::size_t cr_ = kNowhere;
-    std::size_t lf_ = kNowhere;
+    std::size_t offset(const char* p) const { return static_cast<std::size_t>(p - text_); }
+    // The next `c` from the scanner's place on, or the text's end.
+    const char* find(char c) const {
+        const void* found = std::memchr(at_, c, static_cast<std::size_t>(end_ - at_));
+        return found ? static_cast<const char*>(found) : end_;
+    }
+
+    const char* text_;
+    const char* at_;
+    const char* end_;
+    const char* cr_ = nullptr; // where the next CR or LF stands, once a long line asked
+    const char* lf_ = nullptr;
 };
 
 struct ParsedLine {
@@ -149,32 +182,13 @@ struct ParsedLine {
     std::size_t textEnd = 0;    // in the text: one past the line's last non-blank
 };
 
-ParsedLine parseLine(std::string_view text, const Line& line, Encoding encoding) {
-    const std::string_view content = trimBlanks(text.substr(line.begin, line.end - line.begin));
+// An entry's parts, `content` being its line without the blanks around it,
+// starting at `offset` in the text.
+[[gnu::always_inline]] inline ParsedLine entryLine(std::string_view content, std::size_t offset) {
     ParsedLine parsed;
-    if (content.empty())
-        return parsed;
-    const std::size_t offset = static_cast<std::size_t>(content.data() - text.data());
-    parsed.textEnd = offset + content.size();
-    if (content.front() == '[') {
-        // By characters in code page 932, whose second bytes can be "]"; no
-        // byte of a UTF-8 character, well-formed or not, is one.
-        std::size_t close = content.rfind(']');
-        if (encoding == Encoding::Cp932 && close != kNowhere) {
-            close = kNowhere;
-            for (std::size_t i = 1; i < content.size(); i += cp932CharLength(content.substr(i))) {
-                if (content[i] == ']')
-                    close = i;
-            }
-        }
-        if (close != kNowhere) {
-            parsed.kind = ParsedLine::Header;
-            parsed.name = untilNul(trimBlanks(content.substr(1, close - 1)));
-            return parsed;
-        }
-    }
     parsed.kind = ParsedLine::Entry;
     parsed.comment = content.front() == ';';
+    parsed.textEnd = offset + content.size();
     const std::size_t equals = findByte(content, '='); // 0x3D is never the second byte of a character
     if (equals == kNowhere) {
         parsed.name = untilNul(content);
@@ -186,6 +200,42 @@ ParsedLine parseLine(std::string_view text, const Line& line, Encoding encoding)
     return parsed;
 }
 
+// A line that starts with "[": a header when a "]" closes it, else an entry.
+[[gnu::noinline]] ParsedLine bracketedLine(std::string_view content, std::size_t offset, Encoding encoding) {
+    // By characters in code page 932, whose second bytes can be "]"; no byte
+    // of a UTF-8 character, well-formed or not, is one.
+    std::size_t close = content.rfind(']');
+    if (encoding == Encoding::Cp932 && close != kNowhere) {
+        close = kNowhere;
+        for (std::size_t i = 1; i < content.size(); i += cp932CharLength(content.substr(i))) {
+            if (content[i] == ']')
+                close = i;
+        }
+    }
+    if (close == kNowhere)
+        return entryLine(content, offset);
+    ParsedLine parsed;
+    parsed.kind = ParsedLine::Header;
+    parsed.textEnd = offset + content.size();
+    parsed.name = untilNul(trimBlanks(content.substr(1, close - 1)));
+    return parsed;
+}
+
+[[gnu::always_inline]] inline ParsedLine parseLine(std::string_view text, const Line& line, Encoding encoding) {
+    const char* const start = text.data();
+    const char* begin = start + line.begin;
+    const char* end = start + line.end;
+    while (begin < end && isBlank(*begin))
+        ++begin;
+    while (end > begin && isBlank(end[-1]))
+        --end;
+    if (begin == end)
+        return {};
+    const std::string_view content(begin, static_cast<std::size_t>(end - begin));
+    const auto offset = static_cast<std::size_t>(begin - start);
+    return *begin == '[' ? bracketedLine(content, offset, encoding) : entryLine(content, offset);
+}
+
 // A text in the file's encoding, or nothing (with the character at fault).
 std::optional<std::string> inEncoding(std::string_view text, Encoding encoding, std::string* bad = nullptr) {
     if (encoding == Encoding::Cp932)
@@ -195,32 +245,6 @@ std::optional<std::string> inEncoding(std::string_view text, Encoding encoding, 
     if (bad)
         *bad = kReplacement;
     return std::nullopt;
-}
-
-// The characters a name's hash covers: enough to tell the names of a file
-// apart, while a huge name costs no more than a short one.
-constexpr std::size_t kHashedCharacters = 32;
-
-// A hash of a name's first characters, folded, and of whether more follow:
-// names that are the same hash alike.
-std::uint64_t nameHash(std::string_view stored, Encoding encoding) {
-    const auto characterAt = encoding == Encoding::Cp932 ? cp932CharacterAt : utf8CharacterAt;
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (std::size_t n = 0; n < kHashedCharacters && !stored.empty(); ++n) {
-        const unsigned char first = static_cast<unsigned char>(stored.front());
-        Character character{first >= 'a' && first <= 'z' ? first - 0x20u : first, 1};
-        if (first >= 0x80) {
-            character = characterAt(stored);
-            character.code = upperCase(character.code);
-        }
-        hash = (hash ^ character.code) * 0x100000001b3ULL;
-        stored.remove_prefix(character.length);
-    }
-    hash ^= stored.empty() ? 0 : 0x200000; // past any code point
-    // Mixed, so that the low bits the filters take depend on every character.
-    hash = (hash ^ (hash >> 33)) * 0xff51afd7ed558ccdULL;
-    hash = (hash ^ (hash >> 33)) * 0xc4ceb9fe1a85ec53ULL;
-    return hash ^ (hash >> 33);
 }
 
 // A name asked for, in the file's encoding.
@@ -237,7 +261,7 @@ std::optional<Name> askedName(std::string_view utf8, Encoding encoding) {
     Name name;
     name.stored = std::move(*stored);
     name.ascii = isAscii(name.stored);
-    name.hash = nameHash(name.stored, encoding);
+    name.hash = nameHash(name.stored, encoding == Encoding::Cp932);
     return name;
 }
 
@@ -295,20 +319,6 @@ std::optional<std::size_t> walkEntries(std::string_view text, Encoding encoding,
             return std::nullopt;
     }
     return text.size();
-}
-
-// The first entry named `key` in the first section named `section`, found by one walk.
-std::optional<ParsedLine> findEntry(std::string_view text, Encoding encoding, const Name& section, const Name& key) {
-    const std::optional<std::size_t> start = sectionStart(text, encoding, section);
-    if (!start)
-        return std::nullopt;
-    std::optional<ParsedLine> entry;
-    walkEntries(text, encoding, *start, text.size(), [&](const Line&, const ParsedLine& parsed) {
-        if (sameName(parsed.name, key, encoding))
-            entry = parsed;
-        return !entry;
-    });
-    return entry;
 }
 
 // How a text is split into characters and how much each counts toward a cut.
@@ -408,10 +418,9 @@ std::string_view lineEndOf(std::string_view text) {
     return at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
 }
 
-WriteResult refusal(WriteStatus status, std::string message, std::string badCharacter) {
+WriteResult refusal(WriteStatus status, std::string badCharacter) {
     WriteResult result;
     result.status = status;
-    result.message = std::move(message);
     result.badCharacter = std::move(badCharacter);
     return result;
 }
@@ -420,9 +429,9 @@ WriteResult refusal(WriteStatus status, std::string message, std::string badChar
 // and a key starting with "[" can read as a header.
 std::optional<WriteResult> checkKey(std::string_view key) {
     if (key.find('=') != kNowhere)
-        return refusal(WriteStatus::Unencodable, "a key cannot hold \"=\"", "=");
+        return refusal(WriteStatus::Unencodable, "=");
     if (key.starts_with('['))
-        return refusal(WriteStatus::Unencodable, "a key cannot start with \"[\"", "[");
+        return refusal(WriteStatus::Unencodable, "[");
     return std::nullopt;
 }
 
@@ -466,26 +475,6 @@ std::string_view textOf(std::string_view bytes, const Detected& detected, std::s
     return converted;
 }
 
-// A block holds 32 entries, or fewer when its lines grow past 4 KB: a read
-// that looks into a block reads its lines up to the entry it finds, and a
-// long line gets a block of its own from the entry after it on.
-constexpr std::size_t kBlockEntries = 32;
-constexpr std::size_t kBlockBytes = 4096;
-
-// Where a name's hash sets its bits in a block's filter: four bits of one of
-// its eight words, so that a name costs one word to set and to test.
-struct FilterBits {
-    unsigned word;
-    std::uint64_t mask;
-};
-
-FilterBits filterBits(std::uint64_t hash) {
-    FilterBits bits{static_cast<unsigned>(hash & 7), 0};
-    for (int k = 0; k < 4; ++k)
-        bits.mask |= std::uint64_t(1) << ((hash >> (3 + 6 * k)) & 63);
-    return bits;
-}
-
 struct Entry {
     Line line;
     ParsedLine parsed;
@@ -495,22 +484,14 @@ struct Entry {
 template <class SectionIndex>
 std::optional<Entry> findIndexed(std::string_view text, Encoding encoding, const SectionIndex& index, const Name& key) {
     std::optional<Entry> entry;
-    const auto match = [&](const Line& line, const ParsedLine& parsed) {
-        if (sameName(parsed.name, key, encoding))
-            entry = Entry{line, parsed};
-        return !entry;
-    };
-    if (!index.blocks) {
-        walkEntries(text, encoding, index.begin, index.end, match);
-        return entry;
-    }
-    const FilterBits bits = filterBits(key.hash);
-    for (std::size_t b = 0; !entry && b < index.blockCount; ++b) {
-        const auto& block = index.blocks[b];
-        if ((block.filter[bits.word] & bits.mask) == bits.mask)
-            walkEntries(text, encoding, block.begin, b + 1 < index.blockCount ? index.blocks[b + 1].begin : index.end,
-                        match);
-    }
+    index.keys.find(key.hash, index.begin, index.end, [&](std::size_t from, std::size_t to) {
+        walkEntries(text, encoding, from, to, [&](const Line& line, const ParsedLine& parsed) {
+            if (sameName(parsed.name, key, encoding))
+                entry = Entry{line, parsed};
+            return !entry;
+        });
+        return entry.has_value();
+    });
     return entry;
 }
 
@@ -521,8 +502,9 @@ ParsedLine parseOwnLine(std::string_view line, Encoding encoding) {
 
 bool endsLine(char c) { return c == '\n' || c == '\r'; }
 
-} // namespace
-
+// The first character of `text` that a file in `encoding` cannot hold in a
+// name or value, or "" when every one can: a line break or NUL, or a
+// character outside the encoding (U+FFFD for ill-formed UTF-8).
 std::string unstorableCharacter(std::string_view text, Encoding encoding) {
     const std::size_t bad = text.find_first_of(std::string_view("\r\n\0", 3));
     if (bad != kNowhere)
@@ -532,6 +514,8 @@ std::string unstorableCharacter(std::string_view text, Encoding encoding) {
         return character;
     return {};
 }
+
+} // namespace
 
 Profile::Profile(std::string bytes) {
     const Detected detected = detect(bytes);
@@ -549,13 +533,16 @@ Profile::Profile(std::string bytes) {
 }
 
 std::string Profile::bytes() const {
-    std::string text = edits_.empty() ? std::string() : spliced();
-    const std::string& body = edits_.empty() ? text_ : text;
-    if (isUtf16(encoding_))
-        return prefix_ + utf8ToUtf16(body, encoding_ == Encoding::Utf16BE) + tail_;
-    if (prefix_.empty() && !edits_.empty())
-        return text;
-    return prefix_ + body;
+    std::string out = prefix_;
+    if (isUtf16(encoding_)) {
+        out.reserve(prefix_.size() + 2 * splicedSize() + tail_.size());
+        spliceInto([&](std::string_view piece) { appendUtf16(out, piece, encoding_ == Encoding::Utf16BE); });
+        out += tail_;
+        return out;
+    }
+    out.reserve(prefix_.size() + splicedSize());
+    spliceInto([&](std::string_view piece) { out += piece; });
+    return out;
 }
 
 const Profile::SectionIndex& Profile::indexOf(std::string_view section) const {
@@ -569,26 +556,11 @@ const Profile::SectionIndex& Profile::indexOf(std::string_view section) const {
         return index;
     index.found = true;
     index.begin = index.appendAt = *start;
-    // Room for the most blocks the rest of the text can fill (every entry
-    // takes two bytes at least), asked for without throwing: only the pages
-    // the blocks use are ever touched.
-    const std::size_t rest = text_.size() - *start;
-    const std::size_t most = rest / (2 * kBlockEntries) + rest / kBlockBytes + 2;
-    index.blocks.reset(new (std::nothrow) KeyBlock[most]);
-    std::size_t inBlock = kBlockEntries;
+    index.keys.reserve(text_.size() - *start);
     index.end = *walkEntries(text_, encoding_, *start, text_.size(), [&](const Line& line, const ParsedLine& parsed) {
         if (!parsed.comment)
             index.appendAt = line.next;
-        if (!index.blocks)
-            return true;
-        if (inBlock == kBlockEntries || line.begin - index.blocks[index.blockCount - 1].begin > kBlockBytes) {
-            index.blocks[index.blockCount++] = KeyBlock{{}, line.begin};
-            inBlock = 0;
-        }
-        ++inBlock;
-        KeyBlock& block = index.blocks[index.blockCount - 1];
-        const FilterBits bits = filterBits(nameHash(parsed.name, encoding_));
-        block.filter[bits.word] |= bits.mask;
+        index.keys.add(line.begin, nameHash(parsed.name, encoding_ == Encoding::Cp932));
         return true;
     });
     return index;
@@ -610,15 +582,8 @@ WriteResult Profile::put(std::string_view section, std::string_view key, std::st
     key = dropLeadingBlanks(key);
     value = dropLeadingBlanks(value);
     for (const std::string_view text : {section, key, value}) {
-        std::string bad = unstorableCharacter(text, encoding_);
-        if (bad.empty())
-            continue;
-        const bool lineBreak = bad == "\r" || bad == "\n" || bad == std::string_view("\0", 1);
-        return refusal(WriteStatus::Unencodable,
-                       lineBreak                      ? "a profile entry cannot hold a line break or NUL"
-                       : encoding_ == Encoding::Cp932 ? "\"" + bad + "\" cannot be stored in code page 932"
-                                                      : "the text is not well-formed UTF-8",
-                       std::move(bad));
+        if (std::string bad = unstorableCharacter(text, encoding_); !bad.empty())
+            return refusal(WriteStatus::Unencodable, std::move(bad));
     }
     if (auto refused = checkKey(key))
         return *refused;
@@ -700,52 +665,55 @@ WriteResult Profile::put(std::string_view section, std::string_view key, std::st
     // Only the runs of non-ASCII bytes decide, every edit has ASCII bytes (or
     // the text's ends) on both sides, and an ASCII edit keeps them all.
     const Utf8Runs gone = runsOf(removed), come = runsOf(added);
+    const Utf8Runs change{edits_.change.illFormed + come.illFormed - gone.illFormed,
+                          edits_.change.longCharacters + come.longCharacters - gone.longCharacters};
     if (prefix_.empty() && !(isAscii(removed) && isAscii(added))) {
-        if (!runs_)
-            runs_ = runsOf(text_);
-        const std::int64_t illFormed = runs_->illFormed + edits_.change.illFormed - gone.illFormed + come.illFormed;
-        const std::int64_t longCharacters =
-            runs_->longCharacters + edits_.change.longCharacters - gone.longCharacters + come.longCharacters;
+        // The text's runs are counted only until they settle it: a text read
+        // as code page 932 stays so while the writes leave one ill-formed run,
+        // and one read as UTF-8 (which has none) while they leave one long
+        // character.
+        constexpr std::int64_t kAll = std::numeric_limits<std::int64_t>::max();
+        const Utf8Runs enough = encoding_ == Encoding::Utf8 ? Utf8Runs{kAll, 1 - change.longCharacters}
+                                                            : Utf8Runs{1 - change.illFormed, kAll};
+        runsCounted_ = countRuns(text_, runsCounted_, runs_, enough);
+        const std::int64_t illFormed = runs_.illFormed + change.illFormed;
+        const std::int64_t longCharacters = runs_.longCharacters + change.longCharacters;
         if ((illFormed == 0 && longCharacters > 0) != (encoding_ == Encoding::Utf8))
-            return refusal(WriteStatus::ChangesEncoding,
-                           encoding_ == Encoding::Utf8 ? "the file would then read as code page 932"
-                                                       : "the file would then read as UTF-8",
-                           firstNonAscii({value, key, section}));
+            return refusal(WriteStatus::ChangesEncoding, firstNonAscii({value, key, section}));
     }
-    edits_.change.illFormed += come.illFormed - gone.illFormed;
-    edits_.change.longCharacters += come.longCharacters - gone.longCharacters;
+    edits_.change = change;
     make();
     return {};
 }
 
-Profile::Utf8Runs Profile::runsOf(std::string_view bytes) {
-    Utf8Runs runs;
-    for (std::size_t i = 0; i < bytes.size();) {
-        // Eight ASCII bytes at a time.
-        std::uint64_t eight = 0;
-        if (i + 8 <= bytes.size() && (std::memcpy(&eight, bytes.data() + i, 8), (eight & 0x8080808080808080ULL) == 0)) {
-            i += 8;
-            continue;
-        }
-        if ((bytes[i] & 0x80) == 0) {
-            ++i;
-            continue;
-        }
+std::size_t Profile::countRuns(std::string_view bytes, std::size_t at, Utf8Runs& runs, const Utf8Runs& enough) {
+    for (std::size_t i = nextNonAscii(bytes, at); i < bytes.size(); i = nextNonAscii(bytes, i)) {
+        if (runs.illFormed >= enough.illFormed || runs.longCharacters >= enough.longCharacters)
+            return i;
         bool wellFormed = true;
         std::int64_t longCharacters = 0;
-        while (i < bytes.size() && (bytes[i] & 0x80) != 0) {
-            const std::size_t length = wellFormed ? utf8CharLength(bytes.substr(i)) : 0;
+        for (; i < bytes.size() && (bytes[i] & 0x80) != 0 && wellFormed;) {
+            const std::size_t length = wellFormedLength(bytes.substr(i));
             wellFormed = length != 0;
             longCharacters += length >= 3;
-            i += std::max<std::size_t>(length, 1);
+            i += length;
         }
+        while (i < bytes.size() && (bytes[i] & 0x80) != 0)
+            ++i;
         runs.illFormed += !wellFormed;
         runs.longCharacters += wellFormed ? longCharacters : 0;
     }
+    return bytes.size();
+}
+
+Profile::Utf8Runs Profile::runsOf(std::string_view bytes) {
+    constexpr std::int64_t kAll = std::numeric_limits<std::int64_t>::max();
+    Utf8Runs runs;
+    countRuns(bytes, 0, runs, {kAll, kAll});
     return runs;
 }
 
-std::string Profile::spliced() const {
+std::size_t Profile::splicedSize() const {
     std::size_t size = text_.size();
     const auto sizeOf = [&](const Edits::Lines& lines) {
         for (const Edits::Line& line : lines.lines)
@@ -759,11 +727,25 @@ std::string Profile::spliced() const {
         size += section.header.size() + 2 * lineEnd_.size();
         sizeOf(section.lines);
     }
-    std::string out;
-    out.reserve(size);
+    return size;
+}
+
+template <class Append>
+void Profile::spliceInto(Append&& append) const {
+    const std::string_view text = text_;
+    bool lineEnded = true; // nothing handed over yet, or what was ends a line
+    const auto add = [&](std::string_view piece) {
+        if (piece.empty())
+            return;
+        append(piece);
+        lineEnded = endsLine(piece.back());
+    };
     const auto addLines = [&](const Edits::Lines& lines) {
-        for (const Edits::Line& line : lines.lines)
-            out.append(line.text).append(lineEnd_).append(line.takesFeed ? "\n" : "");
+        for (const Edits::Line& line : lines.lines) {
+            add(line.text);
+            add(lineEnd_);
+            add(line.takesFeed ? "\n" : "");
+        }
     };
     // In the order of the text; at one place a value before the lines added after it.
     std::size_t at = 0;
@@ -773,62 +755,44 @@ std::string Profile::spliced() const {
         if (added == edits_.added.end()
             || (replaced != edits_.replaced.end() && replaced->second.from <= added->first)) {
             const Edits::Replaced& edit = replaced++->second;
-            out.append(text_, at, edit.from - at).append(edit.bytes);
+            add(text.substr(at, edit.from - at));
+            add(edit.bytes);
             at = edit.to;
             continue;
         }
         const auto& [place, lines] = *added++;
-        out.append(text_, at, place - at);
-        if (place > 0 && !endsLine(text_[place - 1]))
-            out.append(lineEnd_);
+        add(text.substr(at, place - at));
+        if (place > 0 && !endsLine(text[place - 1]))
+            add(lineEnd_);
         addLines(lines);
         at = place + lines.feeds;
     }
-    out.append(text_, at);
+    add(text.substr(at));
     for (const Edits::Section& section : edits_.sections) {
-        if (!out.empty() && !endsLine(out.back()))
-            out.append(lineEnd_);
-        out.append(section.header).append(lineEnd_);
+        if (!lineEnded)
+            add(lineEnd_);
+        add(section.header);
+        add(lineEnd_);
         addLines(section.lines);
     }
-    return out;
 }
 
 void Profile::splice() const {
     if (edits_.empty())
         return;
-    text_ = spliced();
-    if (runs_) {
-        runs_->illFormed += edits_.change.illFormed;
-        runs_->longCharacters += edits_.change.longCharacters;
-    }
+    // Runs counted over the whole text follow the writes; a count that
+    // stopped short starts again on the new text.
+    const bool counted = runsCounted_ == text_.size();
+    std::string text;
+    text.reserve(splicedSize());
+    spliceInto([&](std::string_view piece) { text += piece; });
+    text_ = std::move(text);
+    runs_ = counted ? Utf8Runs{runs_.illFormed + edits_.change.illFormed,
+                               runs_.longCharacters + edits_.change.longCharacters}
+                    : Utf8Runs{};
+    runsCounted_ = counted ? text_.size() : 0;
     edits_ = Edits{};
     index_.sections.clear();
-}
-
-std::string readProfileBytes(std::string_view bytes, std::string_view section, std::string_view key,
-                             std::string_view fallback, std::size_t maxBytes) {
-    // One pass, and a copy only for UTF-16.
-    const Detected detected = detect(bytes);
-    const Encoding encoding = detected.encoding;
-    std::string converted;
-    const std::string_view text = textOf(bytes, detected, converted);
-    const std::optional<Name> sectionName = askedName(section, encoding);
-    const std::optional<Name> keyName = askedName(key, encoding);
-    if (sectionName && keyName) {
-        const std::optional<ParsedLine> entry = findEntry(text, encoding, *sectionName, *keyName);
-        if (entry && entry->hasValue)
-            return valueText(text, *entry, encoding, maxBytes);
-    }
-    return fallbackText(fallback, encoding, maxBytes);
-}
-
-ProfileEdit editProfileBytes(std::string_view bytes, std::string_view section, std::string_view key,
-                             std::string_view value) {
-    Profile profile{std::string(bytes)};
-    WriteResult result = profile.put(section, key, value);
-    std::string after = result ? profile.bytes() : std::string(bytes);
-    return {std::move(result), std::move(after)};
 }
 
 } // namespace mogu

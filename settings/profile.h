@@ -4,11 +4,12 @@
 // interchangeable, with no disk in sight (settings/profilefile.h puts files on
 // disk). All texts crossing this interface are UTF-8; the bytes are code page
 // 932 unless they are UTF-8 or UTF-16 already.
+#include "settings/keyindex.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,19 +44,14 @@ enum class WriteStatus {
     IoError, // the file or its folder could not be read, written or replaced
 };
 
+// How a write ended: the status, and what the programs' messages name besides it.
 struct WriteResult {
     WriteStatus status = WriteStatus::Ok;
-    std::string message;      // what went wrong, in plain words (empty on success)
     std::string badCharacter; // for Unencodable and ChangesEncoding: the first character at fault
     int systemError = 0;      // for IoError: the errno behind it, when there is one
     std::uint64_t fileSize = 0; // for TooLarge: the size of the file
     explicit operator bool() const { return status == WriteStatus::Ok; }
 };
-
-// The first character of `text` that a file in `encoding` cannot hold in a
-// name or value, or "" when every one can: a line break or NUL, or a
-// character outside the encoding (U+FFFD for ill-formed UTF-8).
-std::string unstorableCharacter(std::string_view text, Encoding encoding = Encoding::Cp932);
 
 // The bytes of one profile file, parsed once. A read answers the way the
 // Windows functions do:
@@ -98,23 +94,13 @@ public:
     WriteResult put(std::string_view section, std::string_view key, std::string_view value);
 
     std::string bytes() const;
-    Encoding encoding() const { return encoding_; }
 
 private:
-    // A section's entries in blocks of 32, in the order of the text, each
-    // with a filter of its names' hashes, so that a read looks only at the
-    // blocks that may hold its key.
-    struct KeyBlock {
-        std::uint64_t filter[8];
-        std::size_t begin; // the block's first line
-    };
     struct SectionIndex {
         bool found = false;
         std::size_t begin = 0, end = 0; // the section's lines in text_
         std::size_t appendAt = 0;       // where a new entry goes: past its last entry that is no comment
-        // None when they found no memory: reads then go through the section line by line.
-        std::unique_ptr<KeyBlock[]> blocks;
-        std::size_t blockCount = 0;
+        KeyIndex keys;
     };
     // The sections read so far, by the name they were asked by; a copy of a
     // Profile indexes its own.
@@ -165,8 +151,16 @@ private:
         Utf8Runs change;                          // what the writes did to text_'s runs
         bool empty() const { return replaced.empty() && added.empty() && sections.empty(); }
     };
+    // Counts the runs of `bytes` from `at`, where one starts or ASCII
+    // stands, into `runs` until it holds as many ill-formed runs or long
+    // characters as `enough` does, or the bytes end; where it stopped.
+    static std::size_t countRuns(std::string_view bytes, std::size_t at, Utf8Runs& runs, const Utf8Runs& enough);
     static Utf8Runs runsOf(std::string_view bytes);
-    std::string spliced() const;
+    // Hands text_ with the writes spliced in to append(piece), piece by
+    // piece in order, and tells its size.
+    template <class Append>
+    void spliceInto(Append&& append) const;
+    std::size_t splicedSize() const;
     // Splices the writes in; a read does it first (the text it reads is the same).
     void splice() const;
 
@@ -176,20 +170,11 @@ private:
     Encoding encoding_ = Encoding::Cp932;
     mutable Index index_;
     mutable Edits edits_;
-    std::string lineEnd_;                  // of new lines: the text's first, once a write asked for it
-    mutable std::optional<Utf8Runs> runs_; // of text_, once a write that is not all ASCII asked for them
+    std::string lineEnd_; // of new lines: the text's first, once a write asked for it
+    // text_'s runs up to runsCounted_: counted only as far as the writes that
+    // are not all ASCII needed them to decide.
+    mutable Utf8Runs runs_;
+    mutable std::size_t runsCounted_ = 0;
 };
-
-// The same rules as single steps on bytes: one read, and one edit giving the
-// new bytes or the refusal.
-std::string readProfileBytes(std::string_view bytes, std::string_view section, std::string_view key,
-                             std::string_view fallback, std::size_t maxBytes = kReadBytes);
-
-struct ProfileEdit {
-    WriteResult result;
-    std::string bytes; // the new bytes, or the old ones after a refusal
-};
-ProfileEdit editProfileBytes(std::string_view bytes, std::string_view section, std::string_view key,
-                             std::string_view value);
 
 } // namespace mogu

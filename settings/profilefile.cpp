@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -16,33 +15,21 @@
 namespace mogu {
 namespace {
 
-WriteResult failure(WriteStatus status, std::string message) {
+WriteResult failure(WriteStatus status, int error = 0) {
     WriteResult result;
     result.status = status;
-    result.message = std::move(message);
-    return result;
-}
-
-WriteResult ioError(const std::string& what, int error) {
-    WriteResult result = failure(WriteStatus::IoError, what + ": " + std::strerror(error));
     result.systemError = error;
     return result;
 }
 
-WriteResult readOnly(const std::string& what, int error) {
-    WriteResult result = ioError(what, error);
-    result.status = WriteStatus::ReadOnly;
-    return result;
-}
+WriteResult ioError(int error) { return failure(WriteStatus::IoError, error); }
 
 // What a write says of a target that is no regular file.
-WriteResult notRegular(const std::string& path, mode_t mode) {
-    if (S_ISDIR(mode))
-        return ioError(path + " is a folder", EISDIR);
-    return failure(WriteStatus::NotAFile, path + " is not a regular file");
+WriteResult notRegular(mode_t mode) {
+    return S_ISDIR(mode) ? ioError(EISDIR) : failure(WriteStatus::NotAFile);
 }
 
-WriteResult outOfMemory(const std::string& path) { return ioError("no memory for " + path, ENOMEM); }
+WriteResult outOfMemory() { return ioError(ENOMEM); }
 
 // The one place a failed allocation is caught: `work`, or what `noMemory` gives when memory ran out.
 template <class Work, class NoMemory>
@@ -75,29 +62,29 @@ std::string resolveLinks(std::string path) {
 WriteResult rewriteInPlace(const std::string& path, std::string_view contents) {
     const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
-        return ioError("cannot write " + path, errno);
+        return ioError(errno);
     struct stat status {};
     if (fstat(fd, &status) != 0) {
         const int error = errno;
         close(fd);
-        return ioError("cannot write " + path, error);
+        return ioError(error);
     }
     if (!S_ISREG(status.st_mode)) {
         close(fd);
-        return notRegular(path, status.st_mode);
+        return notRegular(status.st_mode);
     }
     const RegularFile previous =
         readRegularFile(path, kMaxProfileBytes, [fd](const char*, int) { return fcntl(fd, F_DUPFD_CLOEXEC, 0); });
     if (previous.state != RegularFile::State::Read) {
         close(fd);
-        return ioError("cannot read " + path, previous.error ? previous.error : EFBIG);
+        return ioError(previous.error ? previous.error : EFBIG);
     }
     const off_t size = static_cast<off_t>(contents.size());
     if (size > status.st_size && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP
         && errno != ENOSYS) {
         const int error = errno;
         close(fd);
-        return ioError("cannot make room for " + path, error);
+        return ioError(error);
     }
     if (!writeAll(fd, contents, 0) || ftruncate(fd, size) != 0) {
         const int error = errno;
@@ -106,7 +93,7 @@ WriteResult rewriteInPlace(const std::string& path, std::string_view contents) {
             writeAll(fd, previous.bytes, 0) && ftruncate(fd, static_cast<off_t>(previous.bytes.size())) == 0;
         fsync(fd);
         close(fd);
-        return ioError("cannot write " + path, error);
+        return ioError(error);
     }
     // The kernel drops these bits itself when someone other than the owner writes.
     if ((status.st_mode & 07000) != 0)
@@ -115,7 +102,7 @@ WriteResult rewriteInPlace(const std::string& path, std::string_view contents) {
     const int error = errno;
     close(fd);
     if (flushed != 0)
-        return ioError("cannot flush " + path, error);
+        return ioError(error);
     return {};
 }
 
@@ -126,17 +113,17 @@ WriteResult replaceFile(const std::string& path, std::string_view contents) {
     struct stat old {};
     const bool exists = stat(path.c_str(), &old) == 0;
     if (!exists && errno != ENOENT)
-        return ioError("cannot read " + path, errno);
+        return ioError(errno);
     mode_t mode = newFileMode();
     if (exists) {
         if (!S_ISREG(old.st_mode))
-            return notRegular(path, old.st_mode);
+            return notRegular(old.st_mode);
         if ((old.st_mode & 0222) == 0)
-            return readOnly(path + " is read-only", EACCES);
+            return failure(WriteStatus::ReadOnly, EACCES);
         if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
             if (errno == EACCES || errno == EPERM)
-                return readOnly("cannot write " + path, errno);
-            return ioError("cannot write " + path, errno);
+                return failure(WriteStatus::ReadOnly, errno);
+            return ioError(errno);
         }
         mode = old.st_mode & 0777;
         if (old.st_nlink > 1)
@@ -158,11 +145,11 @@ WriteResult replaceFile(const std::string& path, std::string_view contents) {
     if (inPlace)
         return rewriteInPlace(path, contents);
     if (temporary.empty())
-        return ioError("cannot write a temporary file in " + (folder.empty() ? "." : folder), errno);
+        return ioError(errno);
     if (rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = errno;
         unlink(temporary.c_str());
-        return ioError("cannot replace " + path, error);
+        return ioError(error);
     }
     flushFolder(folder);
     return {};
@@ -178,27 +165,6 @@ bool stillNamed(int fd, const std::string& path, bool file) {
 }
 
 } // namespace
-
-Profile readProfile(const std::string& path) {
-    return unlessOutOfMemory(
-        [&] {
-            RegularFile file = readRegularFile(path, kMaxProfileBytes);
-            return file.state == RegularFile::State::Read ? Profile(std::move(file.bytes)) : Profile();
-        },
-        [] { return Profile(); });
-}
-
-std::string readProfileString(const std::string& path, std::string_view section, std::string_view key,
-                              std::string_view fallback, std::size_t maxBytes) {
-    return unlessOutOfMemory(
-        [&] {
-            const RegularFile file = readRegularFile(path, kMaxProfileBytes);
-            if (file.state == RegularFile::State::Read)
-                return readProfileBytes(file.bytes, section, key, fallback, maxBytes);
-            return Profile().read(section, key, fallback, maxBytes);
-        },
-        [&] { return Profile().read(section, key, fallback, maxBytes); });
-}
 
 bool waitForLock(int attempt) {
     if (attempt > 60)
@@ -227,7 +193,7 @@ WriteResult ProfileBatch::hold(bool& file) {
         file = true;
         int fd = open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd < 0 && errno != ENOENT)
-            return ioError("cannot read " + target_, errno);
+            return ioError(errno);
         if (fd < 0) {
             file = false;
             const std::string folder = folderPrefix(target_);
@@ -238,12 +204,12 @@ WriteResult ProfileBatch::hold(bool& file) {
         struct stat status {};
         if (file && fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) {
             close(fd);
-            return notRegular(target_, status.st_mode);
+            return notRegular(status.st_mode);
         }
         while (lockWithoutWaiting(fd) != 0 && errno == EWOULDBLOCK) {
             if (!wait_(attempt++)) {
                 close(fd);
-                return failure(WriteStatus::Busy, "another writer holds " + target_);
+                return failure(WriteStatus::Busy);
             }
         }
         // The lock of a file that another batch has replaced is no lock of the file named.
@@ -253,7 +219,7 @@ WriteResult ProfileBatch::hold(bool& file) {
         }
         close(fd);
         if (!wait_(attempt))
-            return failure(WriteStatus::Busy, "other writers keep replacing " + target_);
+            return failure(WriteStatus::Busy);
     }
 }
 
@@ -277,51 +243,38 @@ WriteResult ProfileBatch::begin() {
             }
             end();
             if (read.state != RegularFile::State::TooLarge)
-                return ioError("cannot read " + target_, read.error);
-            WriteResult result = failure(WriteStatus::TooLarge, target_ + " holds " + std::to_string(read.size)
-                                                                    + " bytes, more than a settings file may ("
-                                                                    + std::to_string(kMaxProfileBytes) + ")");
+                return ioError(read.error);
+            WriteResult result = failure(WriteStatus::TooLarge);
             result.fileSize = read.size;
             return result;
         },
         [&] {
             end();
-            return outOfMemory(target_);
+            return outOfMemory();
         });
 }
 
 WriteResult ProfileBatch::put(std::string_view section, std::string_view key, std::string_view value) {
     if (!profile_)
-        return failure(WriteStatus::IoError, "nothing was begun for " + path_);
-    return unlessOutOfMemory([&] { return profile_->put(section, key, value); }, [&] { return outOfMemory(target_); });
+        return ioError(0);
+    return unlessOutOfMemory([&] { return profile_->put(section, key, value); }, [&] { return outOfMemory(); });
 }
 
 WriteResult ProfileBatch::commit() {
     if (!profile_)
-        return failure(WriteStatus::IoError, "nothing was begun for " + path_);
+        return ioError(0);
     const WriteResult result = unlessOutOfMemory([&] { return replaceFile(target_, profile_->bytes()); },
-                                                 [&] { return outOfMemory(target_); });
+                                                 [&] { return outOfMemory(); });
     end();
     return result;
 }
 
 WriteResult ProfileBatch::replace(std::string_view contents) {
     if (!profile_)
-        return failure(WriteStatus::IoError, "nothing was begun for " + path_);
+        return ioError(0);
     const WriteResult result = unlessOutOfMemory([&] { return replaceFile(target_, contents); },
-                                                 [&] { return outOfMemory(target_); });
+                                                 [&] { return outOfMemory(); });
     end();
-    return result;
-}
-
-WriteResult writeProfileString(const std::string& path, std::string_view section, std::string_view key,
-                               std::string_view value) {
-    ProfileBatch batch(path);
-    WriteResult result = batch.begin();
-    if (result)
-        result = batch.put(section, key, value);
-    if (result)
-        result = batch.commit();
     return result;
 }
 

@@ -19,14 +19,6 @@ namespace mogu {
 // time and memory.
 inline constexpr std::size_t kMaxProfileBytes = 64 * 1024 * 1024;
 
-// The file at `path` parsed once, for a run of reads that all see the same
-// file; one that cannot be read, or is too large, reads as a missing one.
-Profile readProfile(const std::string& path);
-
-// One read of the file at `path`: the value, or `fallback` (Profile::read).
-std::string readProfileString(const std::string& path, std::string_view section, std::string_view key,
-                              std::string_view fallback, std::size_t maxBytes = kReadBytes);
-
 // A batch's LockWait (settings/filewrite.h) is also asked when another batch
 // has replaced the file since it was opened; giving up ends begin() with
 // WriteStatus::Busy. This one tries again every 50 ms, for 3 s: a batch holds
@@ -83,9 +75,5 @@ private:
     int held_ = -1; // the descriptor whose lock the batch holds
     std::optional<Profile> profile_;
 };
-
-// One write: a batch of one entry.
-WriteResult writeProfileString(const std::string& path, std::string_view section, std::string_view key,
-                               std::string_view value);
 
 } // namespace mogu

@@ -65,6 +65,15 @@ std::optional<std::string> documentsEntry(std::string_view text) {
     return found;
 }
 
+// HOME when it is an absolute path, else the password database's home when
+// that is one, else "".
+std::string homeFolder(const UserEnvironment& environment) {
+    if (const std::optional<std::string> home = absolute(environment.home))
+        return withoutTrailingSlashes(*home);
+    return environment.passwordHome.starts_with('/') ? withoutTrailingSlashes(environment.passwordHome)
+                                                     : std::string();
+}
+
 } // namespace
 
 UserEnvironment UserEnvironment::current() {
@@ -82,13 +91,6 @@ UserEnvironment UserEnvironment::current() {
     if (error == 0 && found && found->pw_dir)
         environment.passwordHome = found->pw_dir;
     return environment;
-}
-
-std::string homeFolder(const UserEnvironment& environment) {
-    if (const std::optional<std::string> home = absolute(environment.home))
-        return withoutTrailingSlashes(*home);
-    return environment.passwordHome.starts_with('/') ? withoutTrailingSlashes(environment.passwordHome)
-                                                     : std::string();
 }
 
 std::string dataHomeFolder(const UserEnvironment& environment) {

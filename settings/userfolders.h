@@ -22,10 +22,6 @@ struct UserEnvironment {
     static UserEnvironment current();
 };
 
-// HOME when it is an absolute path, else the password database's home when
-// that is one, else "".
-std::string homeFolder(const UserEnvironment& environment);
-
 // XDG_DATA_HOME when absolute, else HOME/.local/share; "" without either.
 std::string dataHomeFolder(const UserEnvironment& environment);
 

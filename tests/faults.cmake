@@ -1,12 +1,12 @@
 # Faults from outside: a writer killed mid-write, a full disk, a read-only
 # folder, damaged pictures and settings files that are no settings files.
 if(TARGET mogu_settings)
-    mogu_add_test(tst_faults_crash SOURCES faults/tst_faults_crash.cpp faults/support.h LIBS mogu_settings)
-    mogu_add_test(tst_faults_disk SOURCES faults/tst_faults_disk.cpp faults/support.h LIBS mogu_settings)
+    mogu_add_test(tst_faults_crash SOURCES faults/tst_faults_crash.cpp faults/support.h LIBS mogu_test_settings)
+    mogu_add_test(tst_faults_disk SOURCES faults/tst_faults_disk.cpp faults/support.h LIBS mogu_test_settings)
 endif()
 if(TARGET mogu_maker)
     mogu_add_test(tst_faults_maker SOURCES faults/tst_faults_maker.cpp faults/support.h support/controls.h
-                  support/fakes.h LIBS mogu_maker)
+                  support/fakes.h LIBS mogu_maker mogu_test_settings)
 endif()
 if(TARGET mogu_ui)
     find_package(ZLIB REQUIRED)

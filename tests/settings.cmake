@@ -1,5 +1,5 @@
-mogu_add_test(tst_profile SOURCES settings/tst_profile.cpp LIBS mogu_settings)
-mogu_add_test(tst_codepage SOURCES settings/tst_codepage.cpp LIBS mogu_settings)
+mogu_add_test(tst_profile SOURCES settings/tst_profile.cpp LIBS mogu_test_settings)
+mogu_add_test(tst_codepage SOURCES settings/tst_codepage.cpp LIBS mogu_test_settings)
 mogu_add_test(tst_textnum SOURCES settings/tst_textnum.cpp LIBS mogu_settings)
 mogu_add_test(tst_tables SOURCES settings/tst_tables.cpp LIBS mogu_settings)
 # A key or colour literal that names nothing in its table does not compile.

@@ -30,7 +30,7 @@ namespace {
 bool nameable(const std::string& path) { return path.find('\0') == std::string::npos; }
 
 // The refusal of a write to such a path.
-mogu::WriteResult unnameable() { return {mogu::WriteStatus::IoError, "a NUL in the file's name", {}, EINVAL}; }
+mogu::WriteResult unnameable() { return {mogu::WriteStatus::IoError, {}, EINVAL}; }
 
 namespace messages = mogu::messages;
 
@@ -143,18 +143,6 @@ QString GameFile::readForMaker(const mogu::KeySpec& key) const {
     return fromCore(profile_.read(mogu::kSection, key.key, key.makerDefault));
 }
 
-QString GameFile::read(const QString& section, const QString& key, const QString& fallback) const {
-    return fromCore(profile_.read(toCore(section), toCore(key), toCore(fallback)));
-}
-
-QString GameFile::readEntry(const QString& file, const QString& section, const QString& key,
-                            const QString& fallback) {
-    const std::string path = toCorePath(file);
-    if (!nameable(path))
-        return fallback;
-    return fromCore(mogu::readProfileString(path, toCore(section), toCore(key), toCore(fallback)));
-}
-
 GameFileBatch::GameFileBatch(QString path) : path_(std::move(path)), batch_(toCorePath(path_)) {}
 
 SaveResult GameFileBatch::begin(bool makeFolder) {
@@ -165,9 +153,7 @@ SaveResult GameFileBatch::begin(bool makeFolder) {
         std::error_code error;
         std::filesystem::create_directories(toCorePath(folder), error);
         if (error) {
-            const mogu::WriteResult failed{mogu::WriteStatus::IoError, "cannot create the folder " + toCore(folder), {},
-                                           error.value()};
-            return saveResult(path_, failed, nullptr);
+            return saveResult(path_, {mogu::WriteStatus::IoError, {}, error.value()}, nullptr);
         }
     }
     return saveResult(path_, batch_.begin(), nullptr);
@@ -182,15 +168,6 @@ SaveResult GameFileBatch::commit() { return saveResult(path_, batch_.commit(), n
 
 SaveResult GameFileBatch::replace(std::string_view contents) {
     return saveResult(path_, batch_.replace(contents), nullptr);
-}
-
-SaveResult GameFileBatch::writeEntry(const QString& path, const QString& section, const QString& key,
-                                     const QString& value) {
-    const std::string name = toCore(key);
-    const std::string file = toCorePath(path);
-    if (!nameable(file))
-        return saveResult(path, unnameable(), nullptr);
-    return saveResult(path, mogu::writeProfileString(file, toCore(section), name, toCore(value)), mogu::findKey(name));
 }
 
 QString describeSystemError(int error) {

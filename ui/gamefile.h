@@ -47,12 +47,6 @@ public:
     // The same entry as the maker starts its field with: its maker default
     // when it is missing, by the same rules otherwise.
     QString readForMaker(const mogu::KeySpec& key) const;
-    // Any entry, as the design's sGet_ini asks for one.
-    QString read(const QString& section, const QString& key, const QString& fallback) const;
-
-    // One entry of the file at `path` read on its own, without a snapshot.
-    static QString readEntry(const QString& path, const QString& section, const QString& key,
-                             const QString& fallback);
 
 private:
     mogu::RegularFile::State fileState_ = mogu::RegularFile::State::Missing;
@@ -86,10 +80,6 @@ public:
     SaveResult commit();
     // In place of put() and commit(): the file becomes `contents` whole.
     SaveResult replace(std::string_view contents);
-
-    // One entry written on its own: a batch of one.
-    static SaveResult writeEntry(const QString& path, const QString& section, const QString& key,
-                                 const QString& value);
 
 private:
     QString path_;

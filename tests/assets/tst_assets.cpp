@@ -4,6 +4,7 @@
 #include "settings/profilefile.h"
 #include "support/bytes.h"
 #include "support/files.h"
+#include "support/profiletools.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -134,7 +135,7 @@ private slots:
         const QString path = kitFile("sample.mogu");
         const std::string file = QFile::encodeName(path).toStdString();
         for (const mogu::KeySpec& entry : mogu::kKeys) {
-            const std::string value = mogu::readProfileString(file, mogu::kSection, entry.key, "<missing>");
+            const std::string value = support::readProfileString(file, mogu::kSection, entry.key, "<missing>");
             QVERIFY2(value == entry.makerDefault, entry.key.data());
         }
         const QList<QByteArray> lines = support::readBytes(path).trimmed().split('\n');

@@ -9,6 +9,7 @@
 #include "settings/profilefile.h"
 #include "support/files.h"
 #include "support/game.h"
+#include "support/profiletools.h"
 #include "support/skip.h"
 
 #include <QRegularExpression>
@@ -62,7 +63,7 @@ bool writeRounds(const std::string& path, Mode mode, const std::function<void()>
         for (std::size_t i = 0; i < mogu::kKeys.size(); ++i) {
             const std::string value = valueFor(i, round);
             if (!(batch ? batch->put(mogu::kSection, mogu::kKeys[i].key, value)
-                        : mogu::writeProfileString(path, mogu::kSection, mogu::kKeys[i].key, value)))
+                        : support::writeProfileString(path, mogu::kSection, mogu::kKeys[i].key, value)))
                 return false;
             if (mode == Mode::SingleEntries && afterEach)
                 afterEach();
@@ -239,7 +240,7 @@ private slots:
             QVERIFY2(problem.isEmpty(), qPrintable(context + problem));
             QVERIFY2(states.contains(bytes), qPrintable(context + QStringLiteral("no state whole writes produce")));
             reached.insert(bytes);
-            QCOMPARE(mogu::readProfileString(target, "data", "mogu", "0"), std::string("1"));
+            QCOMPARE(support::readProfileString(target, "data", "mogu", "0"), std::string("1"));
 
             bool left = false;
             for (const QString& name : support::entries(dir.path())) {

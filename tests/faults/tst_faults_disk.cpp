@@ -1,4 +1,4 @@
-// A write the disk or the folder refuses fails with a message that says why,
+// A write the disk or the folder refuses fails with the error that says why,
 // and the old file stays byte for byte with nothing left beside it: a full
 // file system (a small tmpfs mounted in a child's own mount namespace), and a
 // read-only folder or file for a user the permissions apply to (the super-user
@@ -7,6 +7,7 @@
 #include "settings/profilefile.h"
 #include "support/files.h"
 #include "support/process.h"
+#include "support/profiletools.h"
 #include "support/skip.h"
 
 #include <QDataStream>
@@ -120,8 +121,8 @@ private slots:
             }
             const QByteArray before = support::readBytes(path);
             const mogu::WriteResult result =
-                mogu::writeProfileString(path.toStdString(), "data", "title", std::string(9000, 'T'));
-            out << QString() << int(result.status) << QString::fromStdString(result.message) << before
+                support::writeProfileString(path.toStdString(), "data", "title", std::string(9000, 'T'));
+            out << QString() << int(result.status) << result.systemError << before
                 << support::readBytes(path) << support::entries(folder);
             return report;
         });
@@ -129,21 +130,19 @@ private slots:
         QVERIFY(child.exited && child.code == 0);
 
         QDataStream in(child.output);
-        QString skip, message;
-        int status = -1;
+        QString skip;
+        int status = -1, systemError = 0;
         QByteArray before, after;
         QStringList names;
         in >> skip;
         if (!skip.isEmpty())
             MOGU_SKIP_WITHOUT_PRIVILEGE(qPrintable(skip));
-        in >> status >> message >> before >> after >> names;
+        in >> status >> systemError >> before >> after >> names;
         QCOMPARE(in.status(), QDataStream::Ok);
 
         QCOMPARE(before, oldFile());
         QCOMPARE(status, int(fault == Fault::ReadOnlyFile ? mogu::WriteStatus::ReadOnly : mogu::WriteStatus::IoError));
-        const QString cause = fault == Fault::ReadOnlyFolder ? QStringLiteral("temporary file in ") + folder : folder;
-        QVERIFY2(message.contains(cause) && message.contains(QString::fromLocal8Bit(std::strerror(error))),
-                 qPrintable(message));
+        QCOMPARE(systemError, error);
         QCOMPARE(after, before);
         const QStringList expected{"filler", "game.mogu"};
         if (fault == Fault::FullDiskHardLinked)
@@ -220,24 +219,23 @@ private slots:
                 out << why;
                 return report;
             }
-            const mogu::WriteResult result = mogu::writeProfileString(
+            const mogu::WriteResult result = support::writeProfileString(
                 (throughSymlink ? link : file).toStdString(), "data", "title", "new");
-            out << QString() << int(result.status) << QString::fromStdString(result.message);
+            out << QString() << int(result.status) << result.systemError;
             return report;
         });
         QVERIFY(child.exited && child.code == 0);
         QDataStream in(child.output);
-        QString skip, message;
-        int status = -1;
+        QString skip;
+        int status = -1, systemError = 0;
         in >> skip;
         if (!skip.isEmpty())
             MOGU_SKIP_WITHOUT_PRIVILEGE(qPrintable(skip));
-        in >> status >> message;
+        in >> status >> systemError;
 
         QCOMPARE(status, int(written ? mogu::WriteStatus::Ok : mogu::WriteStatus::ReadOnly));
         if (!written)
-            QVERIFY2(message.contains(path) && message.contains(QString::fromLocal8Bit(std::strerror(EACCES))),
-                     qPrintable(message));
+            QCOMPARE(systemError, EACCES);
         struct stat after {};
         QVERIFY(stat(file.constData(), &after) == 0);
         QCOMPARE(after.st_mode & 07777, modeAfter);

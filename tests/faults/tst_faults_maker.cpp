@@ -8,6 +8,7 @@
 #include "support/fakes.h"
 #include "support/files.h"
 #include "support/process.h"
+#include "support/profiletools.h"
 #include "support/skip.h"
 #include "ui/gamefile.h"
 #include "ui/platform.h"
@@ -97,7 +98,7 @@ private slots:
 
         QTest::mouseClick(controls::button(form8, QStringLiteral("Command1")), Qt::LeftButton);
         QCOMPARE(fake.messages.shown.back().icon, ui::MessageIcon::Information);
-        QCOMPARE(QString::fromStdString(mogu::readProfileString(path.toStdString(), "data", "title", "")),
+        QCOMPARE(QString::fromStdString(support::readProfileString(path.toStdString(), "data", "title", "")),
                  title.left(63));
         form8->hide();
     }
@@ -162,7 +163,7 @@ private slots:
             QCOMPARE(icon, int(ui::MessageIcon::Information));
             QVERIFY2(text.startsWith(QStringLiteral("\"%1\"で作成しました。\n").arg(expected)), qPrintable(text));
             QVERIFY2(text.contains(QStringLiteral("ドキュメントフォルダ")), qPrintable(text));
-            QCOMPARE(QString::fromStdString(mogu::readProfileString(expected.toStdString(), "data", "mogu", "")),
+            QCOMPARE(QString::fromStdString(support::readProfileString(expected.toStdString(), "data", "mogu", "")),
                      QStringLiteral("1"));
         } else {
             QCOMPARE(icon, int(ui::MessageIcon::Error));

@@ -62,7 +62,7 @@ void openAndPlay(const std::uint8_t* data, std::size_t size) {
     }
     require(fake.messages.shown.empty() && fake.end.count == 0, "an accepted file showed a message");
 
-    const QString title = board.sGet_ini(QStringLiteral("data"), QStringLiteral("title"), QStringLiteral("もぐらたたき"));
+    const QString title = board.sGet_ini("title");
     require(board.windowHandle()->title() == title, "the caption shows otherwise", board.windowHandle()->title());
     require(ui::caption(&board) == title, "the caption reads back otherwise", ui::caption(&board));
     requireShownAsWritten(board.t, board.round.tnom(), "the time display shows another round length");

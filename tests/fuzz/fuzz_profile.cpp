@@ -1,12 +1,16 @@
 // Any bytes as a settings file, with no disk: a read never fails, stays
 // within its cut and gives the same answer from one read of the bytes as from
-// the parsed file asked again; names compare as their folded texts do; a
+// the parsed file asked again; names compare as their folded texts do, and
+// hash alike when they are the same, so a section's index finds them; a
 // write either stores a value that reads back, leaving every other entry as
 // it was, or refuses and leaves the bytes alone; and a batch of writes gives
 // exactly the bytes its writes give one by one.
 #include "settings/codepage.h"
+#include "settings/keyindex.h"
 #include "settings/profile.h"
+#include "support/profiletools.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +18,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 using namespace std::string_view_literals;
 
@@ -34,7 +40,7 @@ void require(bool ok, const char* what, std::string_view detail = {}) {
 
 std::string readEntry(std::string_view bytes, std::string_view section, std::string_view key,
                       std::size_t maxBytes = 127) {
-    return mogu::readProfileBytes(bytes, section, key, kMissing, maxBytes);
+    return mogu::Profile{std::string(bytes)}.read(section, key, kMissing, maxBytes);
 }
 
 constexpr bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1A'; }
@@ -125,12 +131,13 @@ void checkWrite(std::string_view old, std::string_view section, std::string_view
     for (std::size_t i = 0; i < std::size(kWatched); ++i)
         before[i] = readEntry(old, kWatched[i].section, kWatched[i].key, kWhole);
 
-    const mogu::ProfileEdit edit = mogu::editProfileBytes(old, section, key, value);
+    const support::ProfileEdit edit = support::editProfileBytes(old, section, key, value);
     if (edit.result.status == mogu::WriteStatus::IoError || edit.result.status == mogu::WriteStatus::TooLarge)
-        fail("a disk failure without a disk", edit.result.message);
+        fail("a disk failure without a disk");
     if (!edit.result) {
-        require(edit.bytes == old, "a refused write changed the bytes", edit.result.message);
-        require(!edit.result.message.empty(), "a refusal without a message");
+        require(edit.bytes == old, "a refused write changed the bytes");
+        require(edit.result.status == mogu::WriteStatus::ChangesEncoding || !edit.result.badCharacter.empty(),
+                "a text refused without the character at fault");
         return;
     }
 
@@ -146,7 +153,7 @@ void checkWrite(std::string_view old, std::string_view section, std::string_view
         require(readEntry(edit.bytes, kWatched[i].section, kWatched[i].key, kWhole) == before[i],
                 "a write changed another entry", kWatched[i].key);
     }
-    const mogu::ProfileEdit again = mogu::editProfileBytes(edit.bytes, section, key, value);
+    const support::ProfileEdit again = support::editProfileBytes(edit.bytes, section, key, value);
     require(bool(again.result) && again.bytes == edit.bytes, "writing the same value again changed the bytes");
 }
 
@@ -163,10 +170,9 @@ void checkBatch(std::string_view input, Choices& choices) {
                                            ? input.substr(choices.below(input.size() + 1), choices.below(40))
                                            : kValues[choices.below(std::size(kValues))];
         const mogu::WriteResult result = batch.put(section, key, value);
-        mogu::ProfileEdit edit = mogu::editProfileBytes(oneByOne, section, key, value);
-        require(result.status == edit.result.status && result.message == edit.result.message
-                    && result.badCharacter == edit.result.badCharacter,
-                "a write in a batch is decided otherwise", edit.result.message);
+        support::ProfileEdit edit = support::editProfileBytes(oneByOne, section, key, value);
+        require(result.status == edit.result.status && result.badCharacter == edit.result.badCharacter,
+                "a write in a batch is decided otherwise", edit.result.badCharacter);
         oneByOne = std::move(edit.bytes);
         if (choices.below(4) == 0) {
             const Watched& watched = kWatched[choices.below(std::size(kWatched))];
@@ -185,14 +191,53 @@ void checkNames(std::string_view input, Choices& choices) {
     const std::string_view name = input.substr(choices.below(input.size() + 1), choices.below(48));
     for (const bool cp932 : {true, false}) {
         const auto folded = [&](std::string_view text) {
-            return mogu::foldedName(cp932 ? mogu::cp932ToUtf8(text) : std::string(text));
+            return support::foldedName(cp932 ? mogu::cp932ToUtf8(text) : std::string(text));
         };
         const std::string upper = folded(name);
         const std::optional<std::string> stored = cp932 ? mogu::utf8ToCp932(upper) : upper;
         const std::string_view slice = input.substr(choices.below(input.size() + 1), name.size());
-        for (const std::string_view other : {std::string_view(stored ? *stored : upper), slice})
-            require(mogu::sameFoldedName(name, other, cp932) == (upper == folded(other)),
+        for (const std::string_view other : {std::string_view(stored ? *stored : upper), slice}) {
+            const bool same = upper == folded(other);
+            require(mogu::sameFoldedName(name, other, cp932) == same,
                     "names compare otherwise than their folded texts", name);
+            require(!same || mogu::nameHash(name, cp932) == mogu::nameHash(other, cp932),
+                    "names that are the same hash otherwise", name);
+        }
+    }
+}
+
+// A section's index hands a read every line of the name it asks for: entries
+// of a few names drawn from the input, their lines at any distances, and each
+// name looked up must be looked for in runs that hold all of its lines.
+void checkIndex(std::string_view input, Choices& choices) {
+    const bool cp932 = choices.below(2) == 0;
+    std::string_view names[4];
+    for (std::string_view& name : names)
+        name = input.substr(choices.below(input.size() + 1), choices.below(40));
+    std::vector<std::pair<std::size_t, std::size_t>> lines; // where each starts, and its name
+    mogu::KeyIndex index;
+    const std::size_t count = choices.below(300);
+    require(index.reserve(10 + count * 5001), "no room for a small index"); // the most the lines below take
+    std::size_t at = choices.below(10);
+    for (std::size_t i = 0; i < count; ++i, at += 1 + choices.below(choices.below(8) == 0 ? 5000 : 20)) {
+        const std::size_t name = choices.below(std::size(names));
+        lines.emplace_back(at, name);
+        index.add(at, mogu::nameHash(names[name], cp932));
+    }
+    for (std::size_t asked = 0; asked < std::size(names); ++asked) {
+        std::vector<std::pair<std::size_t, std::size_t>> runs;
+        index.find(mogu::nameHash(names[asked], cp932), 0, at, [&](std::size_t from, std::size_t to) {
+            runs.emplace_back(from, to);
+            return false;
+        });
+        for (const std::pair<std::size_t, std::size_t>& line : lines) {
+            if (!mogu::sameFoldedName(names[line.second], names[asked], cp932))
+                continue;
+            require(std::any_of(runs.begin(), runs.end(), [&](const auto& run) {
+                        return run.first <= line.first && line.first < run.second;
+                    }),
+                    "the index hides a line of the name asked for", names[asked]);
+        }
     }
 }
 
@@ -211,5 +256,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkWrite(input, kSections[choices.below(std::size(kSections))], kKeys[choices.below(std::size(kKeys))], slice);
     checkBatch(input, choices);
     checkNames(input, choices);
+    checkIndex(input, choices);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "support/files.h"
 #include "support/game.h"
 #include "support/process.h"
+#include "support/profiletools.h"
 #include "support/skip.h"
 #include "ui/gamefile.h"
 #include "ui/platform.h"
@@ -92,7 +93,7 @@ private slots:
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
         QCOMPARE(fake_->messages.shown[0].text, kCreated);
         QVERIFY(readBytes(outputPath()).contains("\r\ntitle=" + stored + "\r\n"));
-        QCOMPARE(QString::fromStdString(mogu::readProfileString(outputPath().toStdString(), "data", "title", "")), title);
+        QCOMPARE(QString::fromStdString(support::readProfileString(outputPath().toStdString(), "data", "title", "")), title);
     }
 
     // Text whose bytes would make the file read as UTF-8 is refused for what it
@@ -184,7 +185,7 @@ private slots:
         field(Form7, "hp")->clear();
         create();
         QVERIFY(readBytes(outputPath()).contains("\r\nhp=\r\n"));
-        QCOMPARE(mogu::readProfileString(outputPath().toStdString(), "data", "hp", "missing"), std::string());
+        QCOMPARE(support::readProfileString(outputPath().toStdString(), "data", "hp", "missing"), std::string());
     }
 
     // A write that cannot be done shows an error naming the file and the cause,
@@ -420,7 +421,7 @@ private slots:
         if (!line.isEmpty())
             expected << QString(line).replace("DIR", dir_.path());
         QCOMPARE(message.text.split('\n'), expected);
-        QCOMPARE(QString::fromStdString(mogu::readProfileString(dir_.filePath("games/new.mogu").toStdString(), "data",
+        QCOMPARE(QString::fromStdString(support::readProfileString(dir_.filePath("games/new.mogu").toStdString(), "data",
                                                                 "mname", "")),
                  fname);
 

@@ -1,6 +1,7 @@
 // Code page 932 as Windows has it, not plain Shift_JIS: backslash and tilde
 // stay ASCII, the NEC and IBM extensions are there, and bad bytes are marked.
 #include "settings/codepage.h"
+#include "support/profiletools.h"
 
 #include <QTest>
 
@@ -104,7 +105,7 @@ private slots:
         QFETCH(bool, same);
         // The same answer as comparing the converted, folded names.
         const auto folded = [&](const QByteArray& name) {
-            return mogu::foldedName(cp932 ? mogu::cp932ToUtf8(name.toStdString()) : name.toStdString());
+            return support::foldedName(cp932 ? mogu::cp932ToUtf8(name.toStdString()) : name.toStdString());
         };
         QCOMPARE(folded(a) == folded(b), same);
         QCOMPARE(mogu::sameFoldedName(a.toStdString(), b.toStdString(), cp932), same);

@@ -9,6 +9,7 @@
 #include "support/files.h"
 #include "support/game.h"
 #include "support/process.h"
+#include "support/profiletools.h"
 #include "support/skip.h"
 
 #include <QDir>
@@ -64,11 +65,11 @@ QByteArray raw(const char (&text)[N]) {
 QString readEntry(const QString& path, const QString& section, const QString& key, const QString& fallback,
              std::size_t maxBytes = 127) {
     return QString::fromStdString(
-        mogu::readProfileString(str(path), str(section), str(key), str(fallback), maxBytes));
+        support::readProfileString(str(path), str(section), str(key), str(fallback), maxBytes));
 }
 
 mogu::WriteResult writeEntry(const QString& path, const QString& section, const QString& key, const QString& value) {
-    return mogu::writeProfileString(str(path), str(section), str(key), str(value));
+    return support::writeProfileString(str(path), str(section), str(key), str(value));
 }
 
 mode_t currentMask() {
@@ -231,7 +232,8 @@ private slots:
         row("UTF-16, one of the kanji keys", utf16(kanjiKeys), "2345", "data", QString(QChar(0x4E00 + 2345)));
     }
 
-    // The same answer from one read of the bytes and from a parsed file asked again and again.
+    // The same answer from the first read of the bytes, which indexes the
+    // section, and from the parsed file asked again and again.
     void read() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, section);
@@ -239,10 +241,8 @@ private slots:
         QFETCH(QString, fallback);
         QFETCH(int, maxBytes);
         const auto max = static_cast<std::size_t>(maxBytes);
-        QTEST(qstr(mogu::readProfileBytes(bytes.toStdString(), str(section), str(key), str(fallback), max)),
-              "expected");
         const mogu::Profile profile(bytes.toStdString());
-        for (int again = 0; again < 2; ++again)
+        for (int again = 0; again < 3; ++again)
             QTEST(qstr(profile.read(str(section), str(key), str(fallback), max)), "expected");
     }
 
@@ -339,12 +339,12 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, value);
-        const mogu::ProfileEdit edit = mogu::editProfileBytes(before.toStdString(), str(section), str(key), str(value));
-        QVERIFY2(edit.result, edit.result.message.c_str());
+        const support::ProfileEdit edit = support::editProfileBytes(before.toStdString(), str(section), str(key), str(value));
+        QCOMPARE(edit.result.status, mogu::WriteStatus::Ok);
         QTEST(QByteArray::fromStdString(edit.bytes), "after");
         // What was written reads back, as the Windows function writes and reads it.
         const QString stored = value.trimmed();
-        QCOMPARE(qstr(mogu::readProfileBytes(edit.bytes, str(section), str(key), "?")), stored);
+        QCOMPARE(qstr(mogu::Profile(edit.bytes).read(str(section), str(key), "?")), stored);
     }
 
     // The puts of one batch land as the same puts one by one do, each into
@@ -380,6 +380,11 @@ private slots:
             << QByteArray("[data]\r\nk=1\r\n")
             << QStringList{"!data|k|痼ｱ", "data|a|表", "data|k|痼ｱ", "!data|a|1", "data|b|2"}
             << QByteArray("[data]\r\nk=\xe1\x80\xb1\r\na=\x95\x5c\r\nb=2\r\n");
+        // Each "表" is an ill-formed run: the last one may go only while a new one comes.
+        QTest::newRow("the encoding decided by runs far apart")
+            << QByteArray("[data]\r\na=\x95\x5c\r\nb=\x95\x5c\r\nc=\x95\x5c\r\n")
+            << QStringList{"data|a|痼ｱ", "data|b|痼ｱ", "!data|c|痼ｱ", "!data|c|1", "data|d|表", "data|c|1"}
+            << QByteArray("[data]\r\na=\xe1\x80\xb1\r\nb=\xe1\x80\xb1\r\nc=1\r\nd=\x95\x5c\r\n");
     }
     void batchLandsAsOneByOne() {
         QFETCH(QByteArray, before);
@@ -391,7 +396,7 @@ private slots:
             const QStringList parts = put.remove(0, refused ? 1 : 0).split('|');
             const mogu::WriteResult result = batch.put(str(parts[0]), str(parts[1]), str(parts[2]));
             QCOMPARE(bool(result), !refused);
-            mogu::ProfileEdit edit = mogu::editProfileBytes(oneByOne, str(parts[0]), str(parts[1]), str(parts[2]));
+            support::ProfileEdit edit = support::editProfileBytes(oneByOne, str(parts[0]), str(parts[1]), str(parts[2]));
             QCOMPARE(result.status, edit.result.status);
             oneByOne = std::move(edit.bytes);
         }
@@ -462,9 +467,9 @@ private slots:
         QFETCH(QByteArray, value);
         QVERIFY(writeBytes(file(), before));
         const mogu::WriteResult result =
-            mogu::writeProfileString(str(file()), str(section), str(key), value.toStdString());
+            support::writeProfileString(str(file()), str(section), str(key), value.toStdString());
         QTEST(result.status, "status");
-        QVERIFY(!result.message.empty());
+        QVERIFY(!result);
         QTEST(QByteArray::fromStdString(result.badCharacter), "badCharacter");
         QCOMPARE(readBytes(file()), before);
         QCOMPARE(entries(dir_->path()), QStringList{"game.mogu"});
@@ -473,8 +478,9 @@ private slots:
     // A write that cannot finish must leave the old file whole and no temporary behind.
     void failedReplaceKeepsOldFile_data() {
         QTest::addColumn<bool>("readOnlyFolder");
-        QTest::newRow("write fails part-way") << false;
-        QTest::newRow("read-only folder") << true;
+        QTest::addColumn<int>("error");
+        QTest::newRow("write fails part-way") << false << EFBIG;
+        QTest::newRow("read-only folder") << true << EACCES;
     }
 
     void failedReplaceKeepsOldFile() {
@@ -491,8 +497,7 @@ private slots:
             const support::UnprivilegedRun run = support::runUnprivileged([&] {
                 const mogu::WriteResult written = writeEntry(file(), "data", "k", value);
                 QByteArray report;
-                QDataStream(&report, QIODevice::WriteOnly)
-                    << int(written.status) << QByteArray::fromStdString(written.message);
+                QDataStream(&report, QIODevice::WriteOnly) << int(written.status) << written.systemError;
                 return report;
             });
             QVERIFY(support::setMode(dir_->path(), 0700));
@@ -500,10 +505,8 @@ private slots:
             if (!run.refused.isEmpty())
                 MOGU_SKIP_WITHOUT_PRIVILEGE(qPrintable(run.refused));
             int status = -1;
-            QByteArray message;
-            QDataStream(run.output) >> status >> message;
+            QDataStream(run.output) >> status >> result.systemError;
             result.status = mogu::WriteStatus(status);
-            result.message = message.toStdString();
         } else {
             // A file size limit fails the write part-way, as a full disk does.
             rlimit old{};
@@ -516,7 +519,7 @@ private slots:
             std::signal(SIGXFSZ, oldHandler);
         }
         QCOMPARE(result.status, mogu::WriteStatus::IoError);
-        QVERIFY2(result.message.find(": ") != std::string::npos, result.message.c_str());
+        QTEST(result.systemError, "error");
         QCOMPARE(readBytes(file()), before);
         QCOMPARE(entries(dir_->path()), QStringList{"game.mogu"});
     }
@@ -584,7 +587,7 @@ private slots:
         const mogu::WriteResult result = writeEntry(file(name), "data", "k", "v");
         QTEST(result.status, "status");
         QTEST(result.systemError, "error");
-        QVERIFY(!result.message.empty());
+        QVERIFY(!result);
         QCOMPARE(entries(dir_->path()), (QStringList{"fifo", "folder", "plain", "to-fifo", "to-null"}));
         QCOMPARE(readBytes(file("plain")), QByteArray("x"));
         QCOMPARE(QFileInfo(file("to-null")).symLinkTarget(), QStringLiteral("/dev/null"));
@@ -732,7 +735,6 @@ private slots:
         const mogu::WriteResult begun = batch.begin();
         close(held);
         QCOMPARE(begun.status, mogu::WriteStatus::Busy);
-        QVERIFY2(begun.message.find(str(file())) != std::string::npos, begun.message.c_str());
         QCOMPARE(attempts, (std::vector<int>{1, 2, 3}));
         QCOMPARE(batch.put("data", "k", "v").status, mogu::WriteStatus::IoError);
         QCOMPARE(batch.commit().status, mogu::WriteStatus::IoError);
@@ -768,14 +770,13 @@ private slots:
         const QByteArray game = "[data]\r\nmogu=1\r\n";
         const qint64 size = support::kTooLargeBytes;
         QVERIFY(support::writeTooLarge(file(), game, size));
-        QCOMPARE(mogu::readProfileString(str(file()), "data", "mogu", "0"), std::string("0"));
-        QCOMPARE(mogu::readProfile(str(file())).read("data", "mogu", "0"), std::string("0"));
+        QCOMPARE(support::readProfileString(str(file()), "data", "mogu", "0"), std::string("0"));
+        QCOMPARE(support::readProfile(str(file())).read("data", "mogu", "0"), std::string("0"));
 
         mogu::ProfileBatch batch(str(file()));
         const mogu::WriteResult begun = batch.begin();
         QCOMPARE(begun.status, mogu::WriteStatus::TooLarge);
         QCOMPARE(begun.fileSize, std::uint64_t(size));
-        QVERIFY2(begun.message.find(str(file())) != std::string::npos, begun.message.c_str());
         QCOMPARE(batch.put("data", "k", "v").status, mogu::WriteStatus::IoError);
         QCOMPARE(batch.commit().status, mogu::WriteStatus::IoError);
         QCOMPARE(QFileInfo(file()).size(), qint64(size));

@@ -3,8 +3,10 @@
 #include "settings/keys.h"
 
 #include <QTest>
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -57,16 +59,21 @@ private slots:
         QVERIFY(!mogu::colourFromCode(code.toStdString()));
     }
 
-    // Each entry is found by its exact name and by its field on its page;
-    // mogu, a constant, has no field.
+    // Each entry is found by its exact name, and is the one entry of its
+    // field on its page; mogu, a constant, has no field.
     void keyLookups() {
+        const auto onField = [](std::string_view page, std::string_view field) {
+            return int(std::count_if(mogu::kKeys.begin(), mogu::kKeys.end(), [&](const mogu::KeySpec& entry) {
+                return !entry.page.empty() && entry.page == page && entry.field == field;
+            }));
+        };
         for (const mogu::KeySpec& entry : mogu::kKeys) {
             QCOMPARE(mogu::findKey(entry.key), &entry);
-            QCOMPARE(mogu::findField(entry.page, entry.field), entry.page.empty() ? nullptr : &entry);
+            QCOMPARE(onField(entry.page, entry.field), entry.page.empty() ? 0 : 1);
         }
         QVERIFY(!mogu::findKey("MOGU"));
-        QVERIFY(!mogu::findField("", ""));
-        QVERIFY(!mogu::findField("Form12", "x4"));
+        QCOMPARE(onField("", ""), 0);
+        QCOMPARE(onField("Form12", "x4"), 0);
     }
 
     // The launcher and the preview place holes by this one rule.

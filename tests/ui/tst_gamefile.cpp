@@ -93,7 +93,7 @@ private slots:
 
     // Every entry comes from the reading open() made, by the launcher's
     // rules: code page 932 text as Unicode, a missing entry as its launcher
-    // default, any entry as asked; a file that is no file reads as empty.
+    // default; a file that is no file reads as empty.
     void entries() {
         const QString path = dir_.filePath(QStringLiteral("entries.mogu"));
         QVERIFY(support::writeBytes(path, support::gameFile({{"mogu", "1"},
@@ -105,9 +105,7 @@ private slots:
         QCOMPARE(file.read("title"), QStringLiteral("ぴょこ大会"));
         QCOMPARE(file.read("point"), QStringLiteral("5"));
         QCOMPARE(file.read(mogu::kKeys[0]), QString());
-        QCOMPARE(file.read(QStringLiteral("DATA"), QStringLiteral("note"), QStringLiteral("-")), QStringLiteral("kept"));
-        QCOMPARE(ui::GameFile::readEntry(path, QStringLiteral("data"), QStringLiteral("mogu"), QStringLiteral("0")),
-                 QStringLiteral("0"));
+        QCOMPARE(ui::GameFile::open(path).read("mogu"), QStringLiteral("0"));
 
         const ui::GameFile missing = ui::GameFile::open(dir_.filePath(QStringLiteral("not-here.mogu")));
         QCOMPARE(missing.read("mogu"), QStringLiteral("0"));
@@ -173,7 +171,10 @@ private slots:
         QCOMPARE(support::raw::entries(made.folder), entries);
 
         QCOMPARE(::chmod(made.game.constData(), 0444), 0);
-        const ui::SaveResult refused = ui::GameFileBatch::writeEntry(path, "data", "point", "8");
+        ui::GameFileBatch refusing(path);
+        QVERIFY(refusing.begin());
+        QVERIFY(refusing.put(QStringLiteral("data"), QStringLiteral("point"), QStringLiteral("8")));
+        const ui::SaveResult refused = refusing.commit();
         QVERIFY(!refused);
         QVERIFY2(refused.message.startsWith(QStringLiteral("\"%1/ソフト/もぐら.mogu\"を作成できませんでした。")
                                                 .arg(dir_.path())),
@@ -189,14 +190,13 @@ private slots:
         QVERIFY(support::writeBytes(game, bytes));
         const QString cut = game + QChar(0) + QStringLiteral(".mogu");
         QCOMPARE(int(ui::GameFile::open(cut).fileState()), int(State::Missing));
-        QCOMPARE(ui::GameFile::readEntry(cut, "data", "mogu", "0"), "0");
+        QCOMPARE(ui::GameFile::open(cut).read("mogu"), "0");
         QVERIFY(!ui::fileStatus(cut));
-        const ui::SaveResult refused = ui::GameFileBatch::writeEntry(cut, "data", "mogu", "2");
+        ui::GameFileBatch batch(cut);
+        const ui::SaveResult refused = batch.begin();
         QCOMPARE(refused.status, mogu::WriteStatus::IoError);
         QVERIFY2(refused.message.endsWith("この場所では使えないファイル名です。\nファイルは変更されていません。"),
                  qPrintable(refused.message));
-        ui::GameFileBatch batch(cut);
-        QVERIFY(!batch.begin());
         QCOMPARE(support::readBytes(game), bytes);
     }
 
