@@ -25,11 +25,11 @@ QString keepBestScore(const QString& folder, const QString& iniPath, const QStri
     const QString game = bestScoreGame(iniPath);
     if (folder.isEmpty() || game.isEmpty())
         return {};
-    mogu::BestScoreStore store(ui::toCorePath(folder));
-    const std::optional<mogu::BestScoreOutcome> kept = store.record(ui::toCorePath(game), ui::toCore(score));
+    mogu::BestScoreStore store(ui::pathBytes(folder));
+    const std::optional<mogu::BestScoreOutcome> kept = store.record(ui::pathBytes(game), ui::toUtf8(score));
     if (!kept)
         return {};
-    return ui::fromCore(mogu::messages::bestScoreLine(kept->best, kept->newBest));
+    return ui::fromUtf8(mogu::messages::bestScoreLine(kept->best, kept->newBest));
 }
 
 } // namespace launcher

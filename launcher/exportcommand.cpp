@@ -20,21 +20,21 @@ int refuse(const QString& command, const QString& reason) {
 }
 
 // A name from the command line, counted from the shell's folder.
-QString absolute(const char* name) { return ui::absolutePath(ui::fromCorePath(name)); }
+QString absolute(const char* name) { return ui::absolutePath(ui::pathFromBytes(name)); }
 
 } // namespace
 
-QString exportOptionHelp() { return ui::fromCore(mogu::messages::kExportHelp); }
+QString exportOptionHelp() { return ui::fromUtf8(mogu::messages::kExportHelp); }
 
 std::optional<int> runExportCommand(int argc, char* argv[]) {
     if (argc < 2 || std::strcmp(argv[1], kExportOption) != 0)
         return std::nullopt;
-    const QString command = ui::displayPath(ui::fileNameOf(ui::fromCorePath(argv[0])));
+    const QString command = ui::displayPath(ui::fileNameOf(ui::pathFromBytes(argv[0])));
     // "--" lets the game's name start with "-".
     const int first = argc > 2 && std::strcmp(argv[2], "--") == 0 ? 3 : 2;
     const int names = argc - first;
     if (names < 1 || names > 2 || std::any_of(argv + first, argv + argc, [](const char* name) { return !*name; }))
-        return refuse(command, ui::fromCore(mogu::messages::kExportUsage).arg(command));
+        return refuse(command, ui::fromUtf8(mogu::messages::kExportUsage).arg(command));
 
     // The kit's folder and Qt's picture formats, without a display.
     QCoreApplication application(argc, argv);
@@ -47,7 +47,7 @@ std::optional<int> runExportCommand(int argc, char* argv[]) {
         return refuse(command, result.isGame ? result.message
                                              : ui::displayPath(game) + QStringLiteral(": ") + result.message);
     }
-    std::printf("%s\n", ui::toCorePath(page).c_str());
+    std::printf("%s\n", ui::pathBytes(page).c_str());
     return 0;
 }
 

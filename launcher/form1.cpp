@@ -176,7 +176,7 @@ bool Form1::loadGameFile(const QString& path) {
     // The mogu marker, read with the default "0", must be a number other than 0;
     // a file that could not be read has no marker.
     if (!game_->isGame()) {
-        services_.messages.show(this, ui::fromCore(messages::kNotAGame), QStringLiteral("ピョコラ"),
+        services_.messages.show(this, ui::fromUtf8(messages::kNotAGame), QStringLiteral("ピョコラ"),
                                 ui::MessageIcon::Error);
         endProgram();
         return false;
@@ -231,7 +231,7 @@ bool Form1::loadGameFile(const QString& path) {
 bool Form1::openGameFile(const QString& path) {
     if (!ui::fileStatus(path)) {
         services_.messages.show(
-            this, ui::fromCore(messages::kGameNotFound).arg(ui::displayPath(ui::absolutePath(path))),
+            this, ui::fromUtf8(messages::kGameNotFound).arg(ui::displayPath(ui::absolutePath(path))),
             QStringLiteral("ピョコラ"), ui::MessageIcon::Error);
         return false;
     }
@@ -281,7 +281,7 @@ void Form1::endRound() {
     Timer1.stop();
     Timer2.stop();
     services_.sound.stop();
-    QString message = ui::fromCore(messages::scoreMessage(ui::toCore(round.score())));
+    QString message = ui::fromUtf8(messages::scoreMessage(ui::toUtf8(round.score())));
     if (const QString best = keepBestScore(bestScoreFolder, sIniPath, round.score()); !best.isEmpty())
         message += QLatin1Char('\n') + best;
     services_.messages.show(this, message, ui::caption(this), ui::MessageIcon::Information);
@@ -298,7 +298,7 @@ void Form1::showAbout() {
 void Form1::endProgram() {
     Timer1.stop();
     Timer2.stop();
-    round.drop();
+    round.abandon();
     services_.end.endProgram();
 }
 
@@ -331,13 +331,13 @@ void Form1::exportWebPage() {
         return;
     const web::ExportResult result = web::exportPage(sIniPath, *page, ui::programFolder());
     if (result.written) {
-        services_.messages.show(this, ui::fromCore(messages::kPageExported).arg(ui::displayPath(*page)), caption,
+        services_.messages.show(this, ui::fromUtf8(messages::kPageExported).arg(ui::displayPath(*page)), caption,
                                 ui::MessageIcon::Information);
     } else if (result.isGame) {
         services_.messages.show(this, result.message, caption, ui::MessageIcon::Error);
     } else {
         services_.messages.show(this,
-                                ui::fromCore(messages::kPageNotExported).arg(ui::displayPath(sIniPath), result.message),
+                                ui::fromUtf8(messages::kPageNotExported).arg(ui::displayPath(sIniPath), result.message),
                                 caption, ui::MessageIcon::Error);
     }
 }

@@ -10,8 +10,8 @@
 int main(int argc, char* argv[]) {
     const ui::ProgramInfo program{
         .name = QStringLiteral("ピョコラ"),
-        .summary = ui::fromCore(mogu::messages::kLauncherSummary),
-        .gameFileHelp = ui::fromCore(mogu::messages::kLauncherGameFile).split(u'\n'),
+        .summary = ui::fromUtf8(mogu::messages::kLauncherSummary),
+        .gameFileHelp = ui::fromUtf8(mogu::messages::kLauncherGameFile).split(u'\n'),
         .optionsHelp = launcher::exportOptionHelp(),
     };
     if (const std::optional<int> status = launcher::runExportCommand(argc, argv))

@@ -66,8 +66,8 @@ public:
     // After the score message: the holes back in, the time at the round
     // length and the score at 0, ready for the next round.
     void resetBoard() { rules_.resetBoard(); }
-    // The program ends in the middle of a round: it is dropped.
-    void drop() { rules_.drop(); }
+    // The program ends in the middle of a round: it is abandoned.
+    void abandon() { rules_.abandon(); }
 
 signals:
     void remainingChanged(const QString& seconds);

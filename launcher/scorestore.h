@@ -15,7 +15,7 @@
 namespace mogu {
 
 // Past this many games, or past this many bytes, the games played longest
-// ago are dropped first. A file larger than the bound is no store we wrote.
+// ago are forgotten first. A file larger than the bound is no store we wrote.
 inline constexpr std::size_t kMaxBestGames = 3000;
 inline constexpr std::size_t kMaxBestStoreBytes = 1024 * 1024;
 // A game is named by its path (bytes, any but NUL); a longer one is not kept.

@@ -21,7 +21,7 @@ public:
     ui::ImageBox* m = nullptr; // holds the built-in mole, outside the client area
 
 signals:
-    // Mole `index` (0 … 4) was dropped at a new left and top inside pBox.
+    // Mole `index` (0 … 4) was dragged to a new left and top inside pBox.
     void moleMoved(int index, QPoint place);
 
 protected:

@@ -52,11 +52,11 @@ bool isPicture(const mogu::RegularFile& file) {
 }
 
 QString whereTheGameLooks(const QString& name, const QString& gameFolder) {
-    return ui::fromCore(messages::kPictureLookedFor).arg(shown(lookedAt(gameFolder, name)));
+    return ui::fromUtf8(messages::kPictureLookedFor).arg(shown(lookedAt(gameFolder, name)));
 }
 
 QString missingLine(const QString& name, const QString& gameFolder) {
-    return ui::fromCore(messages::kPictureMissing).arg(name) + whereTheGameLooks(name, gameFolder);
+    return ui::fromUtf8(messages::kPictureMissing).arg(name) + whereTheGameLooks(name, gameFolder);
 }
 
 } // namespace
@@ -76,7 +76,7 @@ QStringList takePicturesAlong(const QString& gameFolder, const std::vector<Named
         if (there.state != State::Missing) {
             // The game shows the file there, which may not be the one the author saw.
             if (opened && isPicture(*opened) && !(there.state == State::Read && there.bytes == opened->bytes))
-                lines << ui::fromCore(messages::kPictureOtherThere).arg(picture.name, shown(picture.opened));
+                lines << ui::fromUtf8(messages::kPictureOtherThere).arg(picture.name, shown(picture.opened));
             continue;
         }
         if (ui::Picture::kitPicture(picture.name))
@@ -109,21 +109,21 @@ QStringList takePicturesAlong(const QString& gameFolder, const std::vector<Named
         if (!source) {
             lines << (refused.isEmpty()
                           ? missingLine(picture.name, gameFolder)
-                          : ui::fromCore(messages::kPictureUnreadable).arg(shown(refused))
+                          : ui::fromUtf8(messages::kPictureUnreadable).arg(shown(refused))
                                 + whereTheGameLooks(picture.name, gameFolder));
             continue;
         }
 
         const QString target = lookedAt(gameFolder, picture.name);
         std::error_code made;
-        std::filesystem::create_directories(ui::toCorePath(ui::folderOf(target)), made);
+        std::filesystem::create_directories(ui::pathBytes(ui::folderOf(target)), made);
         int error = made.value();
-        if (!made && !mogu::writeNewFile(ui::toCorePath(target), source->bytes))
+        if (!made && !mogu::writeNewFile(ui::pathBytes(target), source->bytes))
             error = errno;
         if (error == 0)
-            lines << ui::fromCore(messages::kPictureCopied).arg(picture.name, shown(source->path));
+            lines << ui::fromUtf8(messages::kPictureCopied).arg(picture.name, shown(source->path));
         else
-            lines << ui::fromCore(messages::kPictureNotCopied).arg(picture.name, ui::describeSystemError(error));
+            lines << ui::fromUtf8(messages::kPictureNotCopied).arg(picture.name, ui::describeSystemError(error));
     }
     return lines;
 }

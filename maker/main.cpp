@@ -7,8 +7,8 @@
 int main(int argc, char* argv[]) {
     const ui::ProgramInfo program{
         .name = QStringLiteral("ポコリン"),
-        .summary = ui::fromCore(mogu::messages::kMakerSummary),
-        .gameFileHelp = ui::fromCore(mogu::messages::kMakerGameFile).split(u'\n'),
+        .summary = ui::fromUtf8(mogu::messages::kMakerSummary),
+        .gameFileHelp = ui::fromUtf8(mogu::messages::kMakerGameFile).split(u'\n'),
     };
     return ui::runProgram(argc, argv, program, [](ui::QtServices& services, const ui::CommandLine& commandLine) {
         auto wizard = std::make_unique<maker::Wizard>(services.services(), ui::programFile());

@@ -46,7 +46,7 @@ ui::SaveResult Module1::sPut_ini(const QString& section, const QString& key, con
 
 ui::SaveResult Module1::beginFile(const Output& output) {
     if (output.path.isEmpty()) {
-        return {mogu::WriteStatus::IoError, ui::fromCore(mogu::messages::kNowhereToSave)
+        return {mogu::WriteStatus::IoError, ui::fromUtf8(mogu::messages::kNowhereToSave)
                                                 .arg(ui::displayPath(ui::fileNameOf(ui::makerOutputPath(programFile_))))};
     }
     batch_.emplace(output.path);

@@ -21,13 +21,13 @@ constexpr int kPictureBox = 36;
 QIcon makerIcon() { return QIcon(QPixmap::fromImage(mogu::assets::image(mogu::assets::Builtin::MakerIcon))); }
 
 Page::Page(const PageSpec& layout, QWidget* parent) : ui::Window(parent) {
-    setObjectName(ui::fromCore(pageName(layout.id).data()));
+    setObjectName(ui::fromUtf8(pageName(layout.id).data()));
     ui::setupWindow(this, {QStringLiteral("ポコリン"), 223, 216, 196, 101, ui::Border::FixedSingle, layout.minimizeBox});
     setWindowIcon(makerIcon());
 
     int number = 1;
     for (const LabelSpec& l : layout.labels) {
-        QLabel* label = ui::makeLabel(this, QStringLiteral("Label%1").arg(number++), ui::fromCore(l.text), l.x,
+        QLabel* label = ui::makeLabel(this, QStringLiteral("Label%1").arg(number++), ui::fromUtf8(l.text), l.x,
                                       l.y, l.width, l.height);
         if (l.points > 0) {
             label->setFont(ui::designFont(l.points, l.bold));
@@ -60,7 +60,7 @@ Page::Page(const PageSpec& layout, QWidget* parent) : ui::Window(parent) {
     std::vector<QWidget*> focusOrder(layout.fields.size() + layout.buttons.size());
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
         const FieldSpec& f = layout.fields[i];
-        QLineEdit* box = ui::makeTextBox(this, ui::fromCore(f.name), ui::fromCore(entryOf(layout.id, i).makerDefault),
+        QLineEdit* box = ui::makeTextBox(this, ui::fromUtf8(f.name), ui::fromUtf8(entryOf(layout.id, i).makerDefault),
                                          f.x, f.y, f.width, kFieldHeight);
         fields_.push_back(box);
         focusOrder[std::size_t(f.tabIndex)] = box;
@@ -68,7 +68,7 @@ Page::Page(const PageSpec& layout, QWidget* parent) : ui::Window(parent) {
 
     for (const ButtonSpec& b : layout.buttons) {
         QPushButton* button =
-            ui::makeButton(this, ui::fromCore(b.name), ui::fromCore(b.caption), b.x, b.y, b.width, kButtonHeight);
+            ui::makeButton(this, ui::fromUtf8(b.name), ui::fromUtf8(b.caption), b.x, b.y, b.width, kButtonHeight);
         if (b.isDefault)
             setDefaultButton(button);
         buttons_.push_back(button);

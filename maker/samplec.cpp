@@ -32,7 +32,7 @@ SampleC::SampleC(QWidget* parent) : QWidget(parent) {
         ui::setBackColour(swatch, ui::colourFromValue(colour.value));
 
         ui::makeTextBox(this, first ? QStringLiteral("c1") : QStringLiteral("Text1_%1").arg(i - 1),
-                        ui::fromCore(colour.code), kCodeX[column], y, 57, 18);
+                        ui::fromUtf8(colour.code), kCodeX[column], y, 57, 18);
     }
 }
 

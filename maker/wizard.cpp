@@ -51,7 +51,7 @@ Wizard::Wizard(ui::Services services, const QString& programFile, QObject* paren
       pictureFolders_{ui::workingFolder(), ui::folderOf(ui::absolutePath(programFile))} {
     pictureFolders_.removeDuplicates();
     for (const mogu::KeySpec& key : mogu::kKeys)
-        startValues_[indexOf(key)] = ui::fromCore(key.makerDefault);
+        startValues_[indexOf(key)] = ui::fromUtf8(key.makerDefault);
 }
 
 Wizard::~Wizard() {
@@ -83,7 +83,7 @@ void Wizard::openFile(const QString& path, QWidget* parent) {
     const QString file = ui::absolutePath(path);
     const ui::GameFile game = ui::GameFile::open(file);
     if (!game.isGame() && game.fileState() != mogu::RegularFile::State::Missing) {
-        services_.messages.show(parent, ui::fromCore(messages::kNotOpened).arg(ui::displayPath(file), game.reason()),
+        services_.messages.show(parent, ui::fromUtf8(messages::kNotOpened).arg(ui::displayPath(file), game.reason()),
                                 kCaption, ui::MessageIcon::Error);
         return;
     }
@@ -234,7 +234,7 @@ void Wizard::createFile() {
     }
     for (std::size_t i = 0; i < values.size(); ++i) {
         const ui::SaveResult result =
-            module1_.sPut_ini(ui::fromCore(mogu::kSection), ui::fromCore(mogu::kKeys[i].key), values[i]);
+            module1_.sPut_ini(ui::fromUtf8(mogu::kSection), ui::fromUtf8(mogu::kKeys[i].key), values[i]);
         if (!result) {
             module1_.abandonFile();
             fail(result);
@@ -248,8 +248,8 @@ void Wizard::createFile() {
     // Beside the maker, and where the author opened it, the file goes by its
     // name alone; in the documents folder the author needs the whole path.
     QString created = output.place != Module1::Place::UserGames
-                          ? ui::fromCore(messages::kCreated).arg(ui::displayPath(ui::fileNameOf(output.path)))
-                          : ui::fromCore(messages::kCreatedInDocuments).arg(ui::displayPath(output.path));
+                          ? ui::fromUtf8(messages::kCreated).arg(ui::displayPath(ui::fileNameOf(output.path)))
+                          : ui::fromUtf8(messages::kCreatedInDocuments).arg(ui::displayPath(output.path));
     // The game is written; what its pictures lack is told after it.
     std::vector<NamedPicture> pictures;
     for (const PageSpec& layout : kPages) {

@@ -73,8 +73,8 @@ public:
     // After the score message: the holes back in, the time at the round
     // length and the score at 0, ready for the next round.
     void resetBoard();
-    // The program ends in the middle of a round: it is dropped.
-    void drop() { running_ = false; }
+    // The program ends in the middle of a round: it is abandoned.
+    void abandon() { running_ = false; }
 
 private:
     void show(int hole, Shows shows);

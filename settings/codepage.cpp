@@ -269,17 +269,17 @@ std::optional<std::string> utf8ToCp932(std::string_view text, std::string* badCh
         return out;
     if (badCharacter) {
         const std::string_view rest = text.substr(used);
-        const std::size_t length = utf8CharLength(rest);
+        const std::size_t length = wellFormedUtf8Length(rest);
         *badCharacter = std::string(length ? rest.substr(0, length) : kReplacement);
     }
     return std::nullopt;
 }
 
-std::size_t utf8CharLength(std::string_view bytes) {
+std::size_t wellFormedUtf8Length(std::string_view bytes) {
     return bytes.empty() ? 0 : utf8LengthAt(bytesOf(bytes), bytesOf(bytes) + bytes.size());
 }
 
-std::size_t utf8UnitLength(std::string_view bytes) {
+std::size_t utf8StepLength(std::string_view bytes) {
     if (bytes.empty())
         return 0;
     const unsigned char* p = bytesOf(bytes);

@@ -38,12 +38,13 @@ constexpr std::size_t cp932CharLength(std::string_view bytes) {
 }
 
 // The length of the well-formed UTF-8 character that `bytes` starts with, or 0.
-std::size_t utf8CharLength(std::string_view bytes);
+std::size_t wellFormedUtf8Length(std::string_view bytes);
 
 // The length of the character `bytes` starts with, or, where no character
 // starts, of its maximal ill-formed subsequence ("e3 81" before "c" is one):
-// the unit that reads as one U+FFFD. 0 for no bytes.
-std::size_t utf8UnitLength(std::string_view bytes);
+// the step a reader of UTF-8 with replacements takes, one code point or one
+// U+FFFD. 0 for no bytes.
+std::size_t utf8StepLength(std::string_view bytes);
 
 // A character as the conversions read it: its code point (U+FFFD where the
 // bytes form none) and the bytes it takes.
@@ -56,7 +57,7 @@ struct Character {
 // of cp932CharLength; looked up in a table, so nothing is converted.
 Character cp932CharacterAt(std::string_view bytes);
 
-// The same for UTF-8 as utf8WithReplacements reads it, its length that of utf8UnitLength.
+// The same for UTF-8 as utf8WithReplacements reads it, its length that of utf8StepLength.
 Character utf8CharacterAt(std::string_view bytes);
 
 // Well-formed UTF-8 with one U+FFFD for each maximal ill-formed subsequence.

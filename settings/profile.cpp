@@ -76,7 +76,7 @@ std::size_t charLength(std::string_view bytes, Encoding encoding) {
         return cp932CharLength(bytes);
     if (isUtf16(encoding) && isLoneSurrogate(bytes))
         return 3;
-    return utf8UnitLength(bytes);
+    return utf8StepLength(bytes);
 }
 
 // Where the first byte from `i` on that is no ASCII stands, or the end:
@@ -100,7 +100,7 @@ std::size_t nextNonAscii(std::string_view bytes, std::size_t i) {
 // 0; a byte that starts none is found without a call.
 std::size_t wellFormedLength(std::string_view bytes) {
     const auto first = static_cast<unsigned char>(bytes.front());
-    return first < 0xC2 || first > 0xF4 ? 0 : utf8CharLength(bytes);
+    return first < 0xC2 || first > 0xF4 ? 0 : wellFormedUtf8Length(bytes);
 }
 
 // Text without a byte-order mark is UTF-8 when it is well-formed throughout
@@ -440,7 +440,7 @@ std::string firstNonAscii(std::initializer_list<std::string_view> texts) {
         const auto found = std::find_if(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
         if (found != text.end()) {
             const std::string_view rest = text.substr(static_cast<std::size_t>(found - text.begin()));
-            return std::string(rest.substr(0, std::max<std::size_t>(utf8CharLength(rest), 1)));
+            return std::string(rest.substr(0, std::max<std::size_t>(wellFormedUtf8Length(rest), 1)));
         }
     }
     return {};

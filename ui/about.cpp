@@ -38,7 +38,7 @@ AboutWindow::AboutWindow(const AboutLayout& layout, QWidget* parent)
     lblTitle->setFont(designFont(layout.titlePoints, true));
     setTextColour(lblTitle, colourFromValue(mogu::kBlack));
     lblTitle->adjustSize();
-    lblVersion = makeLabel(this, QStringLiteral("lblVersion"), fromCore(mogu::kVersionText),
+    lblVersion = makeLabel(this, QStringLiteral("lblVersion"), fromUtf8(mogu::kVersionText),
                            layout.versionPlace.x(), layout.versionPlace.y());
 
     makeEtchedLine(this, QStringLiteral("Line1"), layout.lineLeft, kLineTop, layout.lineWidth);

@@ -16,23 +16,23 @@ namespace messages = mogu::messages;
 
 QString helpText(const QString& command, const ProgramInfo& program) {
     const bool takesGameFile = !program.gameFileHelp.isEmpty();
-    QString text = fromCore(messages::kHelpUsage).arg(command);
+    QString text = fromUtf8(messages::kHelpUsage).arg(command);
     if (takesGameFile)
-        text += fromCore(messages::kHelpUsageGameFile);
-    text += fromCore(messages::kHelpOptions).arg(program.summary) + program.optionsHelp;
+        text += fromUtf8(messages::kHelpUsageGameFile);
+    text += fromUtf8(messages::kHelpOptions).arg(program.summary) + program.optionsHelp;
     if (!takesGameFile)
         return text;
-    text += fromCore(messages::kHelpEndOfOptions);
+    text += fromUtf8(messages::kHelpEndOfOptions);
     QStringList lines = program.gameFileHelp;
-    lines << fromCore(messages::kHelpRelativeNames);
+    lines << fromUtf8(messages::kHelpRelativeNames);
     // The lines after the first stand under it, past the label's width on a terminal.
     for (qsizetype i = 0; i < lines.size(); ++i)
-        text += (i == 0 ? fromCore(messages::kHelpGameFileLabel) : QString(18, u' ')) + lines[i] + u'\n';
+        text += (i == 0 ? fromUtf8(messages::kHelpGameFileLabel) : QString(18, u' ')) + lines[i] + u'\n';
     return text;
 }
 
 CommandLine refuse(const QString& command, const QString& reason) {
-    return {1, fromCore(messages::kRefused).arg(command, reason), {}};
+    return {1, fromUtf8(messages::kRefused).arg(command, reason), {}};
 }
 
 // The options Qt 6 takes out of argc and argv (QCoreApplication,
@@ -80,15 +80,15 @@ CommandLine readCommandLine(const QStringList& arguments, const ProgramInfo& pro
     if (!parser.parse(arguments)) {
         QStringList unknown = parser.unknownOptionNames();
         if (unknown.isEmpty())
-            return refuse(command, fromCore(messages::kOptionWithValue));
+            return refuse(command, fromUtf8(messages::kOptionWithValue));
         for (QString& name : unknown)
             name.prepend(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"));
-        return refuse(command, fromCore(messages::kUnknownOption).arg(unknown.join(QStringLiteral(", "))));
+        return refuse(command, fromUtf8(messages::kUnknownOption).arg(unknown.join(QStringLiteral(", "))));
     }
     if (parser.isSet(help))
         return {0, helpText(command, program), {}};
     if (parser.isSet(version))
-        return {0, fromCore(messages::kVersion).arg(program.name, command, QStringLiteral(MOGU_VERSION)), {}};
+        return {0, fromUtf8(messages::kVersion).arg(program.name, command, QStringLiteral(MOGU_VERSION)), {}};
 
     const QStringList names = parser.positionalArguments();
     if (names.isEmpty())
@@ -97,12 +97,12 @@ CommandLine readCommandLine(const QStringList& arguments, const ProgramInfo& pro
         QStringList shown;
         for (const QString& name : names)
             shown << displayPath(name);
-        return refuse(command, fromCore(messages::kNoArguments).arg(shown.join(u' ')));
+        return refuse(command, fromUtf8(messages::kNoArguments).arg(shown.join(u' ')));
     }
     if (names.size() > 1)
-        return refuse(command, fromCore(messages::kOneGameFile));
+        return refuse(command, fromUtf8(messages::kOneGameFile));
     if (names.first().isEmpty())
-        return refuse(command, fromCore(messages::kEmptyName));
+        return refuse(command, fromUtf8(messages::kEmptyName));
     return {std::nullopt, {}, absolutePath(names.first())};
 }
 
@@ -116,7 +116,7 @@ Arguments sortArguments(int argc, char* argv[]) {
     Arguments sorted;
     if (argc < 1)
         return sorted;
-    sorted.program << fromCorePath(argv[0]);
+    sorted.program << pathFromBytes(argv[0]);
     sorted.qt.push_back(argv[0]);
     bool options = true;
     for (int i = 1; i < argc; ++i) {
@@ -124,7 +124,7 @@ Arguments sortArguments(int argc, char* argv[]) {
         const QtOption option = options ? qtOption(argument) : QtOption::None;
         if (option == QtOption::None) {
             options = options && argument != "--";
-            sorted.program << fromCorePath(argument);
+            sorted.program << pathFromBytes(argument);
             continue;
         }
         sorted.qt.push_back(argv[i]);

@@ -36,7 +36,7 @@ struct CommandLine {
 // rest is the program's. After "--" every argument is the program's, for Qt too.
 struct Arguments {
     // The program first, then its own arguments, each a path's bytes as they
-    // came (ui::fromCorePath): QCoreApplication::arguments() reads a name
+    // came (ui::pathFromBytes): QCoreApplication::arguments() reads a name
     // that is not UTF-8 lossily.
     QStringList program;
     // argv[0] and Qt's options, as the application object takes them.

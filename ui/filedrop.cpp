@@ -82,7 +82,7 @@ std::optional<QString> draggedGameFile(const QMimeData* data) {
     const std::optional<std::string> bytes = localPath(firstUri(data->data(uriList)));
     if (!bytes)
         return std::nullopt;
-    const QString path = fromCorePath(*bytes);
+    const QString path = pathFromBytes(*bytes);
     const QString name = fileNameOf(path);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QStringView suffix = dot < 0 ? QStringView() : QStringView(name).mid(dot + 1);

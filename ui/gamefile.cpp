@@ -47,36 +47,36 @@ QString describeCharacter(const QString& character) {
     case QChar::Other_Surrogate:
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
-        return fromCore(messages::kShownCode).arg(number);
+        return fromUtf8(messages::kShownCode).arg(number);
     default:
-        return fromCore(messages::kShownCharacter).arg(character, number);
+        return fromUtf8(messages::kShownCharacter).arg(character, number);
     }
 }
 
 QString tooLargeReason(std::uint64_t size) {
     const QLocale locale;
-    return fromCore(messages::kFileTooLarge)
+    return fromUtf8(messages::kFileTooLarge)
         .arg(locale.toString(qulonglong(size)), locale.toString(qulonglong(mogu::kMaxProfileBytes)));
 }
 
 // Why a value or the file was refused, for the refusals that are no disk failure.
 QString refusalReason(const mogu::WriteResult& result, const mogu::KeySpec* key) {
-    const QString field = key ? fromCore(key->label) : QString();
-    const QString bad = fromCore(result.badCharacter);
-    const QString unchanged = fromCore(messages::kFileUnchanged);
+    const QString field = key ? fromUtf8(key->label) : QString();
+    const QString bad = fromUtf8(result.badCharacter);
+    const QString unchanged = fromUtf8(messages::kFileUnchanged);
     switch (result.status) {
     case mogu::WriteStatus::Unencodable:
-        return fromCore(messages::kUnencodable).arg(field, describeCharacter(bad));
+        return fromUtf8(messages::kUnencodable).arg(field, describeCharacter(bad));
     case mogu::WriteStatus::ChangesEncoding:
-        return fromCore(messages::kChangesEncoding).arg(field, bad.isEmpty() ? QString() : describeCharacter(bad));
+        return fromUtf8(messages::kChangesEncoding).arg(field, bad.isEmpty() ? QString() : describeCharacter(bad));
     case mogu::WriteStatus::TooLarge:
         return tooLargeReason(result.fileSize) + unchanged;
     case mogu::WriteStatus::NotAFile:
-        return fromCore(messages::kSaveNotAFile) + u'\n' + unchanged;
+        return fromUtf8(messages::kSaveNotAFile) + u'\n' + unchanged;
     case mogu::WriteStatus::ReadOnly:
-        return fromCore(messages::kSaveReadOnly) + u'\n' + unchanged;
+        return fromUtf8(messages::kSaveReadOnly) + u'\n' + unchanged;
     case mogu::WriteStatus::Busy:
-        return fromCore(messages::kSaveBusy) + u'\n' + unchanged;
+        return fromUtf8(messages::kSaveBusy) + u'\n' + unchanged;
     default:
         return {};
     }
@@ -91,9 +91,9 @@ SaveResult saveResult(const QString& path, const mogu::WriteResult& written, con
     if (written.status != mogu::WriteStatus::IoError) {
         reason = refusalReason(written, key);
     } else {
-        reason = describeSystemError(written.systemError) + QStringLiteral("。\n") + fromCore(messages::kFileUnchanged);
+        reason = describeSystemError(written.systemError) + QStringLiteral("。\n") + fromUtf8(messages::kFileUnchanged);
     }
-    return {written.status, fromCore(messages::kNotCreated).arg(displayPath(path), reason)};
+    return {written.status, fromUtf8(messages::kNotCreated).arg(displayPath(path), reason)};
 }
 
 } // namespace
@@ -120,38 +120,38 @@ GameFile GameFile::open(const QString& path) {
 QString GameFile::reason() const {
     switch (fileState_) {
     case mogu::RegularFile::State::Read:
-        return game_ ? QString() : fromCore(messages::kNotAGame);
+        return game_ ? QString() : fromUtf8(messages::kNotAGame);
     case mogu::RegularFile::State::Missing:
-        return fromCore(messages::kFileMissing);
+        return fromUtf8(messages::kFileMissing);
     case mogu::RegularFile::State::TooLarge:
         return tooLargeReason(size_);
     case mogu::RegularFile::State::NotAFile:
-        return fromCore(messages::kNotARegularFile);
+        return fromUtf8(messages::kNotARegularFile);
     case mogu::RegularFile::State::Failed:
         if (error_ == EACCES || error_ == EPERM)
-            return fromCore(messages::kNoReadPermission);
-        return fromCore(messages::kUnreadable).arg(error_);
+            return fromUtf8(messages::kNoReadPermission);
+        return fromUtf8(messages::kUnreadable).arg(error_);
     }
     return {};
 }
 
 QString GameFile::read(const mogu::KeySpec& key) const {
-    return fromCore(profile_.read(mogu::kSection, key.key, key.launcherDefault));
+    return fromUtf8(profile_.read(mogu::kSection, key.key, key.launcherDefault));
 }
 
 QString GameFile::readForMaker(const mogu::KeySpec& key) const {
-    return fromCore(profile_.read(mogu::kSection, key.key, key.makerDefault));
+    return fromUtf8(profile_.read(mogu::kSection, key.key, key.makerDefault));
 }
 
-GameFileBatch::GameFileBatch(QString path) : path_(std::move(path)), batch_(toCorePath(path_)) {}
+GameFileBatch::GameFileBatch(QString path) : path_(std::move(path)), batch_(pathBytes(path_)) {}
 
 SaveResult GameFileBatch::begin(bool makeFolder) {
-    if (!nameable(toCorePath(path_)))
+    if (!nameable(pathBytes(path_)))
         return saveResult(path_, unnameable(), nullptr);
     if (makeFolder) {
         const QString folder = folderOf(path_);
         std::error_code error;
-        std::filesystem::create_directories(toCorePath(folder), error);
+        std::filesystem::create_directories(pathBytes(folder), error);
         if (error) {
             return saveResult(path_, {mogu::WriteStatus::IoError, {}, error.value()}, nullptr);
         }
@@ -160,8 +160,8 @@ SaveResult GameFileBatch::begin(bool makeFolder) {
 }
 
 SaveResult GameFileBatch::put(const QString& section, const QString& key, const QString& value) {
-    const std::string name = toCore(key);
-    return saveResult(path_, batch_.put(toCore(section), name, toCore(value)), mogu::findKey(name));
+    const std::string name = toUtf8(key);
+    return saveResult(path_, batch_.put(toUtf8(section), name, toUtf8(value)), mogu::findKey(name));
 }
 
 SaveResult GameFileBatch::commit() { return saveResult(path_, batch_.commit(), nullptr); }
@@ -173,32 +173,32 @@ SaveResult GameFileBatch::replace(std::string_view contents) {
 QString describeSystemError(int error) {
     for (const auto& [code, cause] : messages::kWriteErrors) {
         if (code == error)
-            return fromCore(cause);
+            return fromUtf8(cause);
     }
     if (error == 0)
-        return fromCore(messages::kWriteError);
-    return fromCore(messages::kWriteErrorNumber).arg(error);
+        return fromUtf8(messages::kWriteError);
+    return fromUtf8(messages::kWriteErrorNumber).arg(error);
 }
 
-bool isGameMarker(const QString& text) { return mogu::isGameMarker(toCore(text)); }
+bool isGameMarker(const QString& text) { return mogu::isGameMarker(toUtf8(text)); }
 
-std::optional<std::uint32_t> colourFromCode(const QString& code) { return mogu::colourFromCode(toCore(code)); }
+std::optional<std::uint32_t> colourFromCode(const QString& code) { return mogu::colourFromCode(toUtf8(code)); }
 
-std::optional<int> holePixel(const QString& text) { return mogu::holePixel(toCore(text)); }
+std::optional<int> holePixel(const QString& text) { return mogu::holePixel(toUtf8(text)); }
 
-int moleInterval(const QString& msp) { return mogu::moleInterval(toCore(msp)); }
+int moleInterval(const QString& msp) { return mogu::moleInterval(toUtf8(msp)); }
 
-double lenientNumber(const QString& text) { return mogu::lenientNumber(toCore(text)); }
+double lenientNumber(const QString& text) { return mogu::lenientNumber(toUtf8(text)); }
 
-std::optional<double> strictNumber(const QString& text) { return mogu::strictNumber(toCore(text)); }
+std::optional<double> strictNumber(const QString& text) { return mogu::strictNumber(toUtf8(text)); }
 
-QString numberToText(double value) { return fromCore(mogu::numberToText(value)); }
+QString numberToText(double value) { return fromUtf8(mogu::numberToText(value)); }
 
-QString fromCore(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-std::string toCore(const QString& text) { return text.toStdString(); }
+std::string toUtf8(const QString& text) { return text.toStdString(); }
 
-std::string toCorePath(const QString& path) {
+std::string pathBytes(const QString& path) {
     std::string bytes;
     auto append = [&bytes](QStringView characters) {
         const QByteArray utf8 = characters.toUtf8();
@@ -218,11 +218,11 @@ std::string toCorePath(const QString& path) {
     return bytes;
 }
 
-QString fromCorePath(std::string_view bytes) {
+QString pathFromBytes(std::string_view bytes) {
     QString path;
     path.reserve(qsizetype(bytes.size()));
     while (!bytes.empty()) {
-        if (mogu::utf8CharLength(bytes) == 0) {
+        if (mogu::wellFormedUtf8Length(bytes) == 0) {
             path += QChar(char16_t(0xDC00 + static_cast<unsigned char>(bytes.front())));
             bytes.remove_prefix(1);
             continue;
@@ -241,24 +241,24 @@ QString fromCorePath(std::string_view bytes) {
 }
 
 std::optional<QString> readableName(const QString& name) {
-    const std::string bytes = toCorePath(name);
+    const std::string bytes = pathBytes(name);
     if (mogu::isValidUtf8(bytes))
-        return fromCore(bytes);
+        return fromUtf8(bytes);
     // Code page 932 has no character it reads as U+FFFD.
     const std::string text = mogu::cp932ToUtf8(bytes);
     if (text.find("\xEF\xBF\xBD") != std::string::npos)
         return std::nullopt;
-    return fromCore(text);
+    return fromUtf8(text);
 }
 
 std::optional<QString> cp932Name(const QString& name) {
-    const std::string utf8 = toCorePath(name);
+    const std::string utf8 = pathBytes(name);
     if (!mogu::isValidUtf8(utf8))
         return std::nullopt;
     const std::optional<std::string> bytes = mogu::utf8ToCp932(utf8);
     if (!bytes || *bytes == utf8)
         return std::nullopt;
-    return fromCorePath(*bytes);
+    return pathFromBytes(*bytes);
 }
 
 QString displayPath(const QString& path) {
@@ -267,12 +267,12 @@ QString displayPath(const QString& path) {
         if (std::optional<QString> readable = readableName(part))
             part = *readable;
         else
-            part = fromCore(mogu::utf8WithReplacements(toCorePath(part)));
+            part = fromUtf8(mogu::utf8WithReplacements(pathBytes(part)));
     }
     return parts.join(QLatin1Char('/'));
 }
 
-QString qtPath(const QString& path) { return QFile::decodeName(QByteArray::fromStdString(toCorePath(path))); }
+QString qtPath(const QString& path) { return QFile::decodeName(QByteArray::fromStdString(pathBytes(path))); }
 
 std::optional<QString> fromQtPath(const QString& written) {
     if (written.isEmpty())
@@ -324,7 +324,7 @@ QString joinPath(const QString& folder, const QString& name) {
 }
 
 std::optional<struct stat> fileStatus(const QString& path) {
-    const std::string bytes = toCorePath(path);
+    const std::string bytes = pathBytes(path);
     struct stat status {};
     if (!nameable(bytes) || ::stat(bytes.c_str(), &status) != 0)
         return std::nullopt;
@@ -338,34 +338,34 @@ bool isFolder(const QString& path) {
 
 QString workingFolder() {
     const std::unique_ptr<char, decltype(&std::free)> folder(::getcwd(nullptr, 0), &std::free);
-    return folder ? fromCorePath(folder.get()) : QString();
+    return folder ? pathFromBytes(folder.get()) : QString();
 }
 
 bool setWorkingFolder(const QString& folder) {
-    const std::string bytes = toCorePath(folder);
+    const std::string bytes = pathBytes(folder);
     return nameable(bytes) && ::chdir(bytes.c_str()) == 0;
 }
 
 QString canonicalPath(const QString& path) {
-    const std::string bytes = toCorePath(path);
+    const std::string bytes = pathBytes(path);
     if (!nameable(bytes))
         return {};
     const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(bytes.c_str(), nullptr), &std::free);
-    return resolved ? fromCorePath(resolved.get()) : QString();
+    return resolved ? pathFromBytes(resolved.get()) : QString();
 }
 
 QString linkTarget(const QString& link) {
-    const std::string bytes = toCorePath(link);
+    const std::string bytes = pathBytes(link);
     std::string target(PATH_MAX, '\0');
     const ssize_t length = nameable(bytes) ? ::readlink(bytes.c_str(), target.data(), target.size()) : -1;
     if (length <= 0 || std::size_t(length) >= target.size())
         return {};
     target.resize(std::size_t(length));
-    return fromCorePath(target);
+    return pathFromBytes(target);
 }
 
 std::optional<QStringList> folderEntries(const QString& folder, qint64 limit) {
-    const std::string bytes = toCorePath(folder);
+    const std::string bytes = pathBytes(folder);
     DIR* dir = nameable(bytes) ? ::opendir(bytes.c_str()) : nullptr;
     if (!dir)
         return std::nullopt;
@@ -377,23 +377,23 @@ std::optional<QStringList> folderEntries(const QString& folder, qint64 limit) {
             break;
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..")
-            names << fromCorePath(name);
+            names << pathFromBytes(name);
     }
     ::closedir(dir);
     return names;
 }
 
 QString makerOutputPath(const QString& programFile) {
-    return fromCorePath(mogu::makerOutputPath(toCorePath(programFile)));
+    return pathFromBytes(mogu::makerOutputPath(pathBytes(programFile)));
 }
 
 bool canCreateFilesIn(const QString& folder) {
-    const std::string path = toCorePath(folder);
+    const std::string path = pathBytes(folder);
     return nameable(path) && faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 mogu::RegularFile readFile(const QString& name, std::size_t limit, const mogu::OpenCall& openFile) {
-    const std::string path = toCorePath(name);
+    const std::string path = pathBytes(name);
     if (!nameable(path))
         return {};
     return mogu::readRegularFile(path, limit, openFile);

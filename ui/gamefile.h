@@ -104,12 +104,12 @@ QString numberToText(double value);
 // The crossings themselves, for the texts of the settings tables (names,
 // labels, defaults, colour codes) and for core interfaces without a door of
 // their own here: a text as UTF-8 and back.
-QString fromCore(std::string_view text);
-std::string toCore(const QString& text);
+QString fromUtf8(std::string_view text);
+std::string toUtf8(const QString& text);
 
 // A path as its bytes and back, losslessly both ways for any bytes.
-std::string toCorePath(const QString& path);
-QString fromCorePath(std::string_view bytes);
+std::string pathBytes(const QString& path);
+QString pathFromBytes(std::string_view bytes);
 
 // A name as it reads: its bytes as UTF-8, else as code page 932; nothing when
 // they are neither. Never a name to open.

@@ -83,7 +83,7 @@ std::optional<Picture> Picture::kitPicture(const QString& fileName) {
     using mogu::assets::Builtin;
     for (const auto& [key, builtin] : {std::pair{mogu::KnownKey("mname"), Builtin::Mole},
                                        std::pair{mogu::KnownKey("aname"), Builtin::Hole}}) {
-        if (fileName.compare(fromCore(key->makerDefault), Qt::CaseInsensitive) == 0)
+        if (fileName.compare(fromUtf8(key->makerDefault), Qt::CaseInsensitive) == 0)
             return Picture(mogu::assets::image(builtin));
     }
     return std::nullopt;

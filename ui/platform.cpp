@@ -88,7 +88,7 @@ QString programFile() {
 namespace {
 // `name` inside a folder of the user's (settings/userfolders.h), or "" when there is no such folder.
 QString userFolder(const std::string& folder, const QString& name) {
-    return folder.empty() ? QString() : joinPath(fromCorePath(folder), name);
+    return folder.empty() ? QString() : joinPath(pathFromBytes(folder), name);
 }
 } // namespace
 
@@ -123,7 +123,7 @@ namespace {
 std::optional<QString> chosenPath(Services& services, QWidget* parent, const QString& chosen) {
     const std::optional<QString> path = fromQtPath(absolutePath(chosen));
     if (!path) {
-        services.messages.show(parent, fromCore(mogu::messages::kChoiceUnclear).arg(chosen),
+        services.messages.show(parent, fromUtf8(mogu::messages::kChoiceUnclear).arg(chosen),
                                parent ? caption(parent->window()) : QString(), MessageIcon::Error);
     }
     return path;

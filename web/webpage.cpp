@@ -145,7 +145,7 @@ QString defaultPagePath(const QString& gamePath) {
 std::string buildPage(const ui::GameFile& game, const QString& kitFolder) {
     QJsonObject entries;
     for (const mogu::KeySpec& key : mogu::kKeys)
-        entries.insert(ui::fromCore(key.key), game.read(key));
+        entries.insert(ui::fromUtf8(key.key), game.read(key));
 
     // As a load does: one door for the pictures, then the sound.
     ui::OutsideFiles files;
@@ -183,7 +183,7 @@ ExportResult exportPage(const QString& gamePath, const QString& pagePath, const 
         return {.written = false, .isGame = false, .message = game.reason()};
     if (sameFile(gamePath, pagePath)) {
         return {.written = false, .isGame = true,
-                .message = ui::fromCore(mogu::messages::kPageIsTheGame).arg(ui::displayPath(pagePath))};
+                .message = ui::fromUtf8(mogu::messages::kPageIsTheGame).arg(ui::displayPath(pagePath))};
     }
     const std::string page = buildPage(game, kitFolder);
     ui::GameFileBatch batch(pagePath);

@@ -112,7 +112,7 @@ private:
         const QByteArray path = dir_.bytes() + '/' + name + ".mogu";
         const bool written =
             support::raw::write(path, support::gameFile({{"mogu", "1"}, {"point", "5"}, {"time", "1"}}));
-        return written ? ui::fromCorePath(path.toStdString()) : QString();
+        return written ? ui::pathFromBytes(path.toStdString()) : QString();
     }
 
     bool load(const QString& path) {

@@ -51,7 +51,7 @@ private slots:
         QTest::addColumn<bool>("wrongFile");
         const QString full = fixture("full.mogu");
         const QString old = dir_.filePath("OLD.INI");
-        const QString windows = ui::fromCorePath(windowsGame_.toStdString());
+        const QString windows = ui::pathFromBytes(windowsGame_.toStdString());
         const QString windowsUrl = "file://" + QString::fromLatin1(windowsGame_.toPercentEncoding("/"));
         QTest::newRow("a game named in code page 932") << QStringList{windowsUrl} << "pBox" << windows << false;
         QTest::newRow("a game of this machine by name") << QStringList{"file://localhost" + full} << "pBox" << full
@@ -103,7 +103,7 @@ private slots:
         }
         QVERIFY(fake_->messages.shown.empty());
         QVERIFY(board_->Command4->isEnabled());
-        if (loaded == fixture("full.mogu") || loaded == ui::fromCorePath(windowsGame_.toStdString())) {
+        if (loaded == fixture("full.mogu") || loaded == ui::pathFromBytes(windowsGame_.toStdString())) {
             QCOMPARE(board_->m().image().pixelColor(0, 0), QColor(255, 0, 0));
             QCOMPARE(board_->a().image().pixelColor(0, 0), QColor(128, 64, 0));
         }

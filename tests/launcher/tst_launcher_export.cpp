@@ -134,7 +134,7 @@ private slots:
         const QJsonObject entries = data[QStringLiteral("entries")].toObject();
         QCOMPARE(entries.size(), qsizetype(mogu::kKeys.size()));
         for (const mogu::KeySpec& key : mogu::kKeys)
-            QCOMPARE(entries[ui::fromCore(key.key)].toString(), read.read(key));
+            QCOMPARE(entries[ui::fromUtf8(key.key)].toString(), read.read(key));
         QCOMPARE(entries[QStringLiteral("sakusya")].toString(), QString(127, u'x'));
         QCOMPARE(pngPicture(data[QStringLiteral("mole")]), board_->m().image().convertToFormat(QImage::Format_ARGB32));
         QCOMPARE(pngPicture(data[QStringLiteral("hole")]), board_->a().image().convertToFormat(QImage::Format_ARGB32));

@@ -288,7 +288,7 @@ private slots:
         QVERIFY(!game.isEmpty());
         fake_->files.answers.push_back(QFile::decodeName(game));
         board_->openGame();
-        QCOMPARE(board_->sIniPath, ui::fromCorePath(game.toStdString()));
+        QCOMPARE(board_->sIniPath, ui::pathFromBytes(game.toStdString()));
         QVERIFY(fake_->messages.shown.empty());
         QCOMPARE(board_->windowTitle(), QStringLiteral("ソフトのもぐら"));
         QCOMPARE(ui::workingFolder(), ui::canonicalPath(ui::folderOf(board_->sIniPath)));
@@ -310,7 +310,7 @@ private slots:
         QFETCH(QByteArray, name);
         QFETCH(QString, shown);
         const QString folder = QDir::currentPath();
-        const QString missing = fixture(ui::fromCorePath(name.toStdString()));
+        const QString missing = fixture(ui::pathFromBytes(name.toStdString()));
         QVERIFY(!board_->openGameFile(missing));
         QCOMPARE(fake_->messages.shown.size(), size_t(1));
         const fakes::Message& message = fake_->messages.shown[0];

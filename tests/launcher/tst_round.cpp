@@ -154,7 +154,7 @@ private slots:
         QVERIFY(!round_->press(2)); // the mole went back into its hole: a miss
         QVERIFY(round_->keysLocked());
 
-        round_->drop(); // the program ends
+        round_->abandon(); // the program ends
         showMoleAt(3);
         QVERIFY(!round_->press(3));
     }

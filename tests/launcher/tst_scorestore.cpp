@@ -104,7 +104,7 @@ private slots:
     // Past the bound the games played longest ago go first; playing a game
     // again makes it the newest. The count bounds short names, the byte
     // bound long ones, and a full store on disk takes one more game the same way.
-    void oldestGamesDropped_data() {
+    void oldestGamesForgotten_data() {
         QTest::addColumn<int>("nameBytes");
         QTest::addColumn<int>("played");
         QTest::addColumn<int>("kept");
@@ -112,7 +112,7 @@ private slots:
         // Each "%" is written as three bytes: lines of about 12000 bytes, 87 to a store.
         QTest::newRow("bytes") << 4000 << 100 << 87;
     }
-    void oldestGamesDropped() {
+    void oldestGamesForgotten() {
         QFETCH(int, nameBytes);
         QFETCH(int, played);
         QFETCH(int, kept);
@@ -259,7 +259,7 @@ private slots:
     // every line that can be read, as rounds of its games in turn, and drops
     // the others; nothing is set aside, and the round is measured against
     // the kept best.
-    void damagedLinesDropped_data() {
+    void damagedLinesLeftOut_data() {
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QByteArray>("round"); // SCORE GAME
         QTest::addColumn<QByteArray>("best");  // the outcome, "!" after a new best
@@ -290,9 +290,9 @@ private slots:
         QByteArray keptOfThem = "mogu-best-scores 1 " + QByteArray::number(qsizetype(mogu::kMaxBestGames)) + "\n";
         for (std::size_t n = 2; n <= mogu::kMaxBestGames; ++n)
             keptOfThem += "5 " + bytes(game(int(n))) + "\n";
-        row("too many games: the oldest dropped", tooMany, "1 /g/new", "1", keptOfThem + "1 /g/new\n");
+        row("too many games: the oldest forgotten", tooMany, "1 /g/new", "1", keptOfThem + "1 /g/new\n");
     }
-    void damagedLinesDropped() {
+    void damagedLinesLeftOut() {
         QFETCH(QByteArray, contents);
         QFETCH(QByteArray, round);
         QFETCH(QByteArray, best);

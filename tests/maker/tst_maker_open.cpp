@@ -146,10 +146,10 @@ private slots:
             const QUrl url = QUrl::fromEncoded("file://" + made.game.toPercentEncoding("/"));
             QVERIFY(drop::urls(form1, {url}, QPoint(20, 12)).dropped);
         } else {
-            wizard_->openFile(ui::fromCorePath(made.game.toStdString()), nullptr);
+            wizard_->openFile(ui::pathFromBytes(made.game.toStdString()), nullptr);
         }
         QVERIFY(fake_->messages.shown.empty());
-        QCOMPARE(wizard_->output().path, ui::fromCorePath(made.game.toStdString()));
+        QCOMPARE(wizard_->output().path, ui::pathFromBytes(made.game.toStdString()));
         QCOMPARE(controls::field(wizard_->page(Form7), "title")->text(), "ソフトのもぐら");
         QCOMPARE(controls::field(wizard_->page(Form2), "fname")->text(), "もぐら.BMP");
         QCOMPARE(firstPixel(wizard_->page(Form2)->Image1), QColor(255, 0, 0));
@@ -229,7 +229,7 @@ private slots:
         QFETCH(QByteArray, name);
         QFETCH(QString, reason);
         const QByteArray file = dir_.bytes() + "/games/" + name;
-        const QString path = ui::fromCorePath(file.toStdString());
+        const QString path = ui::pathFromBytes(file.toStdString());
         QByteArray bytes = support::gameFile({{"mogu", kind == "marker 0" ? "0" : "1"}, {"title", "よそ"}});
         if (kind == "no marker")
             bytes = support::gameFile({{"title", "よそ"}});

@@ -129,8 +129,8 @@ private slots:
     void pathsKeepTheirBytes() {
         QFETCH(QByteArray, bytes);
         const std::string core = bytes.toStdString();
-        const QString path = ui::fromCorePath(core);
-        QCOMPARE(QByteArray::fromStdString(ui::toCorePath(path)), bytes);
+        const QString path = ui::pathFromBytes(core);
+        QCOMPARE(QByteArray::fromStdString(ui::pathBytes(path)), bytes);
         if (mogu::isValidUtf8(core))
             QCOMPARE(path.toUtf8(), bytes);
     }
@@ -147,7 +147,7 @@ private slots:
     }
     void pathsReadInMessages() {
         QFETCH(QByteArray, bytes);
-        QTEST(ui::displayPath(ui::fromCorePath(bytes.toStdString())), "shown");
+        QTEST(ui::displayPath(ui::pathFromBytes(bytes.toStdString())), "shown");
     }
 
     // A game made on Windows opens, reads and is written under its own code
@@ -156,7 +156,7 @@ private slots:
     void gameUnderACodePage932Name() {
         const support::WindowsGame made = support::windowsGame(dir_.bytes());
         QVERIFY(!made.game.isEmpty());
-        const QString path = ui::fromCorePath(made.game.toStdString());
+        const QString path = ui::pathFromBytes(made.game.toStdString());
         const QByteArrayList entries = support::raw::entries(made.folder);
         const QByteArray original = support::raw::read(made.game);
 
@@ -229,7 +229,7 @@ private slots:
         const std::optional<QString> path = ui::fromQtPath(QFile::decodeName(root + chosen));
         QCOMPARE(path.has_value(), !found.isEmpty());
         if (path)
-            QCOMPARE(QByteArray::fromStdString(ui::toCorePath(*path)), root + found);
+            QCOMPARE(QByteArray::fromStdString(ui::pathBytes(*path)), root + found);
     }
 
 private:

@@ -31,7 +31,7 @@ namespace {
 const QByteArray kTinyGif = QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
 
 // A name given as its bytes.
-QString bytes(const QByteArray& name) { return ui::fromCorePath(name.toStdString()); }
+QString bytes(const QByteArray& name) { return ui::pathFromBytes(name.toStdString()); }
 } // namespace
 
 class TestUi : public QObject {
@@ -163,7 +163,7 @@ private slots:
         QFETCH(int, listingBudget);
         QFETCH(qint64, entryBudget);
         const support::ScratchFolder dir;
-        auto at = [&dir](const QString& entry) { return dir.bytes() + '/' + QByteArray::fromStdString(ui::toCorePath(entry)); };
+        auto at = [&dir](const QString& entry) { return dir.bytes() + '/' + QByteArray::fromStdString(ui::pathBytes(entry)); };
         for (const QString& entry : layout) {
             if (const qsizetype arrow = entry.indexOf(QStringLiteral(" -> ")); arrow > 0)
                 QCOMPARE(::symlink(entry.mid(arrow + 4).toUtf8().constData(), at(entry.left(arrow)).constData()), 0);
@@ -342,7 +342,7 @@ private slots:
 
         const std::optional<QString> chosen = ui::showOpenDialog(services, &owner, QString(), QString());
         QVERIFY(chosen);
-        QCOMPARE(QByteArray::fromStdString(ui::toCorePath(*chosen)), game);
+        QCOMPARE(QByteArray::fromStdString(ui::pathBytes(*chosen)), game);
         QCOMPARE(ui::workingFolder(), ui::canonicalPath(bytes(folder)));
         QVERIFY(fake.messages.shown.empty());
         // Qt's dialog cannot enter the folder, so it opens on the one above.
