@@ -57,6 +57,8 @@ inline constexpr std::string_view kSaveBusy =
 // After every reason but a refused value: a too large file's reason (kFileTooLarge)
 // directly, the others on a line of their own.
 inline constexpr std::string_view kFileUnchanged = "ファイルは変更されていません。";
+// The reason of a write the system refused: %1: its sentence from kWriteErrors.
+inline constexpr std::string_view kSystemRefusal = "%1。";
 // %1: the character, %2: its code ("U+1F600"); only the code for a character
 // that would not show (ui/gamefile.cpp).
 inline constexpr std::string_view kShownCharacter = "「%1」(%2)";

@@ -6,7 +6,7 @@ if(TARGET mogu_settings)
 endif()
 if(TARGET mogu_maker)
     mogu_add_test(tst_faults_maker SOURCES faults/tst_faults_maker.cpp faults/support.h support/controls.h
-                  support/fakes.h LIBS mogu_maker mogu_test_settings)
+                  support/fakes.h support/wizard.h LIBS mogu_maker mogu_test_settings)
 endif()
 if(TARGET mogu_ui)
     find_package(ZLIB REQUIRED)

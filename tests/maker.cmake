@@ -1,7 +1,7 @@
 if(TARGET mogu_maker)
     foreach(part IN ITEMS wizard file open)
         mogu_add_test(tst_maker_${part} SOURCES maker/tst_maker_${part}.cpp support/controls.h support/fakes.h
-                      support/drag.h support/drop.h LIBS mogu_maker)
+                      support/drag.h support/drop.h support/wizard.h LIBS mogu_maker)
     endforeach()
     # Presses a page's close box as the window system does.
     target_link_libraries(tst_maker_wizard PRIVATE Qt6::GuiPrivate)

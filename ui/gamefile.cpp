@@ -91,7 +91,8 @@ SaveResult saveResult(const QString& path, const mogu::WriteResult& written, con
     if (written.status != mogu::WriteStatus::IoError) {
         reason = refusalReason(written, key);
     } else {
-        reason = describeSystemError(written.systemError) + QStringLiteral("。\n") + fromUtf8(messages::kFileUnchanged);
+        reason = fromUtf8(messages::kSystemRefusal).arg(describeSystemError(written.systemError)) + u'\n'
+                 + fromUtf8(messages::kFileUnchanged);
     }
     return {written.status, fromUtf8(messages::kNotCreated).arg(displayPath(path), reason)};
 }

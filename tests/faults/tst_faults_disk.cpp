@@ -80,7 +80,7 @@ QString arrange(Fault fault, const QString& folder) {
             return QStringLiteral("cannot fill the tmpfs");
         return {};
     }
-    return support::dropToNobody();
+    return support::dropToUser();
 }
 
 } // namespace
@@ -214,7 +214,7 @@ private slots:
         const support::ChildResult child = support::runInChild([&] {
             QByteArray report;
             QDataStream out(&report, QIODevice::WriteOnly);
-            const QString why = writer == Writer::Nobody ? support::dropToNobody() : QString();
+            const QString why = writer == Writer::Nobody ? support::dropToUser() : QString();
             if (!why.isEmpty()) {
                 out << why;
                 return report;

@@ -10,6 +10,7 @@
 #include "support/process.h"
 #include "support/profiletools.h"
 #include "support/skip.h"
+#include "support/wizard.h"
 #include "ui/gamefile.h"
 #include "ui/platform.h"
 
@@ -19,6 +20,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -72,18 +74,16 @@ private slots:
         QVERIFY(dir.isValid());
         fakes::Services fake;
         maker::Wizard wizard(fake.services(), dir.filePath(QStringLiteral("pokorin")));
-        maker::Page* form8 = wizard.page(maker::PageId::Form8);
-        form8->show();
         const QString path = dir.filePath(QStringLiteral("pokorin.mogu"));
 
-        QTest::mouseClick(controls::button(form8, QStringLiteral("Command1")), Qt::LeftButton);
+        support::createFile(wizard);
         const QByteArray old = support::readBytes(path);
         QVERIFY(!old.isEmpty());
         controls::field(wizard.page(maker::PageId::Form7), QStringLiteral("title"))->setText(title);
         {
             const FileSizeLimit limit(rlim_t(old.size() + room));
             QVERIFY(limit.isSet());
-            QTest::mouseClick(controls::button(form8, QStringLiteral("Command1")), Qt::LeftButton);
+            support::createFile(wizard);
         }
 
         QCOMPARE(fake.messages.shown.size(), std::size_t(2));
@@ -96,26 +96,30 @@ private slots:
         QCOMPARE(support::readBytes(path), old);
         QCOMPARE(support::entries(dir.path()), QStringList{QStringLiteral("pokorin.mogu")});
 
-        QTest::mouseClick(controls::button(form8, QStringLiteral("Command1")), Qt::LeftButton);
+        support::createFile(wizard);
         QCOMPARE(fake.messages.shown.back().icon, ui::MessageIcon::Information);
         QCOMPARE(QString::fromStdString(support::readProfileString(path.toStdString(), "data", "title", "")),
                  title.left(63));
-        form8->hide();
+        wizard.page(maker::PageId::Form8)->hide();
     }
 
     // A kit installed where its user may not write: "ファイルを作成" makes the
     // kit's folder in the user's documents, writes the file there and names
-    // its whole path; a documents folder that cannot be made either gets the
-    // error, in Japanese, and nothing is written anywhere.
+    // its whole path; a documents folder that cannot be made either, or a
+    // user without any home, gets the error, in Japanese, and nothing is
+    // written anywhere (least of all into the working folder).
     void unwritableKitSavesInDocuments_data() {
         QTest::addColumn<mode_t>("homeMode");
+        QTest::addColumn<bool>("homeless"); // no HOME, and no entry in the password database
         QTest::addColumn<bool>("saved");
-        QTest::newRow("documents folder made") << mode_t(0777) << true;
-        QTest::newRow("home folder refuses it too") << mode_t(0555) << false;
+        QTest::newRow("documents folder made") << mode_t(0777) << false << true;
+        QTest::newRow("home folder refuses it too") << mode_t(0555) << false << false;
+        QTest::newRow("no home at all") << mode_t(0777) << true << false;
     }
 
     void unwritableKitSavesInDocuments() {
         QFETCH(mode_t, homeMode);
+        QFETCH(bool, homeless);
         QFETCH(bool, saved);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -126,23 +130,32 @@ private slots:
         QVERIFY(QDir().mkdir(kit) && QDir().mkdir(home));
         QVERIFY(support::setMode(kit, 0555) && support::setMode(home, homeMode));
         const QString expected = home + QStringLiteral("/Documents/mogukit/pokorin.mogu");
+        if (homeless && getpwuid(support::kUnknownUser))
+            QSKIP("this machine knows the user meant to be unknown");
 
-        const support::UnprivilegedRun child = support::runUnprivileged([&] {
-            qputenv("HOME", QFile::encodeName(home));
-            qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
-            fakes::Services fake;
-            maker::Wizard wizard(fake.services(), kit + QStringLiteral("/pokorin"));
-            maker::Page* form8 = wizard.page(maker::PageId::Form8);
-            form8->show();
-            QTest::mouseClick(controls::button(form8, QStringLiteral("Command1")), Qt::LeftButton);
-            form8->hide();
-            const fakes::Message message = fake.messages.shown.empty() ? fakes::Message{} : fake.messages.shown.back();
-            QByteArray report;
-            QDataStream out(&report, QIODevice::WriteOnly);
-            out << int(fake.messages.shown.size()) << message.text << int(message.icon)
-                << support::readBytes(expected) << support::entries(kit) << support::entries(home);
-            return report;
-        });
+        const support::UnprivilegedRun child = support::runUnprivileged(
+            [&] {
+                if (homeless) {
+                    qunsetenv("HOME");
+                    qunsetenv("XDG_CONFIG_HOME");
+                    QDir::setCurrent(home);
+                } else {
+                    qputenv("HOME", QFile::encodeName(home));
+                    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+                }
+                fakes::Services fake;
+                maker::Wizard wizard(fake.services(), kit + QStringLiteral("/pokorin"));
+                support::createFile(wizard);
+                wizard.page(maker::PageId::Form8)->hide();
+                const fakes::Message message =
+                    fake.messages.shown.empty() ? fakes::Message{} : fake.messages.shown.back();
+                QByteArray report;
+                QDataStream out(&report, QIODevice::WriteOnly);
+                out << int(fake.messages.shown.size()) << message.text << int(message.icon)
+                    << support::readBytes(expected) << support::entries(kit) << support::entries(home);
+                return report;
+            },
+            homeless ? support::kUnknownUser : support::kNobody);
         QVERIFY(child.exited);
         if (!child.refused.isEmpty())
             MOGU_SKIP_WITHOUT_PRIVILEGE(qPrintable(child.refused));
@@ -156,9 +169,17 @@ private slots:
         QCOMPARE(in.status(), QDataStream::Ok);
 
         QCOMPARE(count, 1);
+        QVERIFY(inKit.isEmpty());
+        if (homeless) {
+            QCOMPARE(icon, int(ui::MessageIcon::Error));
+            QVERIFY2(text.startsWith(QStringLiteral("\"pokorin.mogu\"を作成できませんでした。\n")),
+                     qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("ホームフォルダも見つからない")), qPrintable(text));
+            QVERIFY(inHome.isEmpty());
+            return;
+        }
         QVERIFY2(text.contains(QStringLiteral("\"") + expected + QStringLiteral("\"")), qPrintable(text));
         QVERIFY2(fakes::latinLetters(text, {expected}).isEmpty(), qPrintable(text));
-        QVERIFY(inKit.isEmpty());
         if (saved) {
             QCOMPARE(icon, int(ui::MessageIcon::Information));
             QVERIFY2(text.startsWith(QStringLiteral("\"%1\"で作成しました。\n").arg(expected)), qPrintable(text));

@@ -9,6 +9,7 @@
 #include "support/drag.h"
 #include "support/fakes.h"
 #include "support/files.h"
+#include "support/wizard.h"
 #include "support/game.h"
 #include "support/process.h"
 #include "support/profiletools.h"
@@ -522,11 +523,7 @@ private:
         for (const auto& [page, button] : buttons)
             QTest::mouseClick(controls::button(wizard_->page(page), button), Qt::LeftButton);
     }
-    void create() {
-        maker::Page* form8 = wizard_->page(Form8);
-        form8->show();
-        QTest::mouseClick(controls::button(form8, "Command1"), Qt::LeftButton);
-    }
+    void create() { support::createFile(*wizard_); }
 
     QTemporaryDir dir_;
     support::WorkingFolder workingFolder_;

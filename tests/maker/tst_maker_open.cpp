@@ -9,6 +9,7 @@
 #include "support/drop.h"
 #include "support/fakes.h"
 #include "support/files.h"
+#include "support/wizard.h"
 #include "support/game.h"
 #include "support/windowsgame.h"
 #include "ui/gamefile.h"
@@ -355,11 +356,7 @@ private slots:
 
 private:
     QString games(const QString& name) const { return dir_.filePath("games/" + name); }
-    void create() {
-        maker::Page* form8 = wizard_->page(Form8);
-        form8->show();
-        QTest::mouseClick(controls::button(form8, "Command1"), Qt::LeftButton);
-    }
+    void create() { support::createFile(*wizard_); }
     QStringList createdMessages() const {
         QStringList texts;
         for (const fakes::Message& message : fake_->messages.shown)

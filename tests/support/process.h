@@ -60,13 +60,18 @@ inline ChildResult runInChild(const std::function<QByteArray()>& work) {
 }
 
 inline constexpr uid_t kNobody = 65534;
+// A user the password database does not know, so without a home of its own.
+inline constexpr uid_t kUnknownUser = 3999999;
 
 // The super-user passes every permission check, so a root child that must
-// meet them becomes the user nobody first. A text saying why it could not, or
-// nothing; a child of any other user stays who it is.
-inline QString dropToNobody() {
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-        return QStringLiteral("cannot drop to user nobody: ") + QString::fromLocal8Bit(std::strerror(errno));
+// meet them becomes `user` (nobody unless told) first. A text saying why it
+// could not, or nothing; a child of any other user stays who it is, and
+// cannot become an unknown user.
+inline QString dropToUser(uid_t user = kNobody) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0))
+        return QStringLiteral("cannot drop to user %1: ").arg(user) + QString::fromLocal8Bit(std::strerror(errno));
+    if (geteuid() != 0 && user != kNobody && geteuid() != user)
+        return QStringLiteral("only the super-user can become user %1").arg(user);
     return {};
 }
 
@@ -77,12 +82,12 @@ struct UnprivilegedRun {
 };
 
 // Runs `work` in a child that file permissions apply to: one that has become
-// the user nobody when this process is the super-user.
-inline UnprivilegedRun runUnprivileged(const std::function<QByteArray()>& work) {
+// `user` when this process is the super-user.
+inline UnprivilegedRun runUnprivileged(const std::function<QByteArray()>& work, uid_t user = kNobody) {
     const ChildResult child = runInChild([&] {
         QByteArray report;
         QDataStream out(&report, QIODevice::WriteOnly);
-        const QString refused = dropToNobody();
+        const QString refused = dropToUser(user);
         out << refused << (refused.isEmpty() ? work() : QByteArray());
         return report;
     });
