@@ -264,8 +264,10 @@ WriteResult ProfileBatch::commit() {
 }
 
 WriteResult ProfileBatch::replace(std::string_view contents) {
-    if (!profile_)
-        return ioError(0);
+    end();
+    bool file = false;
+    if (WriteResult held = hold(file); !held)
+        return held;
     const WriteResult result = unlessOutOfMemory([&] { return replaceFile(target_, contents); },
                                                  [&] { return outOfMemory(); });
     end();

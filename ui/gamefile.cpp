@@ -168,6 +168,8 @@ SaveResult GameFileBatch::put(const QString& section, const QString& key, const 
 SaveResult GameFileBatch::commit() { return saveResult(path_, batch_.commit(), nullptr); }
 
 SaveResult GameFileBatch::replace(std::string_view contents) {
+    if (!nameable(pathBytes(path_)))
+        return saveResult(path_, unnameable(), nullptr);
     return saveResult(path_, batch_.replace(contents), nullptr);
 }
 

@@ -78,7 +78,8 @@ public:
     // the table's entries.
     SaveResult put(const QString& section, const QString& key, const QString& value);
     SaveResult commit();
-    // In place of put() and commit(): the file becomes `contents` whole.
+    // Without begin(), put() or commit(): the file becomes `contents` whole,
+    // whatever it held.
     SaveResult replace(std::string_view contents);
 
 private:
