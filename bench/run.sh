@@ -61,7 +61,7 @@ if command -v xvfb-run >/dev/null; then
     echo
     QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" ./bench_startup 21
 fi
-if [ -x /usr/bin/chromium ] && [ -x /usr/bin/chromedriver ]; then
+if [ -x /usr/bin/chromium ] && [ -x /usr/bin/chromedriver ] && /usr/bin/python3 -c "import selenium" 2>/dev/null; then
     echo
     echo "== a game exported as a web page, in headless Chromium"
     page_folder=$(mktemp -d "$disk/page.XXXXXX")

@@ -222,7 +222,6 @@ bool Form1::loadGameFile(const QString& path) {
     Timer1.setInterval(ui::moleInterval(sGet_ini("msp")));
 
     Command4->setEnabled(true);
-    gameLoaded_ = true;
     services_.sound.prepare();
     services_.sound.load(kHitSound, files);
     return true;
@@ -315,13 +314,14 @@ void Form1::keyPressEvent(QKeyEvent* event) {
 }
 
 void Form1::contextMenuEvent(QContextMenuEvent* event) {
-    exportAction->setEnabled(gameLoaded_ && Command3->isEnabled());
+    // START stands for both: enabled once a game is loaded and while no round runs.
+    exportAction->setEnabled(Command4->isEnabled());
     boardMenu->popup(event->globalPos());
     event->accept();
 }
 
 void Form1::exportWebPage() {
-    if (!gameLoaded_ || !Command3->isEnabled())
+    if (!Command4->isEnabled())
         return;
     const QString caption = ui::caption(this);
     const std::optional<QString> page =

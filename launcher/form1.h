@@ -107,7 +107,6 @@ private:
     ui::Picture m_;
     ui::Picture a_;
     std::optional<ui::GameFile> game_; // the file being loaded
-    bool gameLoaded_ = false;
 };
 
 } // namespace launcher

@@ -79,20 +79,6 @@ std::string joined(const std::string& folder, std::string_view name) {
     return path;
 }
 
-// A hidden temporary beside the store, readable by the user alone, flushed and
-// renamed over it: a crash leaves the old store or the new one.
-bool replaceFile(const std::string& path, std::string_view bytes) {
-    const std::string temporary = writeTemporary(path, bytes, 0600);
-    if (temporary.empty())
-        return false;
-    if (rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    flushFolder(folderPrefix(path));
-    return true;
-}
-
 // Renames whatever stands at `path` (a file, a folder) to the first free
 // ".damaged-N" beside it, so nothing in it is lost.
 bool setAside(const std::string& path) {
@@ -193,17 +179,18 @@ BestScoreOutcome BestScoreTable::record(std::string_view game, std::string_view 
     const bool known = kept != games_.end();
     const BestScoreOutcome outcome =
         recordBest(known ? std::optional<std::string_view>(kept->score) : std::nullopt, score);
-    if (known)
+    if (known) {
+        lineBytes_ -= lineSize(*kept);
         games_.erase(kept);
+    }
     games_.push_back({.game = std::string(game), .score = outcome.best});
+    lineBytes_ += lineSize(games_.back());
 
     // The header's count has at most as many digits as kMaxBestGames + 1.
-    std::size_t size = kHeader.size() + std::to_string(kMaxBestGames + 1).size() + 1;
-    for (const BestScore& entry : games_)
-        size += lineSize(entry);
+    const std::size_t header = kHeader.size() + std::to_string(kMaxBestGames + 1).size() + 1;
     auto first = games_.begin();
-    while (std::size_t(games_.end() - first) > kMaxBestGames || size > kMaxBestStoreBytes) {
-        size -= lineSize(*first);
+    while (std::size_t(games_.end() - first) > kMaxBestGames || header + lineBytes_ > kMaxBestStoreBytes) {
+        lineBytes_ -= lineSize(*first);
         ++first;
     }
     games_.erase(games_.begin(), first);
@@ -238,7 +225,8 @@ std::optional<BestScoreOutcome> BestScoreStore::record(std::string_view game, st
 
     const BestScoreOutcome outcome = table->record(game, score);
     const std::string bytes = table->bytes();
-    if (bytes != file.bytes && !replaceFile(path, bytes))
+    // A hidden temporary readable by the user alone, renamed over the store.
+    if (bytes != file.bytes && !replaceWithTemporary(path, bytes, 0600))
         return std::nullopt;
     return outcome;
 }

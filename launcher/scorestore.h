@@ -52,6 +52,7 @@ public:
 
 private:
     std::vector<BestScore> games_;
+    std::size_t lineBytes_ = 0; // the lines of games_ as bytes() writes them
 };
 
 class BestScoreStore {

@@ -46,8 +46,9 @@ ui::SaveResult Module1::sPut_ini(const QString& section, const QString& key, con
 
 ui::SaveResult Module1::beginFile(const Output& output) {
     if (output.path.isEmpty()) {
-        return {mogu::WriteStatus::IoError, ui::fromUtf8(mogu::messages::kNowhereToSave)
-                                                .arg(ui::displayPath(ui::fileNameOf(ui::makerOutputPath(programFile_))))};
+        const QString name = ui::displayPath(ui::fileNameOf(ui::makerOutputPath(programFile_)));
+        return {mogu::WriteStatus::IoError,
+                ui::fromUtf8(mogu::messages::kNotCreated).arg(name, ui::fromUtf8(mogu::messages::kNowhereToSave))};
     }
     batch_.emplace(output.path);
     ui::SaveResult begun = batch_->begin(output.place == Place::UserGames);

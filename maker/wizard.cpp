@@ -247,9 +247,11 @@ void Wizard::createFile() {
     }
     // Beside the maker, and where the author opened it, the file goes by its
     // name alone; in the documents folder the author needs the whole path.
-    QString created = output.place != Module1::Place::UserGames
-                          ? ui::fromUtf8(messages::kCreated).arg(ui::displayPath(ui::fileNameOf(output.path)))
-                          : ui::fromUtf8(messages::kCreatedInDocuments).arg(ui::displayPath(output.path));
+    const bool inDocuments = output.place == Module1::Place::UserGames;
+    QString created = ui::fromUtf8(messages::kCreated)
+                          .arg(ui::displayPath(inDocuments ? output.path : ui::fileNameOf(output.path)));
+    if (inDocuments)
+        created += u'\n' + ui::fromUtf8(messages::kSavedInDocuments);
     // The game is written; what its pictures lack is told after it.
     std::vector<NamedPicture> pictures;
     for (const PageSpec& layout : kPages) {

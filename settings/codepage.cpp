@@ -185,7 +185,7 @@ public:
                 continue;
             for (unsigned trail = 0; trail < 256; ++trail) {
                 if (isCp932TrailByte(static_cast<unsigned char>(trail)))
-                    pair_[leadIndex(static_cast<unsigned char>(lead))][trail] =
+                    pair_[cp932LeadIndex(static_cast<unsigned char>(lead))][trail] =
                         decode(std::string{static_cast<char>(lead), static_cast<char>(trail)});
             }
         }
@@ -195,14 +195,12 @@ public:
         const std::size_t length = cp932CharLength(bytes);
         const auto b = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
         if (length == 2)
-            return {pair_[leadIndex(b(0))][b(1)], 2};
+            return {pair_[cp932LeadIndex(b(0))][b(1)], 2};
         // A lead byte without its trail byte is no character.
         return {isCp932LeadByte(b(0)) ? U'\uFFFD' : single_[b(0)], 1};
     }
 
 private:
-    // Lead bytes are 0x81 to 0x9F and 0xE0 to 0xFC.
-    static std::size_t leadIndex(unsigned char lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31; }
     static char32_t decode(const std::string& unit) {
         const std::string utf8 = cp932ToUtf8(unit);
         const unsigned char* p = bytesOf(utf8);
@@ -210,7 +208,7 @@ private:
     }
 
     std::array<char32_t, 256> single_{};
-    std::array<std::array<char32_t, 256>, 60> pair_{};
+    std::array<std::array<char32_t, 256>, kCp932LeadBytes> pair_{};
 };
 
 } // namespace

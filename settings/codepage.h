@@ -20,6 +20,10 @@ constexpr bool isCp932LeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+// The lead bytes numbered 0 to kCp932LeadBytes - 1, for tables by lead byte.
+inline constexpr std::size_t kCp932LeadBytes = 60;
+constexpr std::size_t cp932LeadIndex(unsigned char lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31; }
+
 // Whether `b` can follow a lead byte as the second byte of a double-byte character.
 constexpr bool isCp932TrailByte(unsigned char b) {
     return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);

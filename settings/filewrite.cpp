@@ -67,6 +67,21 @@ std::string writeTemporary(const std::string& path, std::string_view bytes, mode
     return {};
 }
 
+bool replaceWithTemporary(const std::string& path, std::string_view bytes, mode_t mode,
+                          const std::function<bool(int fd)>& prepare) {
+    const std::string temporary = writeTemporary(path, bytes, mode, prepare);
+    if (temporary.empty())
+        return false;
+    if (rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        unlink(temporary.c_str());
+        errno = error;
+        return false;
+    }
+    flushFolder(folderPrefix(path));
+    return true;
+}
+
 bool writeNewFile(const std::string& path, std::string_view bytes) {
     const std::string temporary = writeTemporary(path, bytes, newFileMode());
     if (temporary.empty())

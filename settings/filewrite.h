@@ -31,6 +31,13 @@ mode_t newFileMode();
 std::string writeTemporary(const std::string& path, std::string_view bytes, mode_t mode,
                            const std::function<bool(int fd)>& prepare = {});
 
+// `bytes` in place of the file at `path`, or as it when there is none: a
+// temporary (writeTemporary, with `mode` and `prepare`) renamed over it, so a
+// crash or a full disk leaves the old file or the new one, whole. False with
+// errno set, and nothing left behind.
+bool replaceWithTemporary(const std::string& path, std::string_view bytes, mode_t mode,
+                          const std::function<bool(int fd)>& prepare = {});
+
 // `bytes` as a new file at `path`, never over a file that is there: written
 // as a temporary (writeTemporary, newFileMode()) that takes the name only
 // while nothing has it, so the file is there whole or not at all. False with

@@ -19,7 +19,8 @@ public:
                 continue;
             for (unsigned second = 0; second < 256; ++second) {
                 const char pair[] = {lead, static_cast<char>(second)};
-                pairs_[leadIndex(first)][second] = upperCase(cp932CharacterAt(std::string_view(pair, 2)).code);
+                pairs_[cp932LeadIndex(static_cast<unsigned char>(first))][second] =
+                    upperCase(cp932CharacterAt(std::string_view(pair, 2)).code);
             }
         }
     }
@@ -27,15 +28,12 @@ public:
     Character at(std::string_view bytes) const {
         const std::size_t length = cp932CharLength(bytes);
         const auto b = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-        return {length == 2 ? pairs_[leadIndex(b(0))][b(1)] : single_[b(0)], length};
+        return {length == 2 ? pairs_[cp932LeadIndex(b(0))][b(1)] : single_[b(0)], length};
     }
 
 private:
-    // Lead bytes are 0x81 to 0x9F and 0xE0 to 0xFC.
-    static std::size_t leadIndex(unsigned lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31; }
-
     char32_t single_[256];
-    char32_t pairs_[60][256];
+    char32_t pairs_[kCp932LeadBytes][256];
 };
 
 // The character `bytes` starts with as utf8CharacterAt reads it, in

@@ -66,6 +66,8 @@ inline constexpr std::string_view kShownCode = "「%1」";
 
 // One sentence, without its closing "。", for the errno behind a failed write,
 // a folder's creation or a rename; causes that share a remedy share a text.
+inline constexpr std::string_view kTooManyOpenFiles = "開いているファイルが多すぎます";
+inline constexpr std::string_view kNoSuchDevice = "保存先の装置が見つかりません";
 inline constexpr std::pair<int, std::string_view> kWriteErrors[] = {
     {EACCES, "この場所に書き込む権限がありません"},
     {EPERM, "この場所への書き込みは許可されていません"},
@@ -80,16 +82,16 @@ inline constexpr std::pair<int, std::string_view> kWriteErrors[] = {
     {EISDIR, "同じ名前のフォルダがあります"},
     {EEXIST, "同じ名前のファイルがすでにあります"},
     {ELOOP, "シンボリックリンクが多すぎるか、輪になっています"},
-    {EMFILE, "開いているファイルが多すぎます"},
-    {ENFILE, "開いているファイルが多すぎます"},
+    {EMFILE, kTooManyOpenFiles},
+    {ENFILE, kTooManyOpenFiles},
     {ETXTBSY, "ファイルがほかのプログラムに使われています"},
     {EBUSY, "ファイルかフォルダがほかのプログラムに使われています"},
     {ENOMEM, "メモリが足りません"},
     {EINTR, "書き込みが途中で中断されました"},
     {EAGAIN, "今は書き込めません。しばらくしてからもう一度試してください"},
     {ESTALE, "ネットワーク上のファイルが使えなくなりました"},
-    {ENXIO, "保存先の装置が見つかりません"},
-    {ENODEV, "保存先の装置が見つかりません"},
+    {ENXIO, kNoSuchDevice},
+    {ENODEV, kNoSuchDevice},
     {EXDEV, "別のディスクをまたいで置き換えることはできません"},
     {EINVAL, "この場所では使えないファイル名です"},
 };
@@ -133,13 +135,13 @@ inline constexpr std::string_view kNotOpened = "\"%1\"を開けませんでし�
 // The file written, %1: beside the maker or where the author opened it, its
 // name; in the documents folder, its path.
 inline constexpr std::string_view kCreated = "\"%1\"で作成しました。";
-inline constexpr std::string_view kCreatedInDocuments =
-    "\"%1\"で作成しました。\n"
+// The lines after kCreated for a file in the documents folder.
+inline constexpr std::string_view kSavedInDocuments =
     "ポコリンのフォルダには保存できないため、ドキュメントフォルダに保存しました。\n"
     "ピョコラの「開く」から選べます。";
-// Neither beside the maker nor in a home folder. %1: the file's name.
+// The reason kNotCreated gives when there is a place neither beside the maker
+// nor in a home folder.
 inline constexpr std::string_view kNowhereToSave =
-    "\"%1\"を作成できませんでした。\n"
     "ポコリンのフォルダには保存できず、ホームフォルダも見つからないため、保存する場所がありません。\n"
     "ファイルは作成されていません。";
 

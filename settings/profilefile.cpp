@@ -140,18 +140,12 @@ WriteResult replaceFile(const std::string& path, std::string_view contents) {
         inPlace = errno == EPERM;
         return false;
     };
-    const std::string folder = folderPrefix(path);
-    const std::string temporary = writeTemporary(path, contents, mode, keepOwner);
+    // A refusal of keepOwner stops the write before anything is renamed.
+    const bool replaced = replaceWithTemporary(path, contents, mode, keepOwner);
     if (inPlace)
         return rewriteInPlace(path, contents);
-    if (temporary.empty())
+    if (!replaced)
         return ioError(errno);
-    if (rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        unlink(temporary.c_str());
-        return ioError(error);
-    }
-    flushFolder(folder);
     return {};
 }
 
@@ -270,8 +264,10 @@ WriteResult ProfileBatch::commit() {
 }
 
 WriteResult ProfileBatch::replace(std::string_view contents) {
-    if (!profile_)
-        return ioError(0);
+    end();
+    bool file = false;
+    if (WriteResult held = hold(file); !held)
+        return held;
     const WriteResult result = unlessOutOfMemory([&] { return replaceFile(target_, contents); },
                                                  [&] { return outOfMemory(); });
     end();

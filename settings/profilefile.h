@@ -61,8 +61,9 @@ public:
     WriteResult begin();
     WriteResult put(std::string_view section, std::string_view key, std::string_view value);
     WriteResult commit();
-    // In place of put() and commit(): the file becomes `contents` whole (a
-    // file of any kind, a web page), replaced as commit() replaces it.
+    // Without begin(), put() or commit(): the file becomes `contents` whole
+    // (a file of any kind, a web page) under the same lock, replaced as
+    // commit() replaces it; what the file held is not read.
     WriteResult replace(std::string_view contents);
 
 private:

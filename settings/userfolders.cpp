@@ -81,6 +81,10 @@ UserEnvironment UserEnvironment::current() {
                                 .dataHome = variable("XDG_DATA_HOME"),
                                 .configHome = variable("XDG_CONFIG_HOME"),
                                 .passwordHome = {}};
+    // The database is asked only when HOME does not answer: with a network
+    // directory behind it, a look-up can take a while.
+    if (absolute(environment.home))
+        return environment;
     std::vector<char> buffer(16 * 1024);
     passwd entry{};
     passwd* found = nullptr;

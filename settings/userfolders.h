@@ -18,7 +18,8 @@ struct UserEnvironment {
     std::optional<std::string> configHome; // XDG_CONFIG_HOME
     std::string passwordHome;              // the home folder of the real user's entry, "" without one
 
-    // The running process's.
+    // The running process's; the password database is read only when HOME is
+    // no absolute path, the one case that asks for it.
     static UserEnvironment current();
 };
 

@@ -108,7 +108,7 @@ GameFile GameFile::open(const QString& path) {
         file.size_ = read.size;
         if (read.state == mogu::RegularFile::State::Read) {
             file.profile_ = mogu::Profile(std::move(read.bytes));
-            file.game_ = isGameMarker(file.read("mogu"));
+            file.game_ = mogu::isGameMarker(toUtf8(file.read("mogu")));
         }
     } catch (const std::bad_alloc&) {
         file = GameFile();
@@ -168,6 +168,8 @@ SaveResult GameFileBatch::put(const QString& section, const QString& key, const 
 SaveResult GameFileBatch::commit() { return saveResult(path_, batch_.commit(), nullptr); }
 
 SaveResult GameFileBatch::replace(std::string_view contents) {
+    if (!nameable(pathBytes(path_)))
+        return saveResult(path_, unnameable(), nullptr);
     return saveResult(path_, batch_.replace(contents), nullptr);
 }
 
@@ -181,19 +183,11 @@ QString describeSystemError(int error) {
     return fromUtf8(messages::kWriteErrorNumber).arg(error);
 }
 
-bool isGameMarker(const QString& text) { return mogu::isGameMarker(toUtf8(text)); }
-
 std::optional<std::uint32_t> colourFromCode(const QString& code) { return mogu::colourFromCode(toUtf8(code)); }
 
 std::optional<int> holePixel(const QString& text) { return mogu::holePixel(toUtf8(text)); }
 
 int moleInterval(const QString& msp) { return mogu::moleInterval(toUtf8(msp)); }
-
-double lenientNumber(const QString& text) { return mogu::lenientNumber(toUtf8(text)); }
-
-std::optional<double> strictNumber(const QString& text) { return mogu::strictNumber(toUtf8(text)); }
-
-QString numberToText(double value) { return fromUtf8(mogu::numberToText(value)); }
 
 QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 

@@ -78,7 +78,8 @@ public:
     // the table's entries.
     SaveResult put(const QString& section, const QString& key, const QString& value);
     SaveResult commit();
-    // In place of put() and commit(): the file becomes `contents` whole.
+    // Without begin(), put() or commit(): the file becomes `contents` whole,
+    // whatever it held.
     SaveResult replace(std::string_view contents);
 
 private:
@@ -91,15 +92,11 @@ private:
 // meet has its own, anything else (0 included) a general one with its number.
 QString describeSystemError(int error);
 
-// The entries' rules (settings/keys.h, settings/textnum.h, settings/colours.h,
+// The entries' rules the board applies (settings/colours.h, settings/textnum.h,
 // rules/board.h) over QString.
-bool isGameMarker(const QString& text);
 std::optional<std::uint32_t> colourFromCode(const QString& code);
 std::optional<int> holePixel(const QString& text);
 int moleInterval(const QString& msp);
-double lenientNumber(const QString& text);
-std::optional<double> strictNumber(const QString& text);
-QString numberToText(double value);
 
 // The crossings themselves, for the texts of the settings tables (names,
 // labels, defaults, colour codes) and for core interfaces without a door of

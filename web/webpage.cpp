@@ -186,10 +186,7 @@ ExportResult exportPage(const QString& gamePath, const QString& pagePath, const 
                 .message = ui::fromUtf8(mogu::messages::kPageIsTheGame).arg(ui::displayPath(pagePath))};
     }
     const std::string page = buildPage(game, kitFolder);
-    ui::GameFileBatch batch(pagePath);
-    ui::SaveResult saved = batch.begin();
-    if (saved)
-        saved = batch.replace(page);
+    const ui::SaveResult saved = ui::GameFileBatch(pagePath).replace(page);
     return {.written = bool(saved), .isGame = true, .message = saved.message};
 }
 

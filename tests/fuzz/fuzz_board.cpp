@@ -4,6 +4,7 @@
 // round length stays bounded and the score stays a number.
 #include "launcher/form1.h"
 #include "launcher/form2.h"
+#include "settings/textnum.h"
 #include "support/fakes.h"
 #include "support/modal.h"
 #include "support/files.h"
@@ -45,7 +46,7 @@ void requireShownAsWritten(const QLabel* label, const QString& stored, const cha
 }
 
 void requireScoreIsANumber(const QLabel* p) {
-    const std::optional<double> score = ui::strictNumber(p->text());
+    const std::optional<double> score = mogu::strictNumber(p->text().toStdString());
     require(score && std::isfinite(*score), "the score is no number", p->text());
 }
 
@@ -66,7 +67,7 @@ void openAndPlay(const std::uint8_t* data, std::size_t size) {
     require(board.windowHandle()->title() == title, "the caption shows otherwise", board.windowHandle()->title());
     require(ui::caption(&board) == title, "the caption reads back otherwise", ui::caption(&board));
     requireShownAsWritten(board.t, board.round.tnom(), "the time display shows another round length");
-    if (const std::optional<double> length = ui::strictNumber(board.round.tnom()))
+    if (const std::optional<double> length = mogu::strictNumber(board.round.tnom().toStdString()))
         require(*length <= launcher::Round::kLongestRound, "a round longer than a day", board.round.tnom());
     board.grab();
 

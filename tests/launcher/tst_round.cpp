@@ -2,7 +2,7 @@
 // hit adds, which pictures count as the mole across loads, the key lock, the
 // countdown and the board after the score message.
 #include "launcher/round.h"
-#include "ui/gamefile.h"
+#include "settings/textnum.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -65,13 +65,13 @@ private slots:
         QFETCH(QString, score);
         round_->setPnom(points);
         QSignalSpy shown(&*round_, &Round::scoreChanged);
-        const double sign = ui::lenientNumber(points) < 0 ? -1 : 1;
+        const double sign = mogu::lenientNumber(points.toStdString()) < 0 ? -1 : 1;
         double last = 0;
         for (int hole : {1, 3, 1}) {
             showMoleAt(hole);
             QVERIFY(round_->hit(hole));
             QCOMPARE(round_->shows(hole), Shows::Hole);
-            const std::optional<double> now = ui::strictNumber(round_->score());
+            const std::optional<double> now = mogu::strictNumber(round_->score().toStdString());
             QVERIFY2(now && std::isfinite(*now), qPrintable(round_->score()));
             QVERIFY(sign * *now >= sign * last);
             last = *now;

@@ -5,6 +5,8 @@
 #include "support/fakes.h"
 #include "support/files.h"
 #include "support/windowsgame.h"
+#include "ui/commandline.h"
+#include "ui/gamefile.h"
 #include "ui/outsidefiles.h"
 #include "ui/picture.h"
 #include "ui/platform.h"
@@ -405,6 +407,48 @@ private slots:
         QCOMPARE(okSpy.count(), 1);
         QTest::keyClick(edit, Qt::Key_Escape);
         QCOMPARE(cancelSpy.count(), 1);
+    }
+
+    // main's arguments before any application exists: Qt's own options, with
+    // the value of those that take one, go to Qt; the rest, "--" and all after
+    // it included, is the program's, each argument as the bytes it came as.
+    void argumentsSortedBetweenQtAndProgram_data() {
+        QTest::addColumn<QByteArrayList>("given"); // after the program's own name
+        QTest::addColumn<QByteArrayList>("program");
+        QTest::addColumn<QByteArrayList>("qt");
+        QTest::newRow("an option and its value")
+            << QByteArrayList{"-platform", "offscreen", "game.mogu"} << QByteArrayList{"game.mogu"}
+            << QByteArrayList{"-platform", "offscreen"};
+        QTest::newRow("two dashes, and a value after =")
+            << QByteArrayList{"--display", ":1", "--style=fusion", "-reverse", "-v"} << QByteArrayList{"-v"}
+            << QByteArrayList{"--display", ":1", "--style=fusion", "-reverse"};
+        QTest::newRow("an option's value missing at the end")
+            << QByteArrayList{"game.mogu", "-platform"} << QByteArrayList{"game.mogu"} << QByteArrayList{"-platform"};
+        QTest::newRow("after --, nothing is Qt's") << QByteArrayList{"--", "-platform", "x"}
+                                                   << QByteArrayList{"--", "-platform", "x"} << QByteArrayList{};
+        QTest::newRow("an option Qt does not take") << QByteArrayList{"-platformx", "--help"}
+                                                    << QByteArrayList{"-platformx", "--help"} << QByteArrayList{};
+        QTest::newRow("bytes that are not UTF-8") << QByteArrayList{"\x82\xe0\x82\xae.mogu"}
+                                                  << QByteArrayList{"\x82\xe0\x82\xae.mogu"} << QByteArrayList{};
+    }
+    void argumentsSortedBetweenQtAndProgram() {
+        QFETCH(QByteArrayList, given);
+        QFETCH(QByteArrayList, program);
+        QFETCH(QByteArrayList, qt);
+        QByteArrayList storage = QByteArrayList{"pyokora"} + given;
+        std::vector<char*> argv;
+        for (QByteArray& argument : storage)
+            argv.push_back(argument.data());
+        const ui::Arguments sorted = ui::sortArguments(int(argv.size()), argv.data());
+
+        QByteArrayList gotProgram;
+        for (const QString& argument : sorted.program)
+            gotProgram << QByteArray::fromStdString(ui::pathBytes(argument));
+        QCOMPARE(gotProgram, QByteArrayList{"pyokora"} + program);
+        QByteArrayList gotQt;
+        for (char* argument : sorted.qt)
+            gotQt << QByteArray(argument);
+        QCOMPARE(gotQt, QByteArrayList{"pyokora"} + qt);
     }
 
 private:

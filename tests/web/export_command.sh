@@ -26,6 +26,12 @@ out=$(cd pages && "$kit/pyokora" --export-web -- ../games/共有.mogu -named.htm
 [ "$out" = "$work/pages/-named.html" ] || fail "printed \"$out\" for a page named after --"
 cmp -s "games/共有.html" "pages/-named.html" || fail "the same game gave two different pages"
 
+# An old page in the way is replaced whatever it held, even one larger than
+# any game file may be (sparse, so it costs no disk).
+truncate -s 100M pages/old.html
+out=$("$kit/pyokora" --export-web games/共有.mogu pages/old.html) || fail "the export over a large old page ended with $?"
+cmp -s "games/共有.html" pages/old.html || fail "the large old page was not replaced by the game's page"
+
 # A game made on Windows, its folder, its name and its picture's name in code
 # page 932 bytes: the page goes beside it under its own bytes, and carries the
 # picture found under that name.

@@ -7,34 +7,24 @@ namespace mogu::pictures {
 namespace {
 
 // Where the data sub-blocks that start at `at` end: past their terminator,
-// or, when the file ends first, after the last whole sub-block.
+// or, when the file ends first, after the last whole sub-block; `data`, when
+// given, gets what the whole sub-blocks hold.
 struct SubBlocks {
     std::size_t end;
     bool closed;
 };
-SubBlocks subBlocks(std::string_view file, std::size_t at) {
+SubBlocks subBlocks(std::string_view file, std::size_t at, std::string* data = nullptr) {
     while (at < file.size()) {
         const std::size_t size = byte(file, at);
         if (size == 0)
             return {at + 1, true};
         if (file.size() - at - 1 < size)
             break;
+        if (data)
+            *data += file.substr(at + 1, size);
         at += 1 + size;
     }
     return {at, false};
-}
-
-// The data of the sub-blocks that start at `at`, as far as they are whole.
-std::string subBlockData(std::string_view file, std::size_t at) {
-    std::string data;
-    while (at < file.size()) {
-        const std::size_t size = byte(file, at);
-        if (size == 0 || file.size() - at - 1 < size)
-            break;
-        data += file.substr(at + 1, size);
-        at += 1 + size;
-    }
-    return data;
 }
 
 void putSubBlocks(std::string& out, std::string_view data) {
@@ -142,7 +132,8 @@ CheckedPicture checkGif(std::string_view file) {
         const int codeSize = static_cast<int>(byte(file, data));
         if (codeSize > 11)
             return refused(Verdict::Damaged, PictureFormat::Gif);
-        const std::string codes = subBlockData(file, data + 1);
+        std::string codes;
+        subBlocks(file, data + 1, &codes);
         kept += control;
         kept += file.substr(at, data + 1 - at);
         putSubBlocks(kept, std::string_view(codes).substr(0, lzwBytesNeeded(codes, codeSize, frameWidth * frameHeight)));
