@@ -69,7 +69,6 @@ private slots:
     }
     void cleanup() {
         dropBoard();
-        QVERIFY(workingFolder_.restore());
         dir_.reset();
     }
 
@@ -245,7 +244,6 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> dir_;
-    support::WorkingFolder workingFolder_;
 };
 
 QTEST_MAIN(TestLauncherExport)
