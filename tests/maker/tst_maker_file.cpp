@@ -25,7 +25,6 @@
 #include <QLocale>
 #include <QMap>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
 #include <memory>
@@ -53,8 +52,7 @@ private slots:
         fake_.reset();
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
         QVERIFY(workingFolder_.restore());
-        QDir(dir_.path()).removeRecursively();
-        QVERIFY(QDir().mkpath(dir_.path()));
+        QVERIFY(dir_.clear());
     }
 
     // The short road with every default gives the kit's sample game: "[data]"
@@ -525,7 +523,7 @@ private:
     }
     void create() { support::createFile(*wizard_); }
 
-    QTemporaryDir dir_;
+    support::ScratchFolder dir_;
     support::WorkingFolder workingFolder_;
     QString programFile_;
     std::unique_ptr<fakes::Services> fake_;
