@@ -3,7 +3,6 @@
 #include "settings/colours.h"
 #include "settings/keys.h"
 #include "support/board.h"
-#include "support/files.h"
 #include "ui/platform.h"
 
 #include <QApplication>
@@ -125,9 +124,6 @@ private slots:
         QDir().mkpath(QStringLiteral(MOGU_ARTEFACT_DIR));
         QVERIFY(board_->grab().save(QStringLiteral(MOGU_ARTEFACT_DIR "/board.png")));
     }
-
-private:
-    support::WorkingFolder workingFolder_; // each test starts in the temporary folder
 };
 
 QTEST_MAIN(TestBoard)

@@ -14,8 +14,6 @@ build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/x11.sh"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
 home="$X11_WORK/home of a player"
 prefix="$home/.local"
 applications="$prefix/share/applications"
@@ -29,7 +27,7 @@ done
 printf '[Default Applications]\napplication/x-mogu-game=pyokora.desktop;\n' >"$applications/mimeapps.list"
 cp "$applications/mimeapps.list" "$X11_WORK/mimeapps.list"
 DESTDIR= cmake --install "$build" --prefix "$prefix" >"$X11_WORK/install.log" 2>&1 ||
-    { cat "$X11_WORK/install.log" >&2; fail "the install failed"; }
+    fail "the install failed"
 
 kit=$(dirname "$(readlink -f "$prefix/bin/pyokora")")
 [ "$(readlink -f "$prefix/bin/pokorin")" = "$kit/pokorin" ] || fail "bin/pokorin does not lead to the kit folder"
@@ -48,7 +46,7 @@ launcher="$applications/org.example.mogukit.desktop"
 maker="$applications/org.example.mogukit.pokorin.desktop"
 desktop-file-validate "$launcher" "$maker"
 appstreamcli validate --no-net --pedantic "$prefix"/share/metainfo/*.metainfo.xml >"$X11_WORK/appstream.log" ||
-    { cat "$X11_WORK/appstream.log" >&2; fail "metainfo does not validate"; }
+    fail "metainfo does not validate"
 [ ! -e "$applications/pyokora.desktop" ] && [ ! -e "$applications/pokorin.desktop" ] ||
     fail "the earlier install's menu entries stay"
 cmp -s "$X11_WORK/mimeapps.list" "$applications/mimeapps.list" || fail "the install changed the player's list of defaults"
@@ -81,8 +79,8 @@ grep -qxP '\torg\.example\.mogukit\.pokorin\.desktop' <<<"$mime" || fail "the ma
 # in the launcher at once.
 cp "$kit/sample.mogu" "$X11_WORK/games/"
 x11_start
-desktop gio open "$X11_WORK/games/sample.mogu" >"$X11_WORK/gio.log" 2>&1 || { cat "$X11_WORK/gio.log" >&2; fail "gio open failed"; }
-window=$(x11_wait_window "もぐらたたき" 20) || { cat "$X11_WORK/gio.log" >&2; fail "the desktop did not open the game"; }
+desktop gio open "$X11_WORK/games/sample.mogu" >"$X11_WORK/gio.log" 2>&1 || fail "gio open failed"
+window=$(x11_wait_window "もぐらたたき" 20) || fail "the desktop did not open the game"
 pid=$(xdotool getwindowpid "$window")
 X11_PIDS+=("$pid")
 [ "$(readlink -f "/proc/$pid/exe")" = "$kit/pyokora" ] || fail "the desktop started $(readlink -f "/proc/$pid/exe")"

@@ -32,14 +32,10 @@ shot() {
     x11_shot "$E2E_ARTEFACTS/$(printf %02d "$E2E_STEP")-$1.png"
 }
 
+# fail MESSAGE...: x11.sh's, after a screenshot of the screen as it failed.
 fail() {
-    echo "FAIL: $*" >&2
     shot failure || true
-    local log
-    for log in "$X11_WORK"/*.log; do
-        [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; cat "$log" >&2; }
-    done
-    exit 1
+    x11_fail "$@"
 }
 
 # wait_painted GEOMETRY [BEFORE]: waits until a newly shown window has drawn

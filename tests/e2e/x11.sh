@@ -22,6 +22,20 @@ x11_cleanup() {
 }
 trap x11_cleanup EXIT
 
+# x11_fail MESSAGE...: says "FAIL: MESSAGE", then what each log in the
+# scratch folder holds, and ends the script.
+x11_fail() {
+    echo "FAIL: $*" >&2
+    local log
+    for log in "$X11_WORK"/*.log; do
+        [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; cat "$log" >&2; }
+    done
+    exit 1
+}
+
+# fail MESSAGE...: the scripts' name for x11_fail, which a script may wrap.
+fail() { x11_fail "$@"; }
+
 # Starts Xvfb on a display number it picks itself and exports DISPLAY.
 x11_start() {
     local fifo="$X11_WORK/displayfd"

@@ -10,6 +10,27 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+// An environment variable set to `value` while this lives, then put back as it was.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const QByteArray& value)
+        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~EnvironmentVariable() { wasSet_ ? qputenv(name_, old_) : qunsetenv(name_); }
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+private:
+    const char* name_;
+    bool wasSet_;
+    QByteArray old_;
+};
+
+} // namespace
+
 class TestLauncherBest : public QObject, private support::BoardFixture {
     Q_OBJECT
 
@@ -99,11 +120,14 @@ private slots:
     }
 
 private:
-    // A new board, as a launcher started again, keeping its bests in the test's folder.
+    // A new board, as a launcher started again, keeping its bests in the
+    // user's data folder, which XDG_DATA_HOME puts in the test's folder.
     void restart() {
         dropBoard();
         makeBoard();
-        board_->bestScoreFolder = dir_.filePath("data");
+        const EnvironmentVariable dataHome("XDG_DATA_HOME", dir_.bytes() + "/data");
+        board_->bestScoreFolder = ui::userDataFolder();
+        QVERIFY(board_->bestScoreFolder.startsWith(dir_.filePath("data/")));
     }
 
     // A game of one-second rounds at 5 points a hit, written afresh under

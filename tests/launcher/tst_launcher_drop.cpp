@@ -35,7 +35,6 @@ private slots:
     }
     void cleanup() {
         dropBoard();
-        QVERIFY(workingFolder_.restore());
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
@@ -127,7 +126,6 @@ private slots:
 private:
     support::ScratchFolder dir_;
     QByteArray windowsGame_;
-    support::WorkingFolder workingFolder_;
 };
 
 QTEST_MAIN(TestLauncherDrop)

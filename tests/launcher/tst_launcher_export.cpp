@@ -69,7 +69,6 @@ private slots:
     }
     void cleanup() {
         dropBoard();
-        QVERIFY(workingFolder_.restore());
         dir_.reset();
     }
 
@@ -94,7 +93,7 @@ private slots:
         QVERIFY(!offered(false));
         QVERIFY(board_->boardMenu->actions().contains(board_->exportAction));
         QCOMPARE(board_->exportAction->text(), QStringLiteral("Webページとして書き出す…"));
-        QVERIFY(board_->openChosenFile(game({{"title", "menu"}})));
+        QVERIFY(board_->openChosenFile(game({{"mogu", "1"}, {"title", "menu"}})));
         QVERIFY(offered(false));
         QVERIFY(offered(true));
         board_->startRound();
@@ -114,8 +113,8 @@ private slots:
         QVERIFY(mole.save(dir_->filePath("Mole.bmp")));
         QVERIFY(support::filledPicture(QColor(0, 0, 255, 128)).image().save(dir_->filePath("hole.png")));
         QVERIFY(support::writeBytes(dir_->filePath("!!.wav"), wave(5)));
-        const QString path = game({{"mname", "mole.bmp"}, {"aname", "hole.png"}, {"title", support::cp932("もぐら")},
-                                   {"sakusya", long200}, {"point", "0.1"}});
+        const QString path = game({{"mogu", "1"}, {"mname", "mole.bmp"}, {"aname", "hole.png"},
+                                   {"title", support::cp932("もぐら")}, {"sakusya", long200}, {"point", "0.1"}});
         QVERIFY(board_->openChosenFile(path));
         const QString page = dir_->filePath("shared/game page.html");
         QVERIFY(QDir().mkpath(dir_->filePath("shared")));
@@ -165,7 +164,7 @@ private slots:
         QTemporaryDir kit;
         if (kitHasOne)
             QVERIFY(support::writeBytes(kit.filePath("!!.wav"), wave(2)));
-        const QString path = game({{"title", "sound"}});
+        const QString path = game({{"mogu", "1"}, {"title", "sound"}});
         QVERIFY(QDir::setCurrent(dir_->path()));
         const std::string page = web::buildPage(ui::GameFile::open(path), kit.path());
         const QJsonObject data = pageData(QByteArray::fromStdString(page));
@@ -183,7 +182,7 @@ private slots:
         for (const QByteArray& text : hostile) {
             // A UTF-8 game file, which may hold any character.
             const QString path =
-                game({{"title", text}, {"sakusya", text}, {"hp", "javascript:" + text}}, "\xEF\xBB\xBF");
+                game({{"mogu", "1"}, {"title", text}, {"sakusya", text}, {"hp", "javascript:" + text}}, "\xEF\xBB\xBF");
             const QByteArray page = QByteArray::fromStdString(web::buildPage(ui::GameFile::open(path), {}));
             QCOMPARE(page.count("</script"), 3);
             QCOMPARE(page.count("<script"), 3);
@@ -215,7 +214,7 @@ private slots:
         QFETCH(QString, page);
         QFETCH(bool, removeGame);
         QFETCH(QString, message);
-        const QString path = game({{"title", "refused"}});
+        const QString path = game({{"mogu", "1"}, {"title", "refused"}});
         QVERIFY(board_->openChosenFile(path));
         if (removeGame)
             QVERIFY(QFile::remove(path));
@@ -235,17 +234,13 @@ private slots:
     }
 
 private:
-    // A game file "game.mogu" in the test's folder with its marker and these entries.
+    // A game file "game.mogu" in the test's folder: `start`, then "[data]" and these entries.
     QString game(std::initializer_list<std::pair<QByteArray, QByteArray>> entries, const QByteArray& start = {}) {
-        QByteArray bytes = start + "[data]\r\nmogu=1\r\n";
-        for (const auto& [key, value] : entries)
-            bytes += key + '=' + value + "\r\n";
         const QString path = dir_->filePath("game.mogu");
-        return support::writeBytes(path, bytes) ? path : QString();
+        return support::writeBytes(path, start + support::gameFile(entries)) ? path : QString();
     }
 
     std::unique_ptr<QTemporaryDir> dir_;
-    support::WorkingFolder workingFolder_;
 };
 
 QTEST_MAIN(TestLauncherExport)

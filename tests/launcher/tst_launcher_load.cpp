@@ -33,7 +33,6 @@ private slots:
     void init() { makeBoard(); }
     void cleanup() {
         dropBoard();
-        QVERIFY(workingFolder_.restore());
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
@@ -325,8 +324,6 @@ private slots:
     }
 
 private:
-    support::WorkingFolder workingFolder_;
-
     void open(const QString& name) {
         fake_->files.answers.push_back(fixture(name));
         board_->openGame();

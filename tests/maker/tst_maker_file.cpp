@@ -25,7 +25,6 @@
 #include <QLocale>
 #include <QMap>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
 #include <memory>
@@ -53,8 +52,7 @@ private slots:
         fake_.reset();
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
         QVERIFY(workingFolder_.restore());
-        QDir(dir_.path()).removeRecursively();
-        QVERIFY(QDir().mkpath(dir_.path()));
+        QVERIFY(dir_.clear());
     }
 
     // The short road with every default gives the kit's sample game: "[data]"
@@ -449,14 +447,16 @@ private slots:
 
     // Made in a folder of its own, a game shows on the board the pictures its
     // author saw: the kit's own by their names, and one the author opened
-    // elsewhere, carried along.
+    // elsewhere, carried along, also under a name given the Windows way.
     void gameMadeElsewhereShowsItsPictures_data() {
-        QTest::addColumn<bool>("ownMole");
-        QTest::newRow("every default") << false;
-        QTest::newRow("a mole opened in another folder") << true;
+        QTest::addColumn<QString>("moleName"); // the opened mole's name in the game, "" for every default
+        QTest::newRow("every default") << "";
+        QTest::newRow("a mole opened in another folder") << "mole.bmp";
+        QTest::newRow("the Windows way, in a subfolder and another case") << "Pics\\MOLE.BMP";
     }
     void gameMadeElsewhereShowsItsPictures() {
-        QFETCH(bool, ownMole);
+        QFETCH(QString, moleName);
+        const bool ownMole = !moleName.isEmpty();
         const QString game = dir_.filePath("games/新作.mogu");
         QVERIFY(QDir().mkpath(dir_.filePath("games")) && QDir().mkpath(dir_.filePath("elsewhere")));
         QVERIFY(QFile::copy(QStringLiteral(MOGU_TEST_DATA "/launcher/pics/mole.bmp"), dir_.filePath("elsewhere/mole.bmp")));
@@ -465,7 +465,7 @@ private slots:
         if (ownMole) {
             fake_->files.answers.push_back(dir_.filePath("elsewhere/mole.bmp"));
             click({{Form2, "Command1"}});
-            field(Form2, "fname")->setText("mole.bmp");
+            field(Form2, "fname")->setText(moleName);
         }
         create();
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
@@ -525,7 +525,7 @@ private:
     }
     void create() { support::createFile(*wizard_); }
 
-    QTemporaryDir dir_;
+    support::ScratchFolder dir_;
     support::WorkingFolder workingFolder_;
     QString programFile_;
     std::unique_ptr<fakes::Services> fake_;

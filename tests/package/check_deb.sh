@@ -23,15 +23,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 source_root=$(cd "$here/../.." && pwd)
 source "$here/../e2e/x11.sh"
 
-fail() {
-    echo "FAIL: $*" >&2
-    local log
-    for log in "$X11_WORK"/*.log; do
-        [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; cat "$log" >&2; }
-    done
-    exit 1
-}
-
 # The working tree, untracked files that are not ignored included, exported
 # as `git archive` exports a commit; neither the index nor a branch changes.
 index="$X11_WORK/index"

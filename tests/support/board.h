@@ -1,11 +1,14 @@
 #pragma once
 // The launcher tests' fixture: a fresh board on fresh recording doubles for
-// each test function. A test class derives from it beside QObject and calls
+// each test function, and the working folder put back after it (loading a
+// game moves it). A test class derives from it beside QObject and calls
 // makeBoard() in init() and dropBoard() in cleanup().
 #include "launcher/form1.h"
 #include "support/fakes.h"
+#include "support/files.h"
 
 #include <QImage>
+#include <QTest>
 #include <memory>
 
 namespace support {
@@ -26,10 +29,12 @@ protected:
     void dropBoard() {
         board_.reset();
         fake_.reset();
+        QVERIFY(workingFolder_.restore());
     }
 
     std::unique_ptr<fakes::Services> fake_;
     std::unique_ptr<launcher::Form1> board_;
+    WorkingFolder workingFolder_;
 };
 
 } // namespace support
