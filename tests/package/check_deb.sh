@@ -32,7 +32,10 @@ src="$X11_WORK/src"
 mkdir "$src"
 git -C "$source_root" archive "$tree" | (umask 002 && tar -x -C "$src")
 [ "$(stat -c %a "$src/README.md")" = 664 ] || fail "the export's files are not 0664"
-(cd "$src" && umask 002 && ./run.sh pyokora --version) >"$X11_WORK/run.log" 2>&1 ||
+# The export is built by the generator that built BUILD_DIR, so the two
+# packages compared below differ only in where their sources came from.
+generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$build/CMakeCache.txt")
+(cd "$src" && umask 002 && CMAKE_GENERATOR=$generator ./run.sh pyokora --version) >"$X11_WORK/run.log" 2>&1 ||
     fail "./run.sh pyokora --version failed in the exported sources"
 (umask 002 && "$source_root/tests/desktop/check_install.sh" "$src/build") >"$X11_WORK/install.log" 2>&1 ||
     fail "the personal install from the exported sources does not work"
