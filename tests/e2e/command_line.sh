@@ -32,10 +32,11 @@ game "$games/-dash.mogu" "ダッシュのゲーム"
 game "$X11_WORK/elsewhere/other.mogu" "ほかのゲーム"
 
 # own_game FILE: a game as its author keeps it, a comment of theirs above
-# every entry set unlike the maker's defaults, in the order the maker writes.
+# every entry set unlike the maker's defaults, in the order the maker writes
+# (the mole field grey: a board whose corner is black reads as unpainted).
 own_game() {
     printf '%s\r\n' '; 自分で作ったゲーム' '[data]' mname=mole.bmp aname=hole.bmp 'wcolor=&H00C000C0&' \
-        'mcolor=&H00000000&' 'fontcolor=&H0000FFFF&' 'backcolor=&H00FF0000&' point=3 time=45 title=自作のゲーム \
+        'mcolor=&H00404040&' 'fontcolor=&H0000FFFF&' 'backcolor=&H00FF0000&' point=3 time=45 title=自作のゲーム \
         hp=なし2 sakusya=作者 mogu=1 msp=700 x1=10 y1=4 x2=60 y2=4 x3=110 y3=4 x4=30 y4=70 x5=80 y5=70 |
         iconv -f UTF-8 -t CP932 >"$1"
 }
@@ -44,7 +45,8 @@ own_game "$games/-自作.mogu"
 
 # A game unpacked from a Windows archive: ソフト/もぐら.mogu naming its hole
 # picture 穴\ANA.ICO, which is 穴/ana.ico here, every name in code page 932
-# (the 0x5C of ソ is no separator); and ソフト/自作.mogu for the maker.
+# (the 0x5C of ソ is no separator); and ソフト/自作.mogu for the maker, which the
+# launcher then opens as revised.
 readonly sofuto=$'\x83\x5c\x83\x74\x83\x67' mogura=$'\x82\xe0\x82\xae\x82\xe7' ana=$'\x8c\x8a' jisaku=$'\x8e\xa9\x8d\xec'
 windows="$X11_WORK/$sofuto"
 mkdir -p "$windows/$ana"
@@ -186,6 +188,7 @@ readonly TABLE=(
     "maker-new-file|made $games/新作.mogu $1/sample.mogu|$games|pokorin 新作.mogu"
     "windows-game|game ソフトのもぐら 26 20|$windows|pyokora $mogura.mogu"
     "maker-windows-game|made $windows/$jisaku.mogu|$windows|pokorin $jisaku.mogu"
+    "windows-game-revised|game 自作のゲーム|$windows|pyokora $jisaku.mogu"
     "maker-two-files|text 1 stderr 一つだけ|/|pokorin 一.mogu 二.mogu"
 )
 
