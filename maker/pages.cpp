@@ -48,7 +48,6 @@ Page::Page(const PageSpec& layout, QWidget* parent) : ui::Window(parent) {
         Image1->setSingleBorder(true);
         Image1->setPicture(builtin_);
         if (layout.picture != PagePicture::Mole) {
-            Image1->setStretch(true);
             Image2 = new ui::ImageBox(this);
             Image2->setObjectName(QStringLiteral("Image2"));
             Image2->resize(kPictureBox, kPictureBox);

@@ -1,5 +1,6 @@
 #include "ui/widgets.h"
 
+#include "rules/board.h"
 #include "settings/colours.h"
 #include "ui/platform.h"
 
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace ui {
@@ -299,6 +301,42 @@ void Window::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void drawShownPicture(QPainter& painter, QPoint topLeft, const QImage& image, int scale) {
+    if (image.isNull())
+        return;
+    const mogu::PictureSize shown = mogu::shownPictureSize(image.width(), image.height());
+    const QRect target(topLeft, QSize(shown.width, shown.height) * scale);
+    const bool fits = shown.width == image.width() && shown.height == image.height();
+    if (fits) {
+        // Pixel pictures stay crisp at every scale.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(target, image);
+        return;
+    }
+    // A larger drawing is shrunk once to the pixels it takes on the device,
+    // averaging what falls into each, and drawn as it is.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels = (QSizeF(target.size()) * ratio).toSize();
+    // The board draws the mole and the hole picture in turn: a few are kept.
+    struct Shrunk {
+        qint64 key = 0;
+        QSize size;
+        QImage image;
+    };
+    static std::array<Shrunk, 4> cache;
+    static std::size_t next = 0;
+    auto found = std::find_if(cache.begin(), cache.end(), [&](const Shrunk& entry) {
+        return entry.key == image.cacheKey() && entry.size == pixels;
+    });
+    if (found == cache.end()) {
+        found = cache.begin() + std::ptrdiff_t(next);
+        next = (next + 1) % cache.size();
+        *found = {image.cacheKey(), pixels, image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)};
+        found->image.setDevicePixelRatio(ratio);
+    }
+    painter.drawImage(target.topLeft(), found->image);
+}
+
 ImageBox::ImageBox(QWidget* parent) : QWidget(parent) {}
 
 void ImageBox::setPicture(const Picture& picture) {
@@ -306,13 +344,13 @@ void ImageBox::setPicture(const Picture& picture) {
     update();
 }
 
-void ImageBox::setStretch(bool stretch) {
-    stretch_ = stretch;
+void ImageBox::setSingleBorder(bool border) {
+    border_ = border;
     update();
 }
 
-void ImageBox::setSingleBorder(bool border) {
-    border_ = border;
+void ImageBox::setScale(int scale) {
+    scale_ = std::max(1, scale);
     update();
 }
 
@@ -326,14 +364,8 @@ void ImageBox::paintEvent(QPaintEvent*) {
     }
     if (picture_.isEmpty())
         return;
-    const QImage& image = picture_.image();
     painter.setClipRect(area);
-    // No smoothing: small pixel pictures stay crisp when scaled.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (stretch_)
-        painter.drawImage(area, image);
-    else
-        painter.drawImage(area.topLeft(), image);
+    drawShownPicture(painter, area.topLeft(), picture_.image(), scale_);
 }
 
 void ImageBox::mousePressEvent(QMouseEvent* event) {

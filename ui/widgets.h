@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QWidget>
 #include <cstdint>
@@ -127,8 +128,15 @@ private:
     QPushButton* cancel_ = nullptr;
 };
 
-// An image box: shows a picture at its top-left or stretched to the box,
-// optionally with a single border, and reports clicks.
+// Draws a picture at `topLeft` as a hole of the board shows it: at its own
+// size when it fits its 32x32 place, else scaled down whole, smoothly, keeping
+// its proportions (mogu::shownPictureSize); all of it `scale` times larger,
+// a picture that fits its place crisply, pixel by pixel.
+void drawShownPicture(QPainter& painter, QPoint topLeft, const QImage& image, int scale = 1);
+
+// An image box: shows a picture from its top-left as a hole shows it, inside
+// a single border where asked, `scale` times the layout's size, and reports
+// clicks.
 class ImageBox : public QWidget {
     Q_OBJECT
 public:
@@ -136,8 +144,8 @@ public:
 
     const Picture& picture() const { return picture_; }
     void setPicture(const Picture& picture);
-    void setStretch(bool stretch);
     void setSingleBorder(bool border);
+    void setScale(int scale);
 
 signals:
     void clicked();
@@ -148,8 +156,8 @@ protected:
 
 private:
     Picture picture_;
-    bool stretch_ = false;
     bool border_ = false;
+    int scale_ = 1;
 };
 
 } // namespace ui

@@ -1,6 +1,7 @@
 // How a game's entries dress the board in both front ends: a colour code that
 // is none of the 14 leaves the part its own colour, and a hole's entry moves
-// it to the rounded pixel or, when it is no coordinate, not at all.
+// it to the rounded pixel or, when it is no coordinate, not at all; a
+// picture larger than its place in a hole is drawn whole, scaled down.
 #include "rules/board.h"
 
 #include <QTest>
@@ -45,6 +46,27 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(int, pixel);
         QCOMPARE(mogu::holePixel(text.toStdString()).value_or(-1000), pixel);
+    }
+
+    void pictureSizes_data() {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("the place") << QSize(32, 32) << QSize(32, 32);
+        QTest::newRow("smaller, as it is") << QSize(16, 16) << QSize(16, 16);
+        QTest::newRow("a hole's size") << QSize(34, 34) << QSize(32, 32);
+        QTest::newRow("twice") << QSize(64, 64) << QSize(32, 32);
+        QTest::newRow("three times") << QSize(96, 96) << QSize(32, 32);
+        QTest::newRow("wide") << QSize(64, 48) << QSize(32, 24);
+        QTest::newRow("tall, rounded") << QSize(30, 100) << QSize(10, 32);
+        QTest::newRow("one side only too long") << QSize(40, 8) << QSize(32, 6);
+        QTest::newRow("a line keeps a pixel") << QSize(16384, 1) << QSize(32, 1);
+        QTest::newRow("a large picture") << QSize(16384, 16384) << QSize(32, 32);
+    }
+    void pictureSizes() {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, shown);
+        const mogu::PictureSize size = mogu::shownPictureSize(picture.width(), picture.height());
+        QCOMPARE(QSize(size.width, size.height), shown);
     }
 };
 
