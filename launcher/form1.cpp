@@ -13,6 +13,7 @@
 #include "ui/gamemedia.h"
 #include "ui/outsidefiles.h"
 #include "ui/platform.h"
+#include "ui/preferences.h"
 #include "ui/sound.h"
 #include "web/webpage.h"
 
@@ -29,23 +30,23 @@ namespace {
 
 namespace messages = mogu::messages;
 
-QLabel* makeDisplay(QWidget* parent, const QString& name, const QString& text, int x, int width, const QColor& ink) {
-    QLabel* label = ui::makeLabel(parent, name, text, x, 112, width, 31);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setLineWidth(1);
-    label->setFont(ui::designFont(20.25, true));
-    ui::setBackColour(label, ui::colourFromValue(mogu::defaultColour(mogu::BoardPart::DisplayBack)));
-    ui::setTextColour(label, ink);
-    return label;
-}
-
-std::optional<QColor> colourFromCode(const QString& code) {
-    const std::optional<std::uint32_t> value = ui::colourFromCode(code);
-    if (!value)
-        return std::nullopt;
-    return ui::colourFromValue(*value);
-}
+// The buttons beside the field, at their places in the layout.
+struct ButtonSpec {
+    QPushButton* Form1::*button;
+    const char* name;
+    const char* caption;
+    QRect place;
+};
+const ButtonSpec kButtons[] = {
+    {&Form1::Command3, "Command3", "開く", {184, 24, 81, 25}},
+    {&Form1::Command4, "Command4", "START", {184, 56, 81, 25}},
+    {&Form1::cmdber, "cmdber", "ﾊﾞｰｼﾞｮﾝ情報", {184, 88, 81, 25}},
+    {&Form1::cmdend, "cmdend", "終了", {184, 120, 81, 25}},
+};
+constexpr QSize kClientArea(269, 148);
+// The design font of the buttons, the programs' own.
+constexpr double kButtonPoints = 9;
+constexpr std::string_view kScalePreference = "scale";
 
 // Holds the game file's one reading for the reads of one load.
 class Snapshot {
@@ -63,7 +64,8 @@ private:
 const QString Form1::kOpenFilter = QStringLiteral("moguファイル(*.mogu)|*.mogu|旧ポコリンファイル(*.ini)|*.ini|");
 const QString Form1::kHitSound = QString::fromUtf8(ui::kHitSoundFile);
 
-Form1::Form1(ui::Services services, QWidget* parent) : ui::Window(parent), services_(services) {
+Form1::Form1(ui::Services services, QWidget* parent)
+    : ui::Window(parent), services_(services), board_(this, ui::Board::Parts::FieldAndDisplays) {
     setObjectName(QStringLiteral("Form1"));
     buildControls();
     load();
@@ -72,31 +74,21 @@ Form1::Form1(ui::Services services, QWidget* parent) : ui::Window(parent), servi
 void Form1::buildControls() {
     ui::setupWindow(this, {QStringLiteral("ピョコラ"), 276, 198, 269, 148});
     setWindowIcon(QIcon(QPixmap::fromImage(mogu::assets::image(mogu::assets::Builtin::Mole))));
-    ui::setBackColour(this, ui::colourFromValue(mogu::defaultColour(mogu::BoardPart::Window)));
 
-    pBox = new QWidget(this);
-    pBox->setObjectName(QStringLiteral("pBox"));
-    pBox->setGeometry(0, 0, 185, 113);
+    pBox = board_.field();
     pBox->setFocusPolicy(Qt::TabFocus);
-    ui::setBackColour(pBox, ui::colourFromValue(mogu::defaultColour(mogu::BoardPart::Field)));
-    for (int i = 0; i < 5; ++i) {
-        auto* hole = new ui::ImageBox(pBox);
-        hole->setObjectName(QStringLiteral("mogu%1").arg(i));
-        hole->setGeometry(mogu::kHolePlaces[i].x, mogu::kHolePlaces[i].y, 34, 34);
-        mogu[i] = hole;
+    for (int i = 0; i < ui::Board::kHoles; ++i)
+        mogu[std::size_t(i)] = board_.hole(i);
+    t = board_.time();
+    p = board_.score();
+    t->setText(round.remaining());
+    p->setText(round.score());
+
+    for (const ButtonSpec& spec : kButtons) {
+        this->*spec.button = ui::makeButton(this, QString::fromLatin1(spec.name), ui::fromUtf8(spec.caption),
+                                            spec.place.x(), spec.place.y(), spec.place.width(),
+                                            spec.place.height());
     }
-
-    t = makeDisplay(this, QStringLiteral("t"), round.remaining(), 0, 91,
-                    ui::colourFromValue(mogu::defaultColour(mogu::BoardPart::DisplayInk)));
-    // p overlaps t's right edge by three pixels; t's digits end before it.
-    t->setContentsMargins(0, 0, 91 - 88, 0);
-    // The score is drawn in the desktop's title-bar text colour.
-    p = makeDisplay(this, QStringLiteral("p"), round.score(), 88, 97, palette().color(QPalette::HighlightedText));
-
-    Command3 = ui::makeButton(this, QStringLiteral("Command3"), QStringLiteral("開く"), 184, 24, 81, 25);
-    Command4 = ui::makeButton(this, QStringLiteral("Command4"), QStringLiteral("START"), 184, 56, 81, 25);
-    cmdber = ui::makeButton(this, QStringLiteral("cmdber"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"), 184, 88, 81, 25);
-    cmdend = ui::makeButton(this, QStringLiteral("cmdend"), QStringLiteral("終了"), 184, 120, 81, 25);
     Command4->setEnabled(false);
 
     setTabOrder(cmdend, cmdber);
@@ -131,6 +123,17 @@ void Form1::buildControls() {
     exportAction->setObjectName(QStringLiteral("exportAction"));
     exportAction->setEnabled(false);
     connect(exportAction, &QAction::triggered, this, &Form1::exportWebPage);
+    sizeMenu = boardMenu->addMenu(QStringLiteral("大きさ"));
+    sizeMenu->setObjectName(QStringLiteral("sizeMenu"));
+    sizeActions = new QActionGroup(this);
+    for (int scale = 1; scale <= 3; ++scale) {
+        QAction* size = sizeMenu->addAction(QStringLiteral("%1×").arg(scale));
+        size->setObjectName(QStringLiteral("sizeAction%1").arg(scale));
+        size->setCheckable(true);
+        size->setChecked(scale == 1);
+        sizeActions->addAction(size);
+        connect(size, &QAction::triggered, this, [this, scale] { setBoardScale(scale); });
+    }
 
     // A drop goes where "開く" goes, and is refused when it is disabled (during a round).
     const auto* drops = new ui::GameFileDrops(this, [this] { return Command3->isEnabled(); });
@@ -143,7 +146,7 @@ void Form1::load() {
     setDefaultButton(Command3);
 }
 
-QString Form1::sGet_ini(mogu::KnownKey sKey) const {
+QString Form1::sGet_ini(const mogu::KeySpec& sKey) const {
     if (game_)
         return game_->read(sKey);
     return ui::GameFile::open(sIniPath).read(sKey);
@@ -192,32 +195,14 @@ bool Form1::loadGameFile(const QString& path) {
     if (pictures.hole)
         setHolePicture(*pictures.hole);
 
-    if (std::optional<QColor> colour = colourFromCode(sGet_ini("wcolor")))
-        ui::setBackColour(this, *colour);
-    if (std::optional<QColor> colour = colourFromCode(sGet_ini("mcolor")))
-        ui::setBackColour(pBox, *colour);
-    for (QLabel* display : {t, p}) {
-        if (std::optional<QColor> colour = colourFromCode(sGet_ini("backcolor")))
-            ui::setBackColour(display, *colour);
-    }
-    for (QLabel* display : {t, p}) {
-        if (std::optional<QColor> colour = colourFromCode(sGet_ini("fontcolor")))
-            ui::setTextColour(display, *colour);
-    }
+    // The colours and the holes' places; what a bad entry would set keeps the former game's.
+    board_.dress([this](const mogu::KeySpec& key) { return sGet_ini(key); });
 
     round.setRoundLength(sGet_ini("time"));
     round.setPnom(sGet_ini("point"));
     ui::setCaption(this, sGet_ini("title"));
     round.setHttp(sGet_ini("hp"));
     round.setSakusya(sGet_ini("sakusya"));
-
-    for (std::size_t i = 0; i < mogu.size(); ++i) {
-        ui::ImageBox* hole = mogu[i];
-        if (const std::optional<int> left = ui::holePixel(sGet_ini(mogu::kHoleKeys[i].x)))
-            hole->move(*left, hole->y());
-        if (const std::optional<int> top = ui::holePixel(sGet_ini(mogu::kHoleKeys[i].y)))
-            hole->move(hole->x(), *top);
-    }
 
     Timer1.setInterval(ui::moleInterval(sGet_ini("msp")));
 
@@ -241,6 +226,28 @@ bool Form1::openChosenFile(const QString& path) {
     const QString file = ui::absolutePath(path);
     ui::setWorkingFolder(ui::folderOf(file));
     return loadGameFile(file);
+}
+
+void Form1::setPreferencesFolder(const QString& folder) {
+    preferencesFolder_ = folder;
+    if (const std::optional<int> kept = ui::Preferences(folder).number(kScalePreference))
+        setBoardScale(*kept);
+}
+
+void Form1::setBoardScale(int scale) {
+    board_.setScale(scale);
+    scale = board_.scale();
+    for (const ButtonSpec& spec : kButtons) {
+        QPushButton* button = this->*spec.button;
+        button->setGeometry(QRect(spec.place.topLeft() * scale, spec.place.size() * scale));
+        // At the layout's size the buttons keep the programs' own font.
+        button->setFont(scale == 1 ? QFont() : ui::designFont(kButtonPoints * scale));
+    }
+    setFixedSize(kClientArea * scale);
+    for (QAction* size : sizeActions->actions())
+        size->setChecked(size->objectName().endsWith(QString::number(scale)));
+    if (ui::Preferences(preferencesFolder_).number(kScalePreference) != scale)
+        ui::Preferences(preferencesFolder_).setNumber(kScalePreference, scale);
 }
 
 void Form1::startRound() {

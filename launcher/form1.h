@@ -4,11 +4,13 @@
 // round says and hands the round its clicks, keys and ticks.
 #include "launcher/round.h"
 #include "settings/keys.h"
+#include "ui/board.h"
 #include "ui/gamefile.h"
 #include "ui/picture.h"
 #include "ui/services.h"
 #include "ui/widgets.h"
 
+#include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -32,9 +34,12 @@ public:
     QPushButton* Command4 = nullptr; // START
     QPushButton* cmdber = nullptr;   // ﾊﾞｰｼﾞｮﾝ情報
     QPushButton* cmdend = nullptr;   // 終了
-    // The board's context menu: the loaded game shared as a web page.
+    // The board's context menu: the loaded game shared as a web page, and
+    // the board's size.
     QMenu* boardMenu = nullptr;
     QAction* exportAction = nullptr; // Webページとして書き出す…
+    QMenu* sizeMenu = nullptr;       // 大きさ: 1×, 2×, 3×
+    QActionGroup* sizeActions = nullptr;
     QTimer Timer1;                   // the mole timer, at the game's msp (500 ms unless set)
     QTimer Timer2;                   // the countdown, 1000 ms
 
@@ -46,6 +51,14 @@ public:
     QString sIniPath;
     // Where each game's best score is kept (the user's data folder); "" keeps none.
     QString bestScoreFolder;
+    // Where the board's size is kept between runs (the user's data folder),
+    // which gives the board the size kept there; "" keeps none.
+    void setPreferencesFolder(const QString& folder);
+
+    // The whole window drawn `scale` (1 to 3) times the layout, crisp; the
+    // choice is kept.
+    void setBoardScale(int scale);
+    int boardScale() const { return board_.scale(); }
 
     // The open dialog's filter.
     static const QString kOpenFilter;
@@ -55,7 +68,8 @@ public:
     // One entry of the settings file at sIniPath by a key of the table, or
     // its launcher default when it is missing. During a load every entry
     // comes from the one reading of the file that the load began with.
-    QString sGet_ini(mogu::KnownKey sKey) const;
+    QString sGet_ini(mogu::KnownKey sKey) const { return sGet_ini(*sKey); }
+    QString sGet_ini(const mogu::KeySpec& sKey) const;
 
     // m becomes `picture`; the holes showing the former mole no longer do.
     void setMolePicture(const ui::Picture& picture);
@@ -104,6 +118,8 @@ private:
     void endRound();
 
     ui::Services services_;
+    ui::Board board_;
+    QString preferencesFolder_;
     ui::Picture m_;
     ui::Picture a_;
     std::optional<ui::GameFile> game_; // the file being loaded

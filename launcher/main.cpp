@@ -22,6 +22,7 @@ int main(int argc, char* argv[]) {
             services.files.places << games;
         auto board = std::make_unique<launcher::Form1>(services.services());
         board->bestScoreFolder = ui::userDataFolder();
+        board->setPreferencesFolder(ui::userDataFolder());
         board->show();
         // A game named by the desktop (%f) or the shell opens at once; the load
         // runs inside the event loop so that a rejected file can still end the

@@ -72,6 +72,8 @@ Page* Wizard::page(PageId id) {
             connect(built->button(i), &QPushButton::clicked, this,
                     [this, built, &button = layout.buttons[i]] { act(built, button); });
         connect(built, &Page::closedByUser, this, &Wizard::endProgram);
+        for (std::size_t i = 0; i < layout.fields.size(); ++i)
+            connect(built->field(i), &QLineEdit::textChanged, this, &Wizard::refreshPreview);
         const auto* drops = new ui::GameFileDrops(built, [] { return true; });
         connect(drops, &ui::GameFileDrops::dropped, this, [this, built](const QString& path) { openFile(path, built); });
         fill(row);
@@ -96,9 +98,7 @@ void Wizard::openFile(const QString& path, QWidget* parent) {
         if (pages_[row])
             fill(row);
     }
-    // It shows the former game's places; the next "プレビュー" builds it from the new ones.
-    if (form14_)
-        form14_->close();
+    refreshPreview();
 }
 
 void Wizard::fill(std::size_t row) {
@@ -178,16 +178,25 @@ void Wizard::showColourSamples() {
 
 void Wizard::showPreview() {
     if (!form14_) {
-        std::array<QString, 10> coordinates;
-        for (std::size_t hole = 0; hole < mogu::kHoleKeys.size(); ++hole) {
-            coordinates[2 * hole] = valueOf(*mogu::kHoleKeys[hole].x);
-            coordinates[2 * hole + 1] = valueOf(*mogu::kHoleKeys[hole].y);
-        }
-        form14_ = new Form14(coordinates);
+        form14_ = new Form14;
         form14_->setAttribute(Qt::WA_DeleteOnClose);
         connect(form14_, &Form14::moleMoved, this, &Wizard::placeHole);
+        refreshPreview();
     }
     bringForward(form14_);
+}
+
+void Wizard::refreshPreview() {
+    if (form14_) {
+        form14_->showGame([this](const mogu::KeySpec& key) { return valueOf(key); }, gamePicture(*mogu::KnownKey("mname")),
+                          gamePicture(*mogu::KnownKey("aname")));
+    }
+}
+
+ui::Picture Wizard::gamePicture(const mogu::KeySpec& key) const {
+    ui::OutsideFiles files;
+    const QString folder = ui::folderOf(ui::absolutePath(module1_.output().path));
+    return ui::Picture::load(valueOf(key), files, folder).value_or(ui::Picture());
 }
 
 void Wizard::placeHole(int hole, QPoint place) {

@@ -54,6 +54,10 @@ public:
     void openPicture(Page* page);
     void showColourSamples();
     void showPreview();
+    // The picture the game being made shows for a picture entry (mname,
+    // aname), as the launcher's load will find it; the empty picture when
+    // none loads.
+    ui::Picture gamePicture(const mogu::KeySpec& key) const;
     // Writes a mole's place from the preview into its x and y fields.
     void placeHole(int hole, QPoint place);
     void showAbout(Page* from);
@@ -67,6 +71,8 @@ private:
     QString valueOf(const mogu::KeySpec& key) const;
     // Gives the page of row `row` the values and pictures it starts with.
     void fill(std::size_t row);
+    // The preview, while open, shows what the fields hold now.
+    void refreshPreview();
 
     ui::Services services_;
     Module1 module1_;

@@ -322,30 +322,33 @@ private slots:
         QVERIFY(preview && preview->isVisible());
         QCOMPARE(preview->geometry(), QRect(363, 146, 185, 113));
         QCOMPARE(preview->pBox->geometry(), QRect(0, 0, 185, 113));
+        // The mole stands in one hole, the hole picture in the others, as on the board.
+        const QImage hole = ui::Picture::kitPicture(QStringLiteral("kihon.ico"))->image();
+        QVERIFY(!preview->m->picture().isEmpty());
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(preview->mogu[i]->geometry(), QRect(places[i], QSize(34, 34)));
-            QCOMPARE(preview->mogu[i]->picture(), preview->m->picture());
+            if (i == preview->moleHole())
+                QCOMPARE(preview->mogu[i]->picture(), preview->m->picture());
+            else
+                QCOMPARE(preview->mogu[i]->picture().image(), hole);
         }
         QVERIFY(!preview->rect().intersects(preview->m->geometry()));
         QVERIFY(form13->isVisible());
     }
 
-    // Coordinates are read when the preview is built, not while it stays open.
-    void previewReadsOnlyWhenBuilt() {
+    // While the preview stays open it follows the coordinates as they are
+    // typed; "プレビュー" again only brings it forward.
+    void previewFollowsTheFields() {
         maker::Page* form13 = wizard_->page(Form13);
         wizard_->goTo(wizard_->page(Form1), Form13);
         QTest::mouseClick(button(form13, "Command3"), Qt::LeftButton);
         QPointer<maker::Form14> first = wizard_->preview();
         field(wizard_->page(Form12), "x1")->setText(QStringLiteral("0"));
+        QCOMPARE(first->mogu[0]->pos(), QPoint(0, 16));
+        field(form13, "y5")->setText(QStringLiteral("abc"));
+        QCOMPARE(first->mogu[4]->pos(), QPoint(96, 64));
         QTest::mouseClick(button(form13, "Command3"), Qt::LeftButton);
         QCOMPARE(wizard_->preview(), first.data());
-        QCOMPARE(first->mogu[0]->pos(), QPoint(16, 16));
-
-        first->close();
-        processDeferredDeletes();
-        QVERIFY(!first);
-        QTest::mouseClick(button(form13, "Command3"), Qt::LeftButton);
-        QCOMPARE(wizard_->preview()->mogu[0]->pos(), QPoint(0, 16));
     }
 
     // A mole dragged with the mouse stays inside the field and, on release,

@@ -62,8 +62,7 @@ std::vector<Built> buildAll(fakes::Services& fake) {
         all.push_back({QStringLiteral("pokorin %1").arg(page->objectName()), std::move(page)});
     }
     all.push_back({QStringLiteral("pokorin Form9"), std::make_unique<maker::Form9>()});
-    std::array<QString, 10> coordinates{"16", "16", "72", "16", "128", "16", "40", "64", "96", "64"};
-    all.push_back({QStringLiteral("pokorin Form14"), std::make_unique<maker::Form14>(coordinates)});
+    all.push_back({QStringLiteral("pokorin Form14"), std::make_unique<maker::Form14>()});
     all.push_back({QStringLiteral("pokorin sampleC"), std::make_unique<maker::SampleC>()});
     return all;
 }
