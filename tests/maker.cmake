@@ -1,5 +1,5 @@
 if(TARGET mogu_maker)
-    foreach(part IN ITEMS wizard file open)
+    foreach(part IN ITEMS wizard file open preview)
         mogu_add_test(tst_maker_${part} SOURCES maker/tst_maker_${part}.cpp support/controls.h support/fakes.h
                       support/drag.h support/drop.h support/wizard.h LIBS mogu_maker)
     endforeach()
@@ -16,6 +16,7 @@ if(TARGET mogu_maker)
     # A game the maker writes is opened on the launcher's board.
     if(TARGET mogu_launcher)
         target_link_libraries(tst_maker_file PRIVATE mogu_launcher)
+        target_link_libraries(tst_maker_preview PRIVATE mogu_launcher)
     endif()
     target_link_libraries(tst_maker_file PRIVATE mogu_test_settings)
     # The made file is compared with the kit's sample game.

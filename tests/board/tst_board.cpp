@@ -118,6 +118,54 @@ private slots:
         QCOMPARE(fake_->end.count, 1);
     }
 
+    // The board's menu draws the whole window 1, 2 or 3 times the layout:
+    // places, sizes, fonts and pictures, each picture pixel a square block; a
+    // click lands where it is drawn, and the next start keeps the size.
+    void sizes_data() {
+        QTest::addColumn<int>("scale");
+        QTest::newRow("1x") << 1;
+        QTest::newRow("2x") << 2;
+        QTest::newRow("3x") << 3;
+    }
+    void sizes() {
+        QFETCH(int, scale);
+        const support::ScratchFolder kept;
+        board_->setPreferencesFolder(kept.path());
+        QVERIFY(board_->openGameFile(QStringLiteral(MOGU_TEST_DATA "/launcher/full.mogu")));
+        auto* size = board_->findChild<QAction*>(QStringLiteral("sizeAction%1").arg(scale));
+        QVERIFY(size && size->isCheckable());
+        size->trigger();
+        QVERIFY(size->isChecked());
+
+        const auto scaled = [scale](QRect rect) { return QRect(rect.topLeft() * scale, rect.size() * scale); };
+        QCOMPARE(board_->size(), QSize(269, 148) * scale);
+        QCOMPARE(board_->mogu[0]->geometry(), scaled({11, 4, 34, 34}));
+        QCOMPARE(board_->mogu[4]->geometry(), scaled({80, 70, 34, 34}));
+        QCOMPARE(board_->pBox->geometry(), scaled({0, 0, 185, 113}));
+        QCOMPARE(board_->p->geometry(), scaled({88, 112, 97, 31}));
+        QCOMPARE(board_->cmdend->geometry(), scaled({184, 120, 81, 25}));
+        QCOMPARE(board_->t->font().pixelSize(), 27 * scale);
+
+        board_->moleTick();
+        const QImage mole = board_->m().image();
+        const QImage field = board_->pBox->grab().toImage();
+        const QPoint origin = board_->mogu[0]->pos();
+        for (int y = 0; y < scale * mole.height(); ++y) {
+            for (int x = 0; x < scale * mole.width(); ++x)
+                QCOMPARE(QColor(field.pixel(origin + QPoint(x, y))), QColor(mole.pixel(x / scale, y / scale)));
+        }
+        const QPoint drawn = origin + QPoint(4, 4) * scale;
+        QWidget* under = board_->pBox->childAt(drawn);
+        QCOMPARE(under, board_->mogu[0]);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(board_->pBox, drawn));
+        QCOMPARE(board_->p->text(), QStringLiteral("2.5"));
+
+        launcher::Form1 next(fake_->services());
+        next.setPreferencesFolder(kept.path());
+        QCOMPARE(next.boardScale(), scale);
+        QCOMPARE(next.size(), QSize(269, 148) * scale);
+    }
+
     void grab() {
         board_->show();
         QVERIFY(QTest::qWaitForWindowExposed(board_.get()));
