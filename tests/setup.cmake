@@ -1,5 +1,5 @@
-# What ./run.sh installs is what the programs' build uses; and the check tells
-# when it is not, naming the package.
+# The programs' build uses nothing that packages.txt (what ./run.sh installs)
+# does not bring; and a package left out of it is named.
 add_test(NAME run_packages COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/setup/check_run_packages.sh)
 add_test(NAME run_packages_names_what_is_missing
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/setup/check_run_packages.sh --without emscripten)

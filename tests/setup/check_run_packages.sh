@@ -23,7 +23,7 @@ if [ "${1:-}" = --without ]; then without=$2; fi
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/mogu-run-packages.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 # The default generator and compiler, as on a machine where nothing chose others.
-env -u CMAKE_GENERATOR -u CXX -u CC cmake -S "$source_root" -B "$scratch/build" -G "Unix Makefiles" \
+env -u CXX -u CC cmake -S "$source_root" -B "$scratch/build" -G "Unix Makefiles" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOGU_BUILD_TESTS=OFF -DMOGU_BUILD_BENCH=OFF \
     >"$scratch/configure.log" 2>&1 || { cat "$scratch/configure.log"; exit 1; }
 
@@ -37,13 +37,14 @@ env -u CMAKE_GENERATOR -u CXX -u CC cmake -S "$source_root" -B "$scratch/build" 
         xargs -0 grep -ohE '(^|[ "=;])/[^ "=;:,()\\]+' | sed 's/^[ "=;]//'
     sed -n 's/^CMAKE_MAKE_PROGRAM:FILEPATH=//p' "$scratch/build/CMakeCache.txt"
 } | sort -u | while read -r path; do
-    case $path in "$source_root"/* | "$scratch"/*) continue ;; esac
+    case $path in "$source_root" | "$source_root"/* | "$scratch"/*) continue ;; esac
     [ -e "$path" ] && echo "$path"
 done >"$scratch/used"
 
 # Who owns each path: dpkg knows a file by the path its package ships, so a
-# path is also asked for as its target (/usr/bin/c++ is a chain of links) and
-# both with and without /usr in front (merged /usr). owners: "PATH<TAB>PKG, PKG".
+# path it does not know is asked for with or without /usr in front (merged
+# /usr), then as the file it leads to (/usr/bin/c++ is a chain of links).
+# owners: "PATH<TAB>PKG, PKG", by the first of those names that dpkg knows.
 while read -r path; do
     real=$(readlink -f "$path")
     for name in "$path" "$real"; do
@@ -53,12 +54,12 @@ while read -r path; do
         /bin/* | /sbin/* | /lib/* | /lib64/*) printf '%s\t%s\n' "$path" "/usr$name" ;;
         esac
     done
-done <"$scratch/used" | sort -u >"$scratch/names"
+done <"$scratch/used" >"$scratch/names"
 cut -f2 "$scratch/names" | sort -u | xargs -d '\n' dpkg-query -S 2>/dev/null |
     grep -v -e '^diversion by' -e '^local diversion' | sed -n 's|^\(.*\): \(/.*\)$|\2\t\1|p' >"$scratch/dpkg" || true
-awk -F'\t' 'NR == FNR { owners[$1] = owners[$1] ? owners[$1] ", " $2 : $2; next }
-            ($2 in owners) { print $1 "\t" owners[$2] }' "$scratch/dpkg" "$scratch/names" |
-    sort -u -t$'\t' -k1,1 >"$scratch/owners"
+awk -F'\t' 'NR == FNR { owners[$1] = $2; next }
+            !($1 in found) && ($2 in owners) { found[$1] = 1; print $1 "\t" owners[$2] }' "$scratch/dpkg" "$scratch/names" |
+    sort >"$scratch/owners"
 
 # What installing the list brings: the packages it names and those every
 # Debian has (Essential or required), with what they depend on as installed
@@ -122,4 +123,4 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "Add the package that owns each to $name; a file that no package owns was put on this machine by hand."
     exit 1
 fi
-echo "run_packages: passed, the $(wc -l <"$scratch/used") files the programs' build uses come with $name"
+echo "run_packages: passed, the $(wc -l <"$scratch/used") files and folders the programs' build uses come with $name"
