@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the launcher (or the maker: ./run.sh pokorin)
-# with the files beside it, and starts it; tests and benchmarks are not built.
+# Installs what building and running need and is missing (packages.txt),
+# builds the launcher (or the maker: ./run.sh pokorin) with the files beside
+# it, and starts it; tests and benchmarks are not built.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 program=${1:-pyokora}
@@ -10,6 +11,6 @@ case "$program" in
 esac
 shift || true
 source "$root/scripts/setup.sh"
-install_packages
+install_packages "$root/packages.txt"
 build "$program"
 exec "$root/build/kit/$program" "$@"

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything, and runs every test headless; then the
-# tests once more under the sanitizers, the settings fuzzer for a minute,
-# the board fuzzer for half a minute, and the Debian package is built,
-# checked and installed into a scratch root.
+# Installs what is missing (packages.txt, packages-deb.txt, packages-test.txt),
+# builds everything, and runs every test headless; then the tests once more
+# under the sanitizers, the settings fuzzer for a minute, the board fuzzer for
+# half a minute, and the Debian package is built, checked and installed into a
+# scratch root.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 source "$root/scripts/setup.sh"
-install_packages
+install_packages "$root/packages.txt" "$root/packages-deb.txt" "$root/packages-test.txt"
 # Everything, the benchmarks too, so a change that breaks one fails here (they
 # are not run); a compiler warning fails the build, here and in the sanitizer
 # and fuzzer builds.
-build -DMOGU_BUILD_BENCH=ON -DMOGU_WERROR=ON
+build -DMOGU_BUILD_TESTS=ON -DMOGU_BUILD_BENCH=ON -DMOGU_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
 cd "$root/build"
 failed=()

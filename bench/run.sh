@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the benchmarks optimised into build-bench/ and prints every figure
-# BENCHMARKS.md reports; the idle benchmark installs a sound server for itself
-# when it can (bench/packages.txt). --drift adds the countdown's drift over one real
-# 60-second round (a minute more).
+# Installs what is missing (packages.txt, and packages-test.txt for Xvfb and
+# Chromium), builds the benchmarks optimised into build-bench/ and prints every
+# figure BENCHMARKS.md reports; the idle benchmark installs a sound server for
+# itself when it can (bench/packages.txt). --drift adds the countdown's drift
+# over one real 60-second round (a minute more).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
@@ -14,6 +15,8 @@ for argument in "$@"; do
     esac
 done
 
+source "$root/scripts/setup.sh"
+install_packages "$root/packages.txt" "$root/packages-test.txt"
 source "$root/scripts/webcore.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMOGU_BUILD_TESTS=OFF -DMOGU_BUILD_BENCH=ON \
     "${web_core[@]}" >/dev/null

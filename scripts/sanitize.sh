@@ -7,7 +7,7 @@ build="$root/build-asan"
 
 # The web page's rules are no native code: the main build's WebAssembly is taken as it is.
 source "$root/scripts/webcore.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DMOGU_SANITIZE=ON -DMOGU_WERROR=ON "${web_core[@]}" >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DMOGU_SANITIZE=ON -DMOGU_BUILD_TESTS=ON -DMOGU_WERROR=ON "${web_core[@]}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen

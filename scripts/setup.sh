@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
-# Shared set-up for run.sh and test.sh: install the missing Debian packages
-# named in packages.txt (or in the list given), then configure and build into build/.
+# Shared set-up for run.sh, test.sh and package.sh: install the missing Debian
+# packages named in the lists given, then configure and build into build/.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# listed_packages LIST...: the packages the lists name, one a line.
+listed_packages() {
+    sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$@"
+}
+
 missing_packages() {
-    local list=${1:-$root/packages.txt} pkg
-    while read -r pkg; do
-        pkg=${pkg%%#*}
-        pkg=${pkg//[[:space:]]/}
-        [ -n "$pkg" ] || continue
+    local pkg
+    for pkg in $(listed_packages "$@"); do
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed'; then
             echo "$pkg"
         fi
-    done < "$list"
+    done
 }
 
+# install_packages LIST...
 install_packages() {
     local missing
-    missing=$(missing_packages "${1:-}" | tr '\n' ' ')
+    missing=$(missing_packages "$@" | tr '\n' ' ')
     [ -n "${missing// /}" ] || return 0
     echo "Installing: $missing"
     local sudo=()
