@@ -284,7 +284,7 @@ private slots:
         QVERIFY(support::writeBytes(game, QByteArrayLiteral("[data]\r\nmogu=1")));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
         QFileDialog dialog;
-        ui::setUpOpenDialog(dialog, {}, game, {});
+        ui::setUpOpenDialog(dialog, {}, {.lastFileName = game}, {});
         QAbstractProxyModel* shown = dialog.proxyModel();
         QVERIFY(shown);
         auto* model = qobject_cast<QFileSystemModel*>(shown->sourceModel());
