@@ -102,9 +102,14 @@ private slots:
         wizard_->openFile(games("game.mogu"), nullptr);
         QVERIFY(fake_->messages.shown.empty());
 
+        // Each shows from its start, as a field the program fills does, the
+        // home page's address that runs past its box too.
         for (const mogu::KeySpec& key : mogu::kKeys) {
-            if (const std::optional<maker::FieldPlace> at = maker::placeOf(key))
-                QCOMPARE(wizard_->page(at->page)->field(at->field)->text(), valueOf(key));
+            if (const std::optional<maker::FieldPlace> at = maker::placeOf(key)) {
+                const QLineEdit* field = wizard_->page(at->page)->field(at->field);
+                QCOMPARE(field->text(), valueOf(key));
+                QCOMPARE(field->cursorPosition(), 0);
+            }
         }
         // The pictures are found in the game's folder, the subfolder written the Windows way.
         QCOMPARE(firstPixel(wizard_->page(Form2)->Image1), QColor(255, 0, 0));

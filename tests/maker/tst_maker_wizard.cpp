@@ -104,6 +104,8 @@ private slots:
     void valuesAndPlacesSurvive() {
         QCOMPARE(walk(kToForm7), QString());
         maker::Page* form7 = wizard_->page(Form7);
+        // The author types into the page on screen, where the title has the focus.
+        QVERIFY(QTest::qWaitForWindowActive(form7));
         field(form7, "title")->clear();
         QTest::keyClicks(field(form7, "title"), QStringLiteral("My game"));
         QCOMPARE(walk({{Form7, "Command2", Form6}, {Form6, "Command2", Form5}, {Form5, "Command2", Form4},

@@ -433,6 +433,27 @@ private slots:
         QCOMPARE(places.mid(0, places.size() - 1), before.sidebarUrls());
     }
 
+    // A text the program gives a box without focus shows from its start, the
+    // same text again too; where the author types, the cursor stays.
+    void textBoxShowsTheStartOfWhatItIsGiven() {
+        ui::Window window;
+        ui::setupWindow(&window, {QStringLiteral("w"), 10, 10, 200, 100});
+        ui::TextBox* box = ui::makeTextBox(&window, QStringLiteral("box"), QString(), 0, 0, 40, 18);
+        QPushButton* other = ui::makeButton(&window, QStringLiteral("other"), QStringLiteral("X"), 60, 0, 50, 20);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        const QString code = QStringLiteral("&H00C000C0&");
+        for (int time = 0; time < 2; ++time) {
+            box->setText(code);
+            QCOMPARE(box->cursorPosition(), 0);
+        }
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, QStringLiteral("12"));
+        QCOMPARE(box->cursorPosition(), code.size() + 2);
+    }
+
     // Enter clicks the focused button, else the default one; Esc the cancel button.
     void windowKeys() {
         ui::Window window;
