@@ -44,7 +44,8 @@ const mogu::KeySpec* previewedEntry(const PageSpec& layout) {
 
 const QString Wizard::kPictureFilter = QStringLiteral(
     "画像ファイル(*.bmp;*.jpg;*.gif;*.ico)|*.bmp;*.jpg;*.gif;*.ico|*BMPファイル(*.bmp)|*.bmp|"
-    "アイコンファイル(*.ico)|*.ico|JPGファイル(*.jpg)|*.jpg|PNGファイル(*.png)|*.png|すべてのファイル(*)|*");
+    "アイコンファイル(*.ico)|*.ico|JPGファイル(*.jpg)|*.jpg|PNGファイル(*.png)|*.png|JPEGファイル(*.jpeg)|*.jpeg|"
+    "すべてのファイル(*)|*");
 
 Wizard::Wizard(ui::Services services, const QString& programFile, QObject* parent)
     : QObject(parent), services_(services), module1_(programFile),
@@ -75,6 +76,14 @@ Page* Wizard::page(PageId id) {
         const auto* drops = new ui::GameFileDrops(built, [] { return true; });
         connect(drops, &ui::GameFileDrops::dropped, this, [this, built](const QString& path) { openFile(path, built); });
         fill(row);
+        for (std::size_t i = 0; i < layout.fields.size(); ++i)
+            connect(built->field(i), &QLineEdit::textChanged, this, &Wizard::gameChanged);
+        if (const mogu::KeySpec* key = previewedEntry(layout)) {
+            // The preview follows the name as it is typed.
+            const auto show = [this, built, key] { built->showPicture(gamePicture(*key)); };
+            connect(built->field(placeOf(*key)->field), &QLineEdit::textChanged, built, show);
+            show();
+        }
     }
     return slot.get();
 }
@@ -90,12 +99,14 @@ void Wizard::openFile(const QString& path, QWidget* parent) {
     // Read through the door by the launcher's rules; a missing file reads as the defaults.
     for (const mogu::KeySpec& key : mogu::kKeys)
         startValues_[indexOf(key)] = game.readForMaker(key);
-    gameFolder_ = game.isGame() ? ui::folderOf(file) : QString();
     module1_.setOpenedFile(file);
     for (std::size_t row = 0; row < pages_.size(); ++row) {
         if (pages_[row])
             fill(row);
     }
+    // The pictures it names are found in its folder, as the launcher finds
+    // them once it is opened; the maker's working folder stays.
+    showGamePictures();
     // It shows the former game's places; the next "プレビュー" builds it from the new ones.
     if (form14_)
         form14_->close();
@@ -104,23 +115,36 @@ void Wizard::openFile(const QString& path, QWidget* parent) {
 void Wizard::fill(std::size_t row) {
     const PageSpec& layout = kPages[row];
     Page* page = pages_[row].get();
+    page->CDaiFileName.clear();
     for (std::size_t i = 0; i < layout.fields.size(); ++i)
         page->field(i)->setText(startValues_[indexOf(entryOf(layout.id, i))]);
-    const mogu::KeySpec* key = previewedEntry(layout);
-    if (!key)
-        return;
-    // The picture a game names is found in the game's folder, as the launcher
-    // finds it once the game is opened; the maker's working folder stays.
-    const QString name = startValues_[indexOf(*key)];
-    std::optional<ui::Picture> picture;
-    if (!gameFolder_.isEmpty() && !name.isEmpty()) {
-        ui::OutsideFiles files;
-        picture = ui::Picture::load(name, files, gameFolder_);
-    }
-    page->setStartPicture(picture);
 }
 
 const Page* Wizard::builtPage(PageId id) const { return pages_[rowOf(id)].get(); }
+
+QString Wizard::gameFolder() const { return ui::folderOf(ui::absolutePath(module1_.output().path)); }
+
+NamedPicture Wizard::namedPicture(const PageSpec& layout) const {
+    const Page* built = builtPage(layout.id);
+    return {valueOf(*previewedEntry(layout)), built ? built->CDaiFileName : QString()};
+}
+
+ui::Picture Wizard::gamePicture(const mogu::KeySpec& key) const {
+    for (const PageSpec& layout : kPages) {
+        if (previewedEntry(layout) == &key)
+            return shownPicture(namedPicture(layout), gameFolder(), pictureFolders_);
+    }
+    return {};
+}
+
+void Wizard::showGamePictures() {
+    for (const PageSpec& layout : kPages) {
+        Page* built = pages_[rowOf(layout.id)].get();
+        if (const mogu::KeySpec* key = previewedEntry(layout); key && built)
+            built->showPicture(gamePicture(*key));
+    }
+    emit gameChanged();
+}
 
 void Wizard::act(Page* page, const ButtonSpec& button) {
     switch (button.action) {
@@ -157,15 +181,25 @@ void Wizard::goTo(Page* from, PageId target) {
 }
 
 void Wizard::openPicture(Page* page) {
-    if (std::optional<QString> chosen = ui::showOpenDialog(services_, page, kPictureFilter, page->CDaiFileName))
-        page->CDaiFileName = *chosen;
-    if (page->CDaiFileName.isEmpty()) {
-        page->Image1->setPicture(page->Image2->picture());
+    const std::optional<ui::ChosenFile> chosen = ui::showOpenDialog(
+        services_, page, kPictureFilter, {.lastFileName = page->CDaiFileName, .nameFilter = page->CDaiFilter});
+    // A cancel leaves the page as it was.
+    if (!chosen)
+        return;
+    page->CDaiFileName = chosen->path;
+    page->CDaiFilter = chosen->nameFilter;
+    // The game names the file by its name alone, as it reads; "ファイルを
+    // 作成" puts it beside the game (takePicturesAlong).
+    const mogu::KeySpec& key = *previewedEntry(page->layout());
+    QLineEdit* fname = page->field(placeOf(key)->field);
+    const QString name = ui::displayPath(ui::fileNameOf(chosen->path));
+    if (fname->text() != name) {
+        fname->setText(name); // the preview follows
         return;
     }
-    // A file that is no readable picture leaves the preview as it was.
-    if (std::optional<ui::Picture> picture = ui::Picture::load(page->CDaiFileName))
-        page->Image1->setPicture(*picture);
+    // The same name, perhaps of a file in another folder.
+    page->showPicture(gamePicture(key));
+    emit gameChanged();
 }
 
 void Wizard::showColourSamples() {
@@ -255,10 +289,8 @@ void Wizard::createFile() {
     // The game is written; what its pictures lack is told after it.
     std::vector<NamedPicture> pictures;
     for (const PageSpec& layout : kPages) {
-        if (const mogu::KeySpec* key = previewedEntry(layout)) {
-            const Page* built = builtPage(layout.id);
-            pictures.push_back({valueOf(*key), built ? built->CDaiFileName : QString()});
-        }
+        if (previewedEntry(layout))
+            pictures.push_back(namedPicture(layout));
     }
     for (const QString& line : takePicturesAlong(ui::folderOf(ui::absolutePath(output.path)), pictures, pictureFolders_))
         created += QLatin1Char('\n') + line;

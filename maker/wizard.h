@@ -4,6 +4,7 @@
 // closed, while the wizard runs. An opened game file gives the fields their
 // first values and takes the file that is created.
 #include "maker/form14.h"
+#include "maker/gamepictures.h"
 #include "maker/module1.h"
 #include "maker/pages.h"
 #include "maker/samplec.h"
@@ -44,6 +45,11 @@ public:
     // The page `id` if it has been built, else nullptr.
     const Page* builtPage(PageId id) const;
 
+    // The picture the game being made shows for `key` (mname or aname) once
+    // "ファイルを作成" has taken its pictures along (maker::shownPicture):
+    // the empty picture when none loads, and for any other key.
+    ui::Picture gamePicture(const mogu::KeySpec& key) const;
+
     // The secondary windows while they are open, else nullptr.
     SampleC* colourSamples() const { return sampleC_; }
     Form14* preview() const { return form14_; }
@@ -60,13 +66,25 @@ public:
     void createFile();
     void endProgram();
 
+signals:
+    // What the game being made shows may have changed: a field's text, the
+    // file chosen on a picture page, or the folder the game is written into.
+    void gameChanged();
+
 private:
     void act(Page* page, const ButtonSpec& button);
     // The text a settings entry takes from its page's field, or its constant.
     // A page never built holds the values it would start with.
     QString valueOf(const mogu::KeySpec& key) const;
-    // Gives the page of row `row` the values and pictures it starts with.
+    // Gives the page of row `row` the values it starts with; the file chosen
+    // in its open dialog is forgotten.
     void fill(std::size_t row);
+    // The folder the game is written into, where its pictures are found.
+    QString gameFolder() const;
+    // The picture the picture page `layout` names, as the page knows it.
+    NamedPicture namedPicture(const PageSpec& layout) const;
+    // The built picture pages preview what the game shows.
+    void showGamePictures();
 
     ui::Services services_;
     Module1 module1_;
@@ -77,9 +95,6 @@ private:
     // game's, else the maker defaults; the constant mogu keeps an opened
     // game's marker.
     std::array<QString, mogu::kKeys.size()> startValues_;
-    // The folder of the game opened, where its picture names are found; ""
-    // while the previews show the built-in pictures.
-    QString gameFolder_;
     // Where a picture the game names but its folder lacks is looked for, after
     // the file opened on its page: the folder the maker was started in, and
     // the maker's own.

@@ -145,6 +145,11 @@ inline constexpr std::string_view kNowhereToSave =
     "ポコリンのフォルダには保存できず、ホームフォルダも見つからないため、保存する場所がありません。\n"
     "ファイルは作成されていません。";
 
+// The picture pages' line on a picture that is not 32x32 (%1 by %2 pixels):
+// how the game shows it in a hole, shrunk to %3 by %4, or at its size.
+inline constexpr std::string_view kPictureShrunk = "%1×%2：%3×%4に縮小";
+inline constexpr std::string_view kPictureAtItsSize = "%1×%2：そのまま表示";
+
 // The lines the created message adds for the pictures a game takes along.
 // %1: the picture's name as the game has it.
 inline constexpr std::string_view kPictureMissing = "画像「%1」が見つかりません。";
@@ -155,8 +160,8 @@ inline constexpr std::string_view kPictureUnreadable = "「%1」は画像とし�
 // %1: the picture's name, %2: the file opened on its page.
 inline constexpr std::string_view kPictureOtherThere =
     "ゲームのフォルダには同じ名前の別の画像「%1」があるため、開いた「%2」はコピーしていません。";
-// %1: the picture's name, %2: the file it was copied from.
-inline constexpr std::string_view kPictureCopied = "画像「%1」を「%2」からゲームのフォルダにコピーしました。";
+// %1: the picture's name, %2: the file it was copied from, %3: the copy.
+inline constexpr std::string_view kPictureCopied = "画像「%1」を「%2」から「%3」にコピーしました。";
 // %1: the picture's name, %2: the cause (kWriteErrors).
 inline constexpr std::string_view kPictureNotCopied = "画像「%1」をゲームのフォルダにコピーできませんでした。%2。";
 

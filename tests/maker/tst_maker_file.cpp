@@ -9,6 +9,7 @@
 #include "support/drag.h"
 #include "support/fakes.h"
 #include "support/files.h"
+#include "support/windowsgame.h"
 #include "support/wizard.h"
 #include "support/game.h"
 #include "support/process.h"
@@ -339,15 +340,16 @@ private slots:
     // folder lacks and the maker knows: the file opened under that name on
     // its page, else one in the folder the maker was started in, else one
     // beside the maker. What is copied is a picture, never over a file; a
-    // picture the maker cannot find, or not copy, is named on a line of its
-    // own after the first. The kit's own picture names need nothing.
+    // copy, or a picture the maker cannot find or not copy, is named on a
+    // line of its own after the first. The kit's own picture names need
+    // nothing but the file opened under one.
     void picturesGoAlong_data() {
         QTest::addColumn<QStringList>("layout"); // "FOLDER/NAME=red", "=brown" (pictures) or "=text"
         QTest::addColumn<QString>("opened");     // on the mole page; "" when none
         QTest::addColumn<QString>("fname");
         QTest::addColumn<QString>("copied"); // "TARGET<SOURCE", "" when nothing is copied
         QTest::addColumn<QString>("line");   // the message's second line, "" for none; "DIR" the temporary folder
-        const QString copiedFromElsewhere = "画像「mole.bmp」を「DIR/elsewhere/mole.bmp」からゲームのフォルダにコピーしました。";
+        const QString copiedFromElsewhere = "画像「mole.bmp」を「DIR/elsewhere/mole.bmp」から「DIR/games/mole.bmp」にコピーしました。";
         const QString looksBeside = "ゲームはこの画像を「DIR/games/mole.bmp」で探します。";
         QTest::newRow("opened in another folder")
             << QStringList{"elsewhere/mole.bmp=red"} << "elsewhere/mole.bmp" << "mole.bmp"
@@ -355,16 +357,23 @@ private slots:
         QTest::newRow("typed in another case, in a subfolder the Windows way")
             << QStringList{"elsewhere/mole.bmp=red"} << "elsewhere/mole.bmp" << "Pics\\MOLE.BMP"
             << "games/Pics/MOLE.BMP<elsewhere/mole.bmp"
-            << "画像「Pics\\MOLE.BMP」を「DIR/elsewhere/mole.bmp」からゲームのフォルダにコピーしました。";
+            << "画像「Pics\\MOLE.BMP」を「DIR/elsewhere/mole.bmp」から「DIR/games/Pics/MOLE.BMP」にコピーしました。";
         QTest::newRow("the opened file before the folder the maker started in")
             << QStringList{"elsewhere/mole.bmp=red", "start/mole.bmp=brown"} << "elsewhere/mole.bmp" << "mole.bmp"
             << "games/mole.bmp<elsewhere/mole.bmp" << copiedFromElsewhere;
         QTest::newRow("in the folder the maker started in")
             << QStringList{"start/MOLE.bmp=red", "kit/mole.bmp=brown"} << "" << "mole.bmp" << "games/mole.bmp<start/MOLE.bmp"
-            << "画像「mole.bmp」を「DIR/start/MOLE.bmp」からゲームのフォルダにコピーしました。";
+            << "画像「mole.bmp」を「DIR/start/MOLE.bmp」から「DIR/games/mole.bmp」にコピーしました。";
         QTest::newRow("beside the maker") << QStringList{"kit/mole.bmp=red"} << "" << "mole.bmp"
                                           << "games/mole.bmp<kit/mole.bmp"
-                                          << "画像「mole.bmp」を「DIR/kit/mole.bmp」からゲームのフォルダにコピーしました。";
+                                          << "画像「mole.bmp」を「DIR/kit/mole.bmp」から「DIR/games/mole.bmp」にコピーしました。";
+        // The author's own picture under a kit's name goes along; the kit's own never needs to.
+        QTest::newRow("opened under a kit's name")
+            << QStringList{"elsewhere/mogu.ico=red", "kit/mogu.ico=brown"} << "elsewhere/mogu.ico" << "mogu.ico"
+            << "games/mogu.ico<elsewhere/mogu.ico"
+            << "画像「mogu.ico」を「DIR/elsewhere/mogu.ico」から「DIR/games/mogu.ico」にコピーしました。";
+        QTest::newRow("a kit's name found beside the maker")
+            << QStringList{"kit/mogu.ico=brown"} << "" << "mogu.ico" << "" << "";
         QTest::newRow("the same picture beside the game")
             << QStringList{"elsewhere/mole.bmp=red", "games/mole.bmp=red"} << "elsewhere/mole.bmp" << "mole.bmp" << ""
             << "";
@@ -447,39 +456,53 @@ private slots:
 
     // Made in a folder of its own, a game shows on the board the pictures its
     // author saw: the kit's own by their names, and one the author opened
-    // elsewhere, carried along, also under a name given the Windows way.
+    // elsewhere, which "開く" names and "ファイルを作成" carries along, under
+    // a code page 932 name too, or under a name typed over it the Windows way.
     void gameMadeElsewhereShowsItsPictures_data() {
-        QTest::addColumn<QString>("moleName"); // the opened mole's name in the game, "" for every default
-        QTest::newRow("every default") << "";
-        QTest::newRow("a mole opened in another folder") << "mole.bmp";
-        QTest::newRow("the Windows way, in a subfolder and another case") << "Pics\\MOLE.BMP";
+        QTest::addColumn<QByteArray>("opened"); // the mole's file name in another folder, "" for every default
+        QTest::addColumn<QString>("typed");     // typed over what "開く" put into fname, "" for nothing
+        QTest::addColumn<QString>("moleName");  // the game's mname
+        QTest::newRow("every default") << QByteArray() << "" << "mogu.ico";
+        QTest::newRow("a mole opened in another folder") << QByteArray("mole.bmp") << "" << "mole.bmp";
+        QTest::newRow("opened under a code page 932 name") << support::kMogura + ".bmp" << "" << "もぐら.bmp";
+        QTest::newRow("typed the Windows way, in a subfolder and another case")
+            << QByteArray("mole.bmp") << "Pics\\MOLE.BMP" << "Pics\\MOLE.BMP";
     }
     void gameMadeElsewhereShowsItsPictures() {
+        QFETCH(QByteArray, opened);
+        QFETCH(QString, typed);
         QFETCH(QString, moleName);
-        const bool ownMole = !moleName.isEmpty();
         const QString game = dir_.filePath("games/新作.mogu");
         QVERIFY(QDir().mkpath(dir_.filePath("games")) && QDir().mkpath(dir_.filePath("elsewhere")));
-        QVERIFY(QFile::copy(QStringLiteral(MOGU_TEST_DATA "/launcher/pics/mole.bmp"), dir_.filePath("elsewhere/mole.bmp")));
+        const QByteArray mole = dir_.bytes() + "/elsewhere/" + opened;
+        if (!opened.isEmpty())
+            QVERIFY(support::raw::write(mole, fixture("../launcher/pics/mole.bmp")));
         makeWizard(dir_.filePath("kit/pokorin"));
         wizard_->openFile(game, nullptr);
-        if (ownMole) {
-            fake_->files.answers.push_back(dir_.filePath("elsewhere/mole.bmp"));
+        if (!opened.isEmpty()) {
+            fake_->files.answers.push_back(ui::pathFromBytes(mole.toStdString()));
             click({{Form2, "Command1"}});
-            field(Form2, "fname")->setText(moleName);
         }
+        if (!typed.isEmpty())
+            field(Form2, "fname")->setText(typed);
+        QCOMPARE(field(Form2, "fname")->text(), moleName);
+        // The preview shows what the board will.
+        const QImage previewed = wizard_->page(Form2)->Image1->picture().image();
         create();
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
         QCOMPARE(fake_->messages.shown[0].icon, ui::MessageIcon::Information);
+        QCOMPARE(QString::fromStdString(support::readProfileString(ui::pathBytes(game), "data", "mname", "")), moleName);
 
         fakes::Services player;
         launcher::Form1 board(player.services());
         QVERIFY(board.openGameFile(game));
         QVERIFY(player.messages.shown.empty());
         using mogu::assets::Builtin;
-        if (ownMole)
-            QCOMPARE(board.m().image().pixelColor(0, 0), QColor(255, 0, 0));
-        else
+        if (opened.isEmpty())
             QCOMPARE(board.m().image(), mogu::assets::image(Builtin::Mole));
+        else
+            QCOMPARE(board.m().image().pixelColor(0, 0), QColor(255, 0, 0));
+        QCOMPARE(board.m().image(), previewed);
         QCOMPARE(board.a().image(), mogu::assets::image(Builtin::Hole));
         for (const ui::ImageBox* hole : board.mogu)
             QCOMPARE(hole->picture().image(), mogu::assets::image(Builtin::Hole));

@@ -170,17 +170,16 @@ private slots:
         QCOMPARE(support::entries(dir_.filePath("kit")), QStringList());
     }
 
-    // A missing picture, or a game's folder without it, leaves the built-in
-    // one; an empty name too, though the launcher would show nothing.
+    // A picture the game's folder lacks, and an empty name, show nothing, as
+    // on the board; the page keeps its built-in picture in Image2.
     void picturesTheGameLacks() {
         QVERIFY(writeBytes(games("game.mogu"), support::gameFile({{"mogu", "1"}, {"mname", "gone.bmp"}, {"aname", ""}})));
         wizard_->openFile(games("game.mogu"), nullptr);
         for (const maker::PageId id : {Form2, Form3}) {
             maker::Page* page = wizard_->page(id);
-            QVERIFY(!page->Image1->picture().isEmpty());
-            QCOMPARE(page->Image1->picture(), page->Image2->picture());
+            QVERIFY(page->Image1->picture().isEmpty());
             const maker::Page fresh(maker::kPages[maker::rowOf(id)]);
-            QCOMPARE(page->Image1->picture().image(), fresh.Image2->picture().image());
+            QCOMPARE(page->Image2->picture().image(), fresh.Image2->picture().image());
         }
         QCOMPARE(controls::field(wizard_->page(Form2), "fname")->text(), "gone.bmp");
         QCOMPARE(controls::field(wizard_->page(Form3), "fname")->text(), "");

@@ -1,6 +1,7 @@
 // The maker's wizard: walking its pages by clicks, values and places kept on
 // hidden pages, first focus, ending, the picture pages, the colour samples, the
 // position preview and the about window.
+#include "assets/builtin.h"
 #include "maker/form9.h"
 #include "maker/wizard.h"
 #include "settings/colours.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -188,8 +190,11 @@ private slots:
         QVERIFY(fake_->messages.shown.empty());
     }
 
-    // The preview shows the built-in picture until a readable file is chosen;
-    // a cancel re-shows the last choice; the typed file name never changes.
+    // "開く" takes the picture chosen: its name goes into fname, which the
+    // author may type over, and the preview shows what the game will show for
+    // the name standing there, scaled down whole when larger than its place.
+    // A cancel changes nothing; the filter a choice was made under is shown
+    // first next time, on that page.
     void picturePreview() {
         const QString chosen = dir_.filePath(QStringLiteral("a.bmp"));
         QImage bitmap(100, 100, QImage::Format_RGB32);
@@ -198,47 +203,118 @@ private slots:
         QVERIFY(bitmap.save(chosen, "BMP"));
         const QString junk = dir_.filePath(QStringLiteral("junk.bmp"));
         QVERIFY(support::writeBytes(junk, "not a picture"));
+        const QStringList filters = ui::toQtNameFilters(maker::Wizard::kPictureFilter);
+        // The four entries of old first, then PNG, JPEG and every file.
+        QCOMPARE(filters.size(), 7);
+        QCOMPARE(filters.first(), QStringLiteral("画像ファイル(*.bmp;*.jpg;*.gif;*.ico) (*.bmp *.jpg *.gif *.ico)"));
+        QCOMPARE(filters.mid(3), (QStringList{"JPGファイル(*.jpg) (*.jpg)", "PNGファイル(*.png) (*.png)",
+                                              "JPEGファイル(*.jpeg) (*.jpeg)", "すべてのファイル(*) (*)"}));
+        const QString png = filters[4];
 
         QCOMPARE(walk({{Form1, "Command1", Form2}}), QString());
         maker::Page* form2 = wizard_->page(Form2);
         QPushButton* open = button(form2, "Command1");
+        QLineEdit* fname = field(form2, "fname");
+        const QImage kitMole = form2->Image2->picture().image();
         QVERIFY(form2->Image2->isHidden());
-        QCOMPARE(form2->Image1->picture(), form2->Image2->picture());
+        QCOMPARE(form2->Image1->picture().image(), kitMole);
 
         fake_->files.answers = {std::nullopt, chosen, std::nullopt, junk};
+        // PNG picked in the dialog that is cancelled, and in the one that chooses.
+        fake_->files.filterAnswers = {png, png};
         QTest::mouseClick(open, Qt::LeftButton); // cancel on a fresh page
-        QCOMPARE(form2->Image1->picture(), form2->Image2->picture());
+        QCOMPARE(fname->text(), QStringLiteral("mogu.ico"));
+        QCOMPARE(form2->Image1->picture().image(), kitMole);
         QTest::mouseClick(open, Qt::LeftButton);
+        QCOMPARE(fname->text(), QStringLiteral("a.bmp"));
         QCOMPARE(form2->Image1->picture().image().size(), QSize(100, 100));
-        // Stretched into the box: the blue quarter reaches the lower right inside the border.
+        // Scaled down whole into its 32x32 place inside the border: the blue quarter's corner.
         const QImage shown = form2->Image1->grab().toImage();
         QCOMPARE(shown.pixelColor(30, 30), QColor(Qt::blue));
         QCOMPARE(shown.pixelColor(5, 5), QColor(Qt::red));
-        const quintptr firstLoad = form2->Image1->picture().identity();
-        QTest::mouseClick(open, Qt::LeftButton); // cancel: the last choice again
-        QCOMPARE(form2->Image1->picture().image().size(), QSize(100, 100));
-        QVERIFY(form2->Image1->picture().identity() != firstLoad);
-        const quintptr beforeJunk = form2->Image1->picture().identity();
+        QCOMPARE(shown.pixelColor(34, 34), form2->Image1->palette().color(QPalette::Window));
+        const ui::Picture taken = form2->Image1->picture();
+        QTest::mouseClick(open, Qt::LeftButton); // cancel: the choice stays
+        QCOMPARE(fname->text(), QStringLiteral("a.bmp"));
+        QCOMPARE(form2->Image1->picture(), taken);
+        // A file that is no picture is named, and the game would show nothing.
         QTest::mouseClick(open, Qt::LeftButton);
-        QCOMPARE(form2->Image1->picture().identity(), beforeJunk);
-        QCOMPARE(field(form2, "fname")->text(), QStringLiteral("mogu.ico"));
+        QCOMPARE(fname->text(), QStringLiteral("junk.bmp"));
+        QVERIFY(form2->Image1->picture().isEmpty());
+        fname->setText(QStringLiteral("MOGU.ICO"));
+        QCOMPARE(form2->Image1->picture().image(), kitMole);
 
-        const QStringList filters = ui::toQtNameFilters(maker::Wizard::kPictureFilter);
-        // The four entries of old first, then PNG and every file.
-        QCOMPARE(filters.size(), 6);
-        QCOMPARE(filters.first(), QStringLiteral("画像ファイル(*.bmp;*.jpg;*.gif;*.ico) (*.bmp *.jpg *.gif *.ico)"));
-        QCOMPARE(filters.mid(3), (QStringList{"JPGファイル(*.jpg) (*.jpg)", "PNGファイル(*.png) (*.png)",
-                                              "すべてのファイル(*) (*)"}));
         QCOMPARE(fake_->files.filters.front(), filters);
         QCOMPARE(fake_->files.lastNames, (QStringList{"", "", chosen, chosen}));
+        QCOMPARE(fake_->files.shownFilters, (QStringList{"", "", png, png}));
 
         // Form3 has its own default picture and its own dialog memory.
         QCOMPARE(walk({{Form2, "Command3", Form3}}), QString());
         maker::Page* form3 = wizard_->page(Form3);
-        QVERIFY(form3->Image2->picture() != form2->Image2->picture());
+        QVERIFY(form3->Image2->picture().image() != kitMole);
+        QCOMPARE(form3->Image1->picture().image(), form3->Image2->picture().image());
         QTest::mouseClick(button(form3, "Command1"), Qt::LeftButton);
         QCOMPARE(fake_->files.lastNames.last(), QString());
-        QCOMPARE(form3->Image1->picture(), form3->Image2->picture());
+        QCOMPARE(fake_->files.shownFilters.last(), QString());
+        QCOMPARE(field(form3, "fname")->text(), QStringLiteral("kihon.ico"));
+    }
+
+    // What the game shows is told as it changes: a field typed on, a picture
+    // chosen under the name fname already holds; the game's pictures are
+    // there for pages never built too.
+    void gameChangesAreTold() {
+        QSignalSpy changed(wizard_.get(), &maker::Wizard::gameChanged);
+        const mogu::KeySpec& mname = *mogu::KnownKey("mname");
+        QVERIFY(!wizard_->builtPage(Form2));
+        QCOMPARE(wizard_->gamePicture(mname).image(), mogu::assets::image(mogu::assets::Builtin::Mole));
+        QVERIFY(wizard_->gamePicture(*mogu::KnownKey("title")).isEmpty());
+
+        field(wizard_->page(Form7), "title")->setText(QStringLiteral("題"));
+        QCOMPARE(changed.size(), 1);
+        // The author's own mole under the kit's name, in a folder of its own.
+        const QString own = dir_.filePath(QStringLiteral("elsewhere/mogu.ico"));
+        QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("elsewhere")));
+        QVERIFY(QFile::copy(QStringLiteral(MOGU_TEST_DATA "/launcher/pics/mole.bmp"), own));
+        fake_->files.answers = {own};
+        QTest::mouseClick(button(wizard_->page(Form2), "Command1"), Qt::LeftButton);
+        QCOMPARE(field(wizard_->page(Form2), "fname")->text(), QStringLiteral("mogu.ico"));
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(wizard_->gamePicture(mname).image().pixelColor(0, 0), QColor(255, 0, 0));
+        QCOMPARE(wizard_->page(Form2)->Image1->picture().image(), wizard_->gamePicture(mname).image());
+    }
+
+    // One line between the instruction and fname says how a picture that is
+    // not 32x32 shows in a hole; it stays within the page, clear of the
+    // design's controls, for the widest size the door takes.
+    void pictureSizeLine_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("larger") << QSize(64, 64) << "64×64：32×32に縮小";
+        QTest::newRow("wide") << QSize(100, 50) << "100×50：32×16に縮小";
+        QTest::newRow("tall, one side within the place") << QSize(20, 40) << "20×40：16×32に縮小";
+        QTest::newRow("smaller") << QSize(16, 16) << "16×16：そのまま表示";
+        QTest::newRow("32x32") << QSize(32, 32) << "";
+        QTest::newRow("none loads") << QSize() << "";
+        QTest::newRow("the widest size the door takes") << QSize(2048, 2048) << "2048×2048：32×32に縮小";
+    }
+    void pictureSizeLine() {
+        QFETCH(QSize, size);
+        QFETCH(QString, line);
+        maker::Page* form3 = wizard_->page(Form3);
+        QImage image;
+        if (size.isValid()) {
+            image = QImage(size, QImage::Format_RGB32);
+            image.fill(Qt::black);
+        }
+        form3->showPicture(ui::Picture(image));
+        const QLabel* note = form3->pictureSize;
+        QCOMPARE(note->text(), line);
+        QVERIFY(note->fontMetrics().horizontalAdvance(line) <= note->width());
+        QVERIFY(form3->rect().contains(note->geometry()));
+        for (const QWidget* control : form3->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (control != note && control->isVisibleTo(form3))
+                QVERIFY2(!control->geometry().intersects(note->geometry()), qPrintable(control->objectName()));
+        }
     }
 
     // One modeless card of the 14 codes, brought forward while open, fresh after closing.
