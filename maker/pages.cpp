@@ -1,6 +1,7 @@
 #include "maker/pages.h"
 
 #include "assets/builtin.h"
+#include "maker/colourfield.h"
 #include "rules/board.h"
 #include "settings/messages.h"
 #include "ui/gamefile.h"
@@ -67,6 +68,15 @@ Page::Page(const PageSpec& layout, QWidget* parent) : ui::Window(parent), layout
                                          f.x, f.y, f.width, kFieldHeight);
         fields_.push_back(box);
         focusOrder[std::size_t(f.tabIndex)] = box;
+        if (const std::optional<mogu::BoardPart> part = colouredPart(entryOf(layout.id, i))) {
+            const auto* colour = new ColourField(box, *part);
+            if (!lastColourField_)
+                lastColourField_ = box;
+            connect(colour, &ColourField::focused, this, [this, box] {
+                lastColourField_ = box;
+                emit colourFieldFocused(box);
+            });
+        }
     }
 
     for (const ButtonSpec& b : layout.buttons) {

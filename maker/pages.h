@@ -42,9 +42,15 @@ public:
     // fname says how a picture that is not 32x32 shows in a hole.
     void showPicture(const ui::Picture& picture);
 
+    // The colour pages: the colour field last focused, else the first (c1);
+    // nullptr on other pages.
+    QLineEdit* lastColourField() const { return lastColourField_; }
+
 signals:
     // The close box was used.
     void closedByUser();
+    // A colour field took the focus.
+    void colourFieldFocused(QLineEdit* field);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -53,6 +59,7 @@ private:
     const PageSpec& layout_;
     std::vector<QLineEdit*> fields_;
     std::vector<QPushButton*> buttons_;
+    QLineEdit* lastColourField_ = nullptr;
 };
 
 } // namespace maker

@@ -1,5 +1,6 @@
 #include "maker/wizard.h"
 
+#include "maker/colourfield.h"
 #include "maker/form9.h"
 #include "maker/gamepictures.h"
 #include "settings/keys.h"
@@ -73,6 +74,7 @@ Page* Wizard::page(PageId id) {
             connect(built->button(i), &QPushButton::clicked, this,
                     [this, built, &button = layout.buttons[i]] { act(built, button); });
         connect(built, &Page::closedByUser, this, &Wizard::endProgram);
+        connect(built, &Page::colourFieldFocused, this, [this](QLineEdit* field) { colourTarget_ = field; });
         const auto* drops = new ui::GameFileDrops(built, [] { return true; });
         connect(drops, &ui::GameFileDrops::dropped, this, [this, built](const QString& path) { openFile(path, built); });
         fill(row);
@@ -155,7 +157,7 @@ void Wizard::act(Page* page, const ButtonSpec& button) {
         openPicture(page);
         break;
     case Action::ShowColours:
-        showColourSamples();
+        showColourSamples(page);
         break;
     case Action::ShowPreview:
         showPreview();
@@ -202,10 +204,15 @@ void Wizard::openPicture(Page* page) {
     emit gameChanged();
 }
 
-void Wizard::showColourSamples() {
+void Wizard::showColourSamples(Page* from) {
+    colourTarget_ = from->lastColourField();
     if (!sampleC_) {
         sampleC_ = new SampleC;
         sampleC_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(sampleC_, &SampleC::colourChosen, this, [this](const QString& code) {
+            if (colourTarget_)
+                colourTarget_->setText(code);
+        });
     }
     bringForward(sampleC_);
 }
@@ -286,6 +293,12 @@ void Wizard::createFile() {
                           .arg(ui::displayPath(inDocuments ? output.path : ui::fileNameOf(output.path)));
     if (inDocuments)
         created += u'\n' + ui::fromUtf8(messages::kSavedInDocuments);
+    // The file holds each code as typed; the launcher shows its part's own colour for one it does not know.
+    for (const mogu::KeySpec& key : mogu::kKeys) {
+        if (colouredPart(key) && !ui::colourFromCode(valueOf(key)))
+            created += u'\n' + ui::fromUtf8(messages::kEntryColourNotShown)
+                                   .arg(ui::fromUtf8(key.label), ui::fromUtf8(messages::kColourNotShown));
+    }
     // The game is written; what its pictures lack is told after it.
     std::vector<NamedPicture> pictures;
     for (const PageSpec& layout : kPages) {

@@ -58,7 +58,9 @@ public:
 
     void goTo(Page* from, PageId target);
     void openPicture(Page* page);
-    void showColourSamples();
+    // The colour samples, whose swatches fill `from`'s colour field last
+    // focused (else its c1), or a colour field focused later on either page.
+    void showColourSamples(Page* from);
     void showPreview();
     // Writes a mole's place from the preview into its x and y fields.
     void placeHole(int hole, QPoint place);
@@ -100,6 +102,8 @@ private:
     // the maker's own.
     QStringList pictureFolders_;
     QPointer<SampleC> sampleC_;
+    // The colour field a swatch of the colour samples fills.
+    QPointer<QLineEdit> colourTarget_;
     QPointer<Form14> form14_;
 };
 

@@ -145,6 +145,12 @@ inline constexpr std::string_view kNowhereToSave =
     "ポコリンのフォルダには保存できず、ホームフォルダも見つからないため、保存する場所がありません。\n"
     "ファイルは作成されていません。";
 
+// A colour field's code that the launcher does not show (none of the 14): the
+// field's tool tip, and the created message's line for its entry (%1 the
+// entry's label, %2 kColourNotShown).
+inline constexpr std::string_view kColourNotShown = "ピョコラで使えない色のため、既定の色で表示されます。";
+inline constexpr std::string_view kEntryColourNotShown = "「%1」は%2";
+
 // The picture pages' line on a picture that is not 32x32 (%1 by %2 pixels):
 // how the game shows it in a hole, shrunk to %3 by %4, or at its size.
 inline constexpr std::string_view kPictureShrunk = "%1×%2：%3×%4に縮小";

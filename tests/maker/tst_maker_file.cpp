@@ -162,6 +162,57 @@ private slots:
         QCOMPARE(fake_->messages.shown[1].text, kCreated);
     }
 
+    // Each colour field's swatch shows the colour the board draws for it. A
+    // code the launcher will not show is stored as typed, and the message
+    // names its entry after the first line; the board shows its part's own
+    // colour.
+    void coloursTheGameShows_data() {
+        QTest::addColumn<maker::PageId>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("named"); // the label in the message, "" for none
+        QTest::newRow("the window, purple") << Form4 << "c1" << "&H00C000C0&" << "";
+        QTest::newRow("the window, a colour not on the card")
+            << Form4 << "c1" << "&H00C0FFFF&" << "ウインドウの背景色";
+        QTest::newRow("the field, no code") << Form4 << "c2" << "FFFF80" << "もぐら表示場所の背景色";
+        QTest::newRow("the text, in lower case") << Form5 << "c1" << "&h000000ff&" << "文字色";
+        QTest::newRow("behind the text, empty") << Form5 << "c2" << "" << "文字の背景色";
+    }
+    void coloursTheGameShows() {
+        QFETCH(maker::PageId, page);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, named);
+        makeWizard();
+        this->field(page, field)->setText(typed);
+        create();
+        QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
+        const QStringList lines = fake_->messages.shown[0].text.split(u'\n');
+        QCOMPARE(lines.first(), kCreated);
+        const QString line = "「" + named + "」はピョコラで使えない色のため、既定の色で表示されます。";
+        QCOMPARE(lines.filter("ピョコラで使えない色").size(), named.isEmpty() ? 0 : 1);
+        QCOMPARE(lines.mid(1).contains(line), !named.isEmpty());
+        const mogu::KeySpec& key = maker::entryOf(page, field == "c1" ? 0 : 1);
+        QCOMPARE(QString::fromStdString(support::readProfileString(outputPath().toStdString(), "data", std::string(key.key), "?")),
+                 typed);
+
+        fakes::Services player;
+        launcher::Form1 board(player.services());
+        QVERIFY(board.openGameFile(outputPath()));
+        const QMap<QString, QColor> drawn{{"wcolor", board.palette().color(QPalette::Window)},
+                                          {"mcolor", board.pBox->palette().color(QPalette::Window)},
+                                          {"fontcolor", board.t->palette().color(QPalette::WindowText)},
+                                          {"backcolor", board.t->palette().color(QPalette::Window)}};
+        for (const maker::PageId id : {Form4, Form5}) {
+            for (const char* name : {"c1", "c2"}) {
+                const QString entry = QString::fromUtf8(maker::entryOf(id, name == QLatin1String("c1") ? 0 : 1).key);
+                QWidget* swatch = this->field(id, name)->findChild<QWidget*>("swatch");
+                QVERIFY(swatch);
+                QCOMPARE(swatch->grab().toImage().pixelColor(swatch->rect().center()), drawn[entry]);
+            }
+        }
+    }
+
     // A mole dragged in the preview is written where it was dropped.
     void draggedMoleIsWritten() {
         makeWizard();

@@ -363,6 +363,90 @@ private slots:
         QCOMPARE(wizard_->colourSamples()->findChild<QLineEdit*>("c1")->text(), QStringLiteral("&H00000000&"));
     }
 
+    // A swatch's code goes into the colour field the card was opened from:
+    // the one last focused on that page, else its c1; or into a colour field
+    // focused later, on either page. The other colour fields keep theirs.
+    void swatchFillsAColourField_data() {
+        QTest::addColumn<maker::PageId>("openedFrom");
+        QTest::addColumn<QString>("focusedBefore"); // on that page, "" for none
+        QTest::addColumn<QString>("focusedAfter");  // on Form5, reached by "次へ"; "" for none
+        QTest::addColumn<maker::PageId>("filledPage");
+        QTest::addColumn<QString>("filled");
+        QTest::newRow("from Form4, c2 focused last") << Form4 << "c2" << "" << Form4 << "c2";
+        QTest::newRow("from Form5, no colour field focused") << Form5 << "" << "" << Form5 << "c1";
+        QTest::newRow("from Form4, then Form5's c2 focused") << Form4 << "" << "c2" << Form5 << "c2";
+    }
+    void swatchFillsAColourField() {
+        QFETCH(maker::PageId, openedFrom);
+        QFETCH(QString, focusedBefore);
+        QFETCH(QString, focusedAfter);
+        QFETCH(maker::PageId, filledPage);
+        QFETCH(QString, filled);
+        QCOMPARE(walk(kToForm7.mid(0, openedFrom == Form4 ? 3 : 4)), QString());
+        maker::Page* from = wizard_->page(openedFrom);
+        QVERIFY(QTest::qWaitForWindowActive(from));
+        if (!focusedBefore.isEmpty())
+            QTest::mouseClick(field(from, focusedBefore), Qt::LeftButton);
+        QTest::mouseClick(button(from, "Command1"), Qt::LeftButton);
+        if (!focusedAfter.isEmpty()) {
+            QCOMPARE(walk({{Form4, "Command3", Form5}}), QString());
+            maker::Page* form5 = wizard_->page(Form5);
+            QVERIFY(QTest::qWaitForWindowActive(form5));
+            QTest::mouseClick(field(form5, focusedAfter), Qt::LeftButton);
+        }
+        QTest::mouseClick(wizard_->colourSamples()->findChild<QWidget*>("Shape1_12"), Qt::LeftButton);
+
+        for (const maker::PageId id : {Form4, Form5}) {
+            for (const char* name : {"c1", "c2"}) {
+                const mogu::KeySpec& key = maker::entryOf(id, name == QLatin1String("c1") ? 0 : 1);
+                const QString expected = id == filledPage && name == filled ? QStringLiteral("&H00C000C0&")
+                                                                            : QString::fromUtf8(key.makerDefault);
+                QCOMPARE(field(wizard_->page(id), name)->text(), expected);
+            }
+        }
+    }
+
+    // A code the launcher will not show is marked at once: its text red, and
+    // one line saying so as the field's tool tip, shown in a balloon while
+    // the field has the focus. A code of the card is not.
+    void unknownCodeIsMarked_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("a code of the card") << "&H00C000C0&" << true;
+        QTest::newRow("a colour not on the card") << "&H00C0FFFF&" << false;
+        QTest::newRow("lower case") << "&h00c000c0&" << false;
+        QTest::newRow("no code") << "FFFF80" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void unknownCodeIsMarked() {
+        QFETCH(QString, code);
+        QFETCH(bool, shown);
+        QCOMPARE(walk(kToForm7.mid(0, 3)), QString());
+        maker::Page* form4 = wizard_->page(Form4);
+        QVERIFY(QTest::qWaitForWindowActive(form4));
+        QLineEdit* c1 = field(form4, "c1");
+        QCOMPARE(QApplication::focusWidget(), c1);
+        QTest::keyClick(c1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(c1, Qt::Key_Delete);
+        QTest::keyClicks(c1, code);
+        QCOMPARE(c1->text(), code);
+
+        const QString line = shown ? QString() : QStringLiteral("ピョコラで使えない色のため、既定の色で表示されます。");
+        QCOMPARE(c1->toolTip(), line);
+        const QColor ink = c1->palette().color(QPalette::Text);
+        QCOMPARE(ink == form4->palette().color(QPalette::Text), shown);
+        QCOMPARE(ink.red() > 2 * (ink.green() + ink.blue()), !shown);
+        const auto* balloon = c1->findChild<QLabel*>("balloon");
+        QCOMPARE(balloon && balloon->isVisible(), !shown);
+        if (!shown) {
+            QCOMPARE(balloon->text(), line);
+            QVERIFY(balloon->geometry().top() >= c1->mapToGlobal(QPoint(0, c1->height())).y());
+            // It goes with the focus.
+            QTest::mouseClick(field(form4, "c2"), Qt::LeftButton);
+            QVERIFY(!balloon->isVisible());
+        }
+    }
+
     // The moles sit where the launcher will put the holes, by the hole
     // coordinate rule (tst_tables holds its cases), rounded to whole pixels
     // and not kept within the field.

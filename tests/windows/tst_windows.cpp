@@ -32,6 +32,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -206,6 +207,19 @@ private slots:
         QVERIFY(firstVisible(c2) > 0);
     }
 
+    // Every code of the colour samples shows whole in its box.
+    void colourCodesShowWhole() {
+        const QList<QLineEdit*> boxes = find("pokorin sampleC")->findChildren<QLineEdit*>();
+        QCOMPARE(boxes.size(), 14);
+        for (QLineEdit* box : boxes) {
+            const int needed = box->fontMetrics().horizontalAdvance(box->text());
+            QVERIFY2(needed <= textRoom(box), qPrintable(QStringLiteral("%1 needs %2 pixels of %3")
+                                                              .arg(box->text())
+                                                              .arg(needed)
+                                                              .arg(textRoom(box))));
+        }
+    }
+
     void windowButtons_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<bool>("minimizeBox");
@@ -337,6 +351,15 @@ private:
                 return built.window.get();
         }
         qFatal("no window %s", qPrintable(name));
+    }
+    // The width a line edit draws its text in: inside its frame and text
+    // margins, less the two pixels Qt keeps clear either side.
+    static int textRoom(QLineEdit* box) {
+        QStyleOptionFrame frame;
+        frame.initFrom(box);
+        frame.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, box) : 0;
+        const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &frame, box);
+        return contents.marginsRemoved(box->textMargins()).width() - 2 * 2;
     }
     // The text position at the box's left edge: 0 while the text's start is in
     // view. A line edit scrolls to its cursor when it paints.
