@@ -41,6 +41,18 @@ const mogu::KeySpec* previewedEntry(const PageSpec& layout) {
     }
 }
 
+// The save dialog's filter.
+const QString kGameFilter = QStringLiteral("moguファイル(*.mogu)|*.mogu");
+
+// The title as the name of a file: without "/" and NUL, which no file name
+// holds, and never empty.
+QString fileNameFor(QString title) {
+    title.replace(u'/', u'_').replace(QChar(u'\0'), u'_');
+    if (title.isEmpty())
+        title = ui::fromUtf8(mogu::KnownKey("title")->makerDefault);
+    return title + QStringLiteral(".mogu");
+}
+
 } // namespace
 
 const QString Wizard::kPictureFilter = QStringLiteral(
@@ -168,6 +180,9 @@ void Wizard::act(Page* page, const ButtonSpec& button) {
     case Action::CreateFile:
         createFile();
         break;
+    case Action::SaveAs:
+        saveAs();
+        break;
     case Action::End:
         endProgram();
         break;
@@ -255,11 +270,37 @@ QString Wizard::valueOf(const mogu::KeySpec& key) const {
     return startValues_[indexOf(key)];
 }
 
-void Wizard::createFile() {
+void Wizard::createFile() { writeGame(module1_.output()); }
+
+void Wizard::saveAs() {
+    QString folder = saveFolder_;
+    if (const Module1::Output output = module1_.output(); output.place == Module1::Place::Opened)
+        folder = ui::folderOf(output.path);
+    if (folder.isEmpty()) {
+        // The kit's folder in the documents, or the documents folder while that is not made yet.
+        folder = ui::userGamesFolder();
+        if (!folder.isEmpty() && !ui::isFolder(folder))
+            folder = ui::folderOf(folder);
+    }
+    const std::optional<QString> chosen =
+        ui::showSaveDialog(services_, page(PageId::Form8), QStringLiteral("名前を付けて保存"),
+                           ui::toQtNameFilters(kGameFilter), ui::joinPath(folder, fileNameFor(valueOf(*mogu::KnownKey("title")))));
+    if (!chosen)
+        return;
+    const QString file = ui::absolutePath(*chosen);
+    saveFolder_ = ui::folderOf(file);
+    if (!writeGame({file, Module1::Place::Opened}))
+        return;
+    module1_.setOpenedFile(file);
+    // Its pictures are found in its folder from now on.
+    showGamePictures();
+}
+
+bool Wizard::writeGame(const Module1::Output& output) {
     Page* form8 = page(PageId::Form8);
-    const Module1::Output output = module1_.output();
     auto fail = [&](const ui::SaveResult& result) {
         services_.messages.show(form8, result.message, kCaption, ui::MessageIcon::Error);
+        return false;
     };
 
     std::vector<QString> values;
@@ -269,28 +310,25 @@ void Wizard::createFile() {
     // The 23 entries land together or not at all: they are made in memory and
     // the file is replaced once, so a refused value, a full disk or a lost
     // folder leaves the old file exactly as it was.
-    if (const ui::SaveResult begun = module1_.beginFile(output); !begun) {
-        fail(begun);
-        return;
-    }
+    if (const ui::SaveResult begun = module1_.beginFile(output); !begun)
+        return fail(begun);
     for (std::size_t i = 0; i < values.size(); ++i) {
         const ui::SaveResult result =
             module1_.sPut_ini(ui::fromUtf8(mogu::kSection), ui::fromUtf8(mogu::kKeys[i].key), values[i]);
         if (!result) {
             module1_.abandonFile();
-            fail(result);
-            return;
+            return fail(result);
         }
     }
-    if (const ui::SaveResult finished = module1_.finishFile(); !finished) {
-        fail(finished);
-        return;
-    }
-    // Beside the maker, and where the author opened it, the file goes by its
-    // name alone; in the documents folder the author needs the whole path.
+    if (const ui::SaveResult finished = module1_.finishFile(); !finished)
+        return fail(finished);
+    // The first line names the file as it always has: by its name alone
+    // beside the maker and where the author opened it, by its path in the
+    // documents folder. The whole path follows.
     const bool inDocuments = output.place == Module1::Place::UserGames;
     QString created = ui::fromUtf8(messages::kCreated)
                           .arg(ui::displayPath(inDocuments ? output.path : ui::fileNameOf(output.path)));
+    created += u'\n' + ui::fromUtf8(messages::kCreatedAt).arg(ui::displayPath(output.path));
     if (inDocuments)
         created += u'\n' + ui::fromUtf8(messages::kSavedInDocuments);
     // The file holds each code as typed; the launcher shows its part's own colour for one it does not know.
@@ -308,6 +346,7 @@ void Wizard::createFile() {
     for (const QString& line : takePicturesAlong(ui::folderOf(ui::absolutePath(output.path)), pictures, pictureFolders_))
         created += QLatin1Char('\n') + line;
     services_.messages.show(form8, created, kCaption, ui::MessageIcon::Information);
+    return true;
 }
 
 void Wizard::endProgram() { services_.end.endProgram(); }

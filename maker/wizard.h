@@ -66,6 +66,12 @@ public:
     void placeHole(int hole, QPoint place);
     void showAbout(Page* from);
     void createFile();
+    // "名前を付けて保存…": the save dialog, starting in the folder of the game
+    // being revised, else the folder saved into last, else the documents
+    // folder, offering the title as the name; the game is written there as
+    // "ファイルを作成" writes it, and once written, that file takes every
+    // "ファイルを作成" after it, as if it had been opened.
+    void saveAs();
     void endProgram();
 
 signals:
@@ -78,6 +84,9 @@ private:
     // The text a settings entry takes from its page's field, or its constant.
     // A page never built holds the values it would start with.
     QString valueOf(const mogu::KeySpec& key) const;
+    // Writes the game into `output`, and tells the author how it went: true
+    // when it was written.
+    bool writeGame(const Module1::Output& output);
     // Gives the page of row `row` the values it starts with; the file chosen
     // in its open dialog is forgotten.
     void fill(std::size_t row);
@@ -101,6 +110,8 @@ private:
     // the file opened on its page: the folder the maker was started in, and
     // the maker's own.
     QStringList pictureFolders_;
+    // The folder chosen in the save dialog last, "" before.
+    QString saveFolder_;
     QPointer<SampleC> sampleC_;
     // The colour field a swatch of the colour samples fills.
     QPointer<QLineEdit> colourTarget_;

@@ -135,7 +135,9 @@ inline constexpr std::string_view kNotOpened = "\"%1\"を開けませんでし�
 // The file written, %1: beside the maker or where the author opened it, its
 // name; in the documents folder, its path.
 inline constexpr std::string_view kCreated = "\"%1\"で作成しました。";
-// The lines after kCreated for a file in the documents folder.
+// The line after kCreated: %1, the whole path of the file written.
+inline constexpr std::string_view kCreatedAt = "ファイルの場所：%1";
+// The lines after those for a file in the documents folder.
 inline constexpr std::string_view kSavedInDocuments =
     "ポコリンのフォルダには保存できないため、ドキュメントフォルダに保存しました。\n"
     "ピョコラの「開く」から選べます。";

@@ -7,6 +7,7 @@
 #include "settings/profilefile.h"
 #include "support/controls.h"
 #include "support/drag.h"
+#include "support/environment.h"
 #include "support/fakes.h"
 #include "support/files.h"
 #include "support/windowsgame.h"
@@ -69,7 +70,7 @@ private slots:
             QVERIFY(!wizard_->builtPage(page));
         QCOMPARE(readBytes(outputPath()), readBytes(QStringLiteral(MOGU_KIT_DIR "/sample.mogu")));
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
-        QCOMPARE(fake_->messages.shown[0].text, kCreated);
+        QCOMPARE(fake_->messages.shown[0].text, createdMessage());
         QCOMPARE(fake_->messages.shown[0].title, QStringLiteral("ポコリン"));
         QCOMPARE(fake_->messages.shown[0].icon, ui::MessageIcon::Information);
         QVERIFY(wizard_->page(Form8)->isVisible());
@@ -91,7 +92,7 @@ private slots:
         field(Form7, "title")->setText(title);
         create();
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
-        QCOMPARE(fake_->messages.shown[0].text, kCreated);
+        QCOMPARE(fake_->messages.shown[0].text, createdMessage());
         QVERIFY(readBytes(outputPath()).contains("\r\ntitle=" + stored + "\r\n"));
         QCOMPARE(QString::fromStdString(support::readProfileString(outputPath().toStdString(), "data", "title", "")), title);
     }
@@ -159,7 +160,7 @@ private slots:
                 QCOMPARE(after[i], before[i]);
         }
         QCOMPARE(fake_->messages.shown.size(), std::size_t(2));
-        QCOMPARE(fake_->messages.shown[1].text, kCreated);
+        QCOMPARE(fake_->messages.shown[1].text, createdMessage());
     }
 
     // Each colour field's swatch shows the colour the board draws for it. A
@@ -228,7 +229,7 @@ private slots:
 
         QVERIFY(readBytes(outputPath()).contains("\r\nx3=128\r\ny3=16\r\nx4=60\r\ny4=54\r\nx5=96\r\n"));
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
-        QCOMPARE(fake_->messages.shown[0].text, kCreated);
+        QCOMPARE(fake_->messages.shown[0].text, createdMessage());
     }
 
     void emptyFieldWritesEmptyValue() {
@@ -355,7 +356,8 @@ private slots:
         QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("maker.mogu"))));
         QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("pokorin.mogu"))));
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
-        QCOMPARE(fake_->messages.shown[0].text, QStringLiteral("\"maker.mogu\"で作成しました。"));
+        QCOMPARE(fake_->messages.shown[0].text.split(u'\n'),
+                 (QStringList{"\"maker.mogu\"で作成しました。", "ファイルの場所：" + dir_.filePath("maker.mogu")}));
     }
 
     // A kit installed under a system prefix never saves into its own folder,
@@ -476,9 +478,10 @@ private slots:
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
         const fakes::Message& message = fake_->messages.shown[0];
         QCOMPARE(message.icon, ui::MessageIcon::Information);
-        QStringList expected{"\"new.mogu\"で作成しました。"};
+        QStringList expected{"\"new.mogu\"で作成しました。", "ファイルの場所：DIR/games/new.mogu"};
         if (!line.isEmpty())
-            expected << QString(line).replace("DIR", dir_.path());
+            expected << line;
+        expected.replaceInStrings("DIR", dir_.path());
         QCOMPARE(message.text.split('\n'), expected);
         QCOMPARE(QString::fromStdString(support::readProfileString(dir_.filePath("games/new.mogu").toStdString(), "data",
                                                                 "mname", "")),
@@ -559,6 +562,85 @@ private slots:
             QCOMPARE(hole->picture().image(), mogu::assets::image(Builtin::Hole));
     }
 
+    // "名前を付けて保存…" writes the game where the author chose, reports it
+    // as "ファイルを作成" does, the author's pictures taken along, and the
+    // launcher plays it; from then on "ファイルを作成" writes into that file,
+    // and the next save starts in its folder.
+    void saveAsWritesWhereChosen() {
+        const support::EnvironmentVariable home("HOME", dir_.bytes() + "/home");
+        const support::EnvironmentVariable config("XDG_CONFIG_HOME", dir_.bytes() + "/home/.config");
+        for (const char* folder : {"home/Documents", "games", "elsewhere"})
+            QVERIFY(QDir().mkpath(dir_.filePath(folder)));
+        QVERIFY(writeBytes(dir_.filePath("elsewhere/mole.bmp"), fixture("../launcher/pics/mole.bmp")));
+        makeWizard(dir_.filePath("kit/pokorin"));
+        fake_->files.answers.push_back(dir_.filePath("elsewhere/mole.bmp"));
+        click({{Form2, "Command1"}});
+        field(Form7, "title")->setText("新作");
+        const QString saved = dir_.filePath("games/saved.mogu");
+        fake_->files.saveAnswers.push_back(saved);
+        click({{Form8, "Command4"}});
+
+        QCOMPARE(fake_->files.saveTitles, QStringList{"名前を付けて保存"});
+        QCOMPARE(fake_->files.saveFilters, std::vector<QStringList>{{"moguファイル(*.mogu) (*.mogu)"}});
+        QCOMPARE(fake_->files.suggestions, QStringList{dir_.filePath("home/Documents/新作.mogu")});
+        QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
+        QCOMPARE(fake_->messages.shown[0].text.split(u'\n'),
+                 (QStringList{"\"saved.mogu\"で作成しました。", "ファイルの場所：" + saved,
+                              "画像「mole.bmp」を「" + dir_.filePath("elsewhere/mole.bmp") + "」から「"
+                                  + dir_.filePath("games/mole.bmp") + "」にコピーしました。"}));
+        QVERIFY(!QFile::exists(dir_.filePath("kit/pokorin.mogu")));
+        QCOMPARE(wizard_->output().path, saved);
+
+        fakes::Services player;
+        launcher::Form1 board(player.services());
+        QVERIFY(board.openGameFile(saved));
+        QCOMPARE(board.windowTitle(), "新作");
+        QCOMPARE(board.m().image().pixelColor(0, 0), QColor(255, 0, 0));
+        QCOMPARE(board.a().image(), mogu::assets::image(mogu::assets::Builtin::Hole));
+
+        field(Form7, "title")->setText("改作");
+        create();
+        QCOMPARE(QString::fromStdString(support::readProfileString(saved.toStdString(), "data", "title", "")), "改作");
+        QCOMPARE(fake_->messages.shown.back().text.split(u'\n').first(), "\"saved.mogu\"で作成しました。");
+        QVERIFY(!QFile::exists(dir_.filePath("kit/pokorin.mogu")));
+        click({{Form8, "Command4"}}); // cancelled
+        QCOMPARE(fake_->files.suggestions.last(), dir_.filePath("games/改作.mogu"));
+        QCOMPARE(fake_->messages.shown.size(), std::size_t(2));
+    }
+
+    // The save dialog starts in the folder of the game being revised, else in
+    // the kit's folder in the documents, or the documents folder until that
+    // is made, and offers the title as a file name.
+    void saveAsSuggests_data() {
+        QTest::addColumn<QString>("made");    // a folder made first, "" for none
+        QTest::addColumn<QString>("revised"); // a game opened first, "" for none
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("suggested"); // under the temporary folder
+        QTest::newRow("the documents folder") << "" << "" << "もぐら/たたき" << "home/Documents/もぐら_たたき.mogu";
+        QTest::newRow("the kit's folder in it") << "home/Documents/mogukit" << "" << "ゲーム"
+                                                << "home/Documents/mogukit/ゲーム.mogu";
+        QTest::newRow("the game revised, a title with a NUL")
+            << "" << "games/old.mogu" << QString("a") + QChar(0) + "b" << "games/a_b.mogu";
+        QTest::newRow("an empty title") << "" << "" << "" << "home/Documents/もぐらたたき.mogu";
+    }
+    void saveAsSuggests() {
+        QFETCH(QString, made);
+        QFETCH(QString, revised);
+        QFETCH(QString, title);
+        QFETCH(QString, suggested);
+        const support::EnvironmentVariable home("HOME", dir_.bytes() + "/home");
+        const support::EnvironmentVariable config("XDG_CONFIG_HOME", dir_.bytes() + "/home/.config");
+        for (const QString& folder : {QStringLiteral("home/Documents"), QStringLiteral("games"), made})
+            QVERIFY(QDir().mkpath(dir_.filePath(folder)));
+        makeWizard(dir_.filePath("kit/pokorin"));
+        if (!revised.isEmpty())
+            wizard_->openFile(dir_.filePath(revised), nullptr);
+        field(Form7, "title")->setText(title);
+        click({{Form8, "Command4"}});
+        QCOMPARE(fake_->files.suggestions, QStringList{dir_.filePath(suggested)});
+        QVERIFY(fake_->messages.shown.empty());
+    }
+
     // Every cause a save can meet reads in Japanese, each its own; any other
     // errno still reads in Japanese, never in the system's English.
     void systemErrorsReadJapanese_data() {
@@ -589,6 +671,8 @@ private:
         wizard_ = std::make_unique<maker::Wizard>(fake_->services(), programFile_);
     }
     QString outputPath() const { return QFileInfo(programFile_).path() + QStringLiteral("/pokorin.mogu"); }
+    // The message of a file created beside the maker: its name, then its whole path.
+    QString createdMessage() const { return kCreated + QStringLiteral("\nファイルの場所：") + outputPath(); }
     QLineEdit* field(maker::PageId page, const QString& name) const {
         return controls::field(wizard_->page(page), name);
     }

@@ -117,7 +117,7 @@ private slots:
 
         create();
         QCOMPARE(readBytes(games("game.mogu")), original);
-        QCOMPARE(createdMessages(), QStringList{"\"game.mogu\"で作成しました。"});
+        QCOMPARE(createdMessages(), QStringList{created(games("game.mogu"))});
         QCOMPARE(support::entries(dir_.filePath("kit")), QStringList());
     }
 
@@ -163,7 +163,7 @@ private slots:
 
         controls::field(wizard_->page(Form11), "speed")->setText("900");
         create();
-        QCOMPARE(createdMessages(), QStringList{"\"もぐら.mogu\"で作成しました。"});
+        QCOMPARE(createdMessages(), QStringList{created(ui::pathFromBytes(made.game.toStdString()))});
         QVERIFY(support::raw::read(made.game).startsWith(original));
         QVERIFY(support::raw::read(made.game).contains("\r\nmsp=900\r\n"));
         QCOMPARE(support::raw::entries(made.folder), entries);
@@ -255,7 +255,7 @@ private slots:
         const QString shown = ui::displayPath(path);
         if (reason.isEmpty()) {
             QCOMPARE(support::raw::read(file), sample);
-            QCOMPARE(createdMessages(), QStringList{"\"" + ui::displayPath(ui::fileNameOf(path)) + "\"で作成しました。"});
+            QCOMPARE(createdMessages(), QStringList{created(path)});
             QVERIFY(!QFile::exists(dir_.filePath("kit/pokorin.mogu")));
             return;
         }
@@ -267,7 +267,7 @@ private slots:
             QVERIFY2(refused.text.contains(part), qPrintable(refused.text));
         // Besides the file's name, only the launcher's word for a game file, "ini", is not Japanese.
         QVERIFY2(fakes::latinLetters(refused.text, {shown, "ini"}).isEmpty(), qPrintable(refused.text));
-        QCOMPARE(fake_->messages.shown[1].text, "\"pokorin.mogu\"で作成しました。");
+        QCOMPARE(fake_->messages.shown[1].text, created(dir_.filePath("kit/pokorin.mogu")));
         QCOMPARE(readBytes(dir_.filePath("kit/pokorin.mogu")), sample);
         const std::optional<struct stat> status = ui::fileStatus(path);
         QVERIFY(status);
@@ -296,7 +296,7 @@ private slots:
         QCOMPARE(controls::field(wizard_->page(Form2), "fname")->text(), "pics\\mole.bmp");
         create();
         QCOMPARE(readBytes(games("game.mogu")), original);
-        QCOMPARE(createdMessages(), QStringList{"\"game.mogu\"で作成しました。"});
+        QCOMPARE(createdMessages(), QStringList{created(games("game.mogu"))});
     }
 
     // Any place on a page takes a game file, its text boxes too (which
@@ -361,6 +361,10 @@ private slots:
 private:
     QString games(const QString& name) const { return dir_.filePath("games/" + name); }
     void create() { support::createFile(*wizard_); }
+    // The message of a file created: its name, then its whole path, as they read.
+    static QString created(const QString& path) {
+        return "\"" + ui::displayPath(ui::fileNameOf(path)) + "\"で作成しました。\nファイルの場所：" + ui::displayPath(path);
+    }
     QStringList createdMessages() const {
         QStringList texts;
         for (const fakes::Message& message : fake_->messages.shown)
