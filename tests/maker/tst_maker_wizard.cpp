@@ -154,6 +154,8 @@ private slots:
         QTest::newRow("Form5") << Form5 << QStringList{"Command2", "Command3", "Command1", "c2", "c1"};
         QTest::newRow("Form7") << Form7 << QStringList{"title", "hp", "Command2", "Command1", "sakusya"};
         QTest::newRow("Form13") << Form13 << QStringList{"Command1", "Command2", "x4", "y4", "x5", "y5", "Command3"};
+        // 名前を付けて保存… after the design's three.
+        QTest::newRow("Form8") << Form8 << QStringList{"Command1", "Command2", "Command3", "Command4"};
     }
     void focusOrder() {
         QFETCH(maker::PageId, page);
