@@ -102,11 +102,13 @@ void Page::showPicture(const ui::Picture& picture) {
     Image1->setPicture(picture);
     const QSize size = picture.image().size();
     const mogu::PictureSize shown = mogu::shownPictureSize(size.width(), size.height());
+    const QString width = QString::number(size.width()), height = QString::number(size.height());
     QString note;
     if (shown != mogu::PictureSize{size.width(), size.height()})
-        note = ui::fromUtf8(mogu::messages::kPictureShrunk).arg(size.width()).arg(size.height()).arg(shown.width).arg(shown.height);
+        note = ui::fromUtf8(mogu::messages::kPictureShrunk)
+                   .arg(width, height, QString::number(shown.width), QString::number(shown.height));
     else if (!picture.isEmpty() && size != QSize(mogu::kPicturePlace, mogu::kPicturePlace))
-        note = ui::fromUtf8(mogu::messages::kPictureAtItsSize).arg(size.width()).arg(size.height());
+        note = ui::fromUtf8(mogu::messages::kPictureAtItsSize).arg(width, height);
     pictureSize->setText(note);
 }
 

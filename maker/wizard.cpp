@@ -282,9 +282,9 @@ void Wizard::saveAs() {
         if (!folder.isEmpty() && !ui::isFolder(folder))
             folder = ui::folderOf(folder);
     }
-    const std::optional<QString> chosen =
-        ui::showSaveDialog(services_, page(PageId::Form8), QStringLiteral("名前を付けて保存"),
-                           ui::toQtNameFilters(kGameFilter), ui::joinPath(folder, fileNameFor(valueOf(*mogu::KnownKey("title")))));
+    const QString suggested = ui::joinPath(folder, fileNameFor(valueOf(*mogu::KnownKey("title"))));
+    const std::optional<QString> chosen = ui::showSaveDialog(services_, page(PageId::Form8), QStringLiteral("名前を付けて保存"),
+                                                             ui::toQtNameFilters(kGameFilter), suggested);
     if (!chosen)
         return;
     const QString file = ui::absolutePath(*chosen);

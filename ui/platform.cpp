@@ -146,7 +146,8 @@ std::optional<ChosenFile> showOpenDialog(Services& services, QWidget* parent, co
 
 std::optional<QString> showOpenDialog(Services& services, QWidget* parent, const QString& filterText,
                                       const QString& lastFileName) {
-    const std::optional<ChosenFile> chosen = showOpenDialog(services, parent, filterText, {.lastFileName = lastFileName});
+    const std::optional<ChosenFile> chosen =
+        showOpenDialog(services, parent, filterText, OpenDialogStart{.lastFileName = lastFileName});
     if (!chosen)
         return std::nullopt;
     return chosen->path;

@@ -168,24 +168,21 @@ private slots:
     // names its entry after the first line; the board shows its part's own
     // colour.
     void coloursTheGameShows_data() {
-        QTest::addColumn<maker::PageId>("page");
-        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("named"); // the label in the message, "" for none
-        QTest::newRow("the window, purple") << Form4 << "c1" << "&H00C000C0&" << "";
-        QTest::newRow("the window, a colour not on the card")
-            << Form4 << "c1" << "&H00C0FFFF&" << "ウインドウの背景色";
-        QTest::newRow("the field, no code") << Form4 << "c2" << "FFFF80" << "もぐら表示場所の背景色";
-        QTest::newRow("the text, in lower case") << Form5 << "c1" << "&h000000ff&" << "文字色";
-        QTest::newRow("behind the text, empty") << Form5 << "c2" << "" << "文字の背景色";
+        QTest::addColumn<QString>("named"); // the field's label in the message, "" for none
+        QTest::newRow("the window, purple") << "wcolor" << "&H00C000C0&" << "";
+        QTest::newRow("the window, a colour not on the card") << "wcolor" << "&H00C0FFFF&" << "ウインドウの背景色";
+        QTest::newRow("the field, no code") << "mcolor" << "FFFF80" << "もぐら表示場所の背景色";
+        QTest::newRow("the text, in lower case") << "fontcolor" << "&h000000ff&" << "文字色";
+        QTest::newRow("behind the text, empty") << "backcolor" << "" << "文字の背景色";
     }
     void coloursTheGameShows() {
-        QFETCH(maker::PageId, page);
-        QFETCH(QString, field);
+        QFETCH(QString, key);
         QFETCH(QString, typed);
         QFETCH(QString, named);
         makeWizard();
-        this->field(page, field)->setText(typed);
+        field(*mogu::findKey(key.toStdString()))->setText(typed);
         create();
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
         const QStringList lines = fake_->messages.shown[0].text.split(u'\n');
@@ -193,9 +190,8 @@ private slots:
         const QString line = "「" + named + "」はピョコラで使えない色のため、既定の色で表示されます。";
         QCOMPARE(lines.filter("ピョコラで使えない色").size(), named.isEmpty() ? 0 : 1);
         QCOMPARE(lines.mid(1).contains(line), !named.isEmpty());
-        const mogu::KeySpec& key = maker::entryOf(page, field == "c1" ? 0 : 1);
-        QCOMPARE(QString::fromStdString(support::readProfileString(outputPath().toStdString(), "data", std::string(key.key), "?")),
-                 typed);
+        const std::string stored = support::readProfileString(outputPath().toStdString(), "data", key.toStdString(), "?");
+        QCOMPARE(QString::fromStdString(stored), typed);
 
         fakes::Services player;
         launcher::Form1 board(player.services());
@@ -204,13 +200,10 @@ private slots:
                                           {"mcolor", board.pBox->palette().color(QPalette::Window)},
                                           {"fontcolor", board.t->palette().color(QPalette::WindowText)},
                                           {"backcolor", board.t->palette().color(QPalette::Window)}};
-        for (const maker::PageId id : {Form4, Form5}) {
-            for (const char* name : {"c1", "c2"}) {
-                const QString entry = QString::fromUtf8(maker::entryOf(id, name == QLatin1String("c1") ? 0 : 1).key);
-                QWidget* swatch = this->field(id, name)->findChild<QWidget*>("swatch");
-                QVERIFY(swatch);
-                QCOMPARE(swatch->grab().toImage().pixelColor(swatch->rect().center()), drawn[entry]);
-            }
+        for (auto colour = drawn.cbegin(); colour != drawn.cend(); ++colour) {
+            QWidget* swatch = field(*mogu::findKey(colour.key().toStdString()))->findChild<QWidget*>("swatch");
+            QVERIFY(swatch);
+            QCOMPARE(swatch->grab().toImage().pixelColor(swatch->rect().center()), colour.value());
         }
     }
 
@@ -675,6 +668,10 @@ private:
     QString createdMessage() const { return kCreated + QStringLiteral("\nファイルの場所：") + outputPath(); }
     QLineEdit* field(maker::PageId page, const QString& name) const {
         return controls::field(wizard_->page(page), name);
+    }
+    QLineEdit* field(const mogu::KeySpec& key) const {
+        const maker::FieldPlace at = *maker::placeOf(key);
+        return wizard_->page(at.page)->field(at.field);
     }
     // Clicks each page's button in turn.
     void click(std::initializer_list<std::pair<maker::PageId, const char*>> buttons) {

@@ -2,6 +2,7 @@
 // hidden pages, first focus, ending, the picture pages, the colour samples, the
 // position preview and the about window.
 #include "assets/builtin.h"
+#include "maker/colourfield.h"
 #include "maker/form9.h"
 #include "maker/wizard.h"
 #include "settings/colours.h"
@@ -398,13 +399,13 @@ private slots:
         }
         QTest::mouseClick(wizard_->colourSamples()->findChild<QWidget*>("Shape1_12"), Qt::LeftButton);
 
-        for (const maker::PageId id : {Form4, Form5}) {
-            for (const char* name : {"c1", "c2"}) {
-                const mogu::KeySpec& key = maker::entryOf(id, name == QLatin1String("c1") ? 0 : 1);
-                const QString expected = id == filledPage && name == filled ? QStringLiteral("&H00C000C0&")
-                                                                            : QString::fromUtf8(key.makerDefault);
-                QCOMPARE(field(wizard_->page(id), name)->text(), expected);
-            }
+        for (const mogu::KeySpec& key : mogu::kKeys) {
+            if (!maker::colouredPart(key))
+                continue;
+            const maker::FieldPlace at = *maker::placeOf(key);
+            const QLineEdit* box = wizard_->page(at.page)->field(at.field);
+            const bool target = at.page == filledPage && box->objectName() == filled;
+            QCOMPARE(box->text(), target ? QStringLiteral("&H00C000C0&") : QString::fromUtf8(key.makerDefault));
         }
     }
 
