@@ -98,7 +98,7 @@ struct ButtonSpec {
 enum class PagePicture {
     None,
     Mole,        // Image1 shows the built-in mole as it is
-    MolePreview, // Image1 previews a chosen picture, stretched; hidden Image2 holds the built-in mole
+    MolePreview, // Image1 previews the mole the game shows; hidden Image2 holds the built-in mole
     HolePreview, // the same with the built-in hole
 };
 

@@ -57,6 +57,7 @@ public:
     static const QString kPictureFilter;
 
     void goTo(Page* from, PageId target);
+    // "開く" on a picture page: the picture chosen names the page's picture.
     void openPicture(Page* page);
     // The colour samples, whose swatches fill `from`'s colour field last
     // focused (else its c1), or a colour field focused later on either page.
