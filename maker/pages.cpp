@@ -1,6 +1,9 @@
 #include "maker/pages.h"
 
 #include "assets/builtin.h"
+#include "maker/colourfield.h"
+#include "rules/board.h"
+#include "settings/messages.h"
 #include "ui/gamefile.h"
 
 #include <QCloseEvent>
@@ -20,7 +23,7 @@ constexpr int kPictureBox = 36;
 
 QIcon makerIcon() { return QIcon(QPixmap::fromImage(mogu::assets::image(mogu::assets::Builtin::MakerIcon))); }
 
-Page::Page(const PageSpec& layout, QWidget* parent) : ui::Window(parent) {
+Page::Page(const PageSpec& layout, QWidget* parent) : ui::Window(parent), layout_(layout) {
     setObjectName(ui::fromUtf8(pageName(layout.id).data()));
     ui::setupWindow(this, {QStringLiteral("ポコリン"), 223, 216, 196, 101, ui::Border::FixedSingle, layout.minimizeBox});
     setWindowIcon(makerIcon());
@@ -40,19 +43,21 @@ Page::Page(const PageSpec& layout, QWidget* parent) : ui::Window(parent) {
     }
 
     if (layout.picture != PagePicture::None) {
-        builtin_ = ui::Picture(
+        const ui::Picture builtin(
             mogu::assets::image(layout.picture == PagePicture::HolePreview ? Builtin::Hole : Builtin::Mole));
         Image1 = new ui::ImageBox(this);
         Image1->setObjectName(QStringLiteral("Image1"));
         Image1->setGeometry(8, 40, kPictureBox, kPictureBox);
         Image1->setSingleBorder(true);
-        Image1->setPicture(builtin_);
+        Image1->setPicture(builtin);
         if (layout.picture != PagePicture::Mole) {
             Image2 = new ui::ImageBox(this);
             Image2->setObjectName(QStringLiteral("Image2"));
             Image2->resize(kPictureBox, kPictureBox);
-            Image2->setPicture(builtin_);
+            Image2->setPicture(builtin);
             Image2->hide();
+            // Between the instruction and fname, to the page's right edge.
+            pictureSize = ui::makeLabel(this, QStringLiteral("pictureSize"), QString(), 48, 38, 148, 16);
         }
     }
 
@@ -63,6 +68,15 @@ Page::Page(const PageSpec& layout, QWidget* parent) : ui::Window(parent) {
                                          f.x, f.y, f.width, kFieldHeight);
         fields_.push_back(box);
         focusOrder[std::size_t(f.tabIndex)] = box;
+        if (const std::optional<mogu::BoardPart> part = colouredPart(entryOf(layout.id, i))) {
+            const auto* colour = new ColourField(box, *part);
+            if (!lastColourField_)
+                lastColourField_ = box;
+            connect(colour, &ColourField::focused, this, [this, box] {
+                lastColourField_ = box;
+                emit colourFieldFocused(box);
+            });
+        }
     }
 
     for (const ButtonSpec& b : layout.buttons) {
@@ -84,10 +98,18 @@ Page::Page(const PageSpec& layout, QWidget* parent) : ui::Window(parent) {
     }
 }
 
-void Page::setStartPicture(const std::optional<ui::Picture>& picture) {
-    Image2->setPicture(picture.value_or(builtin_));
-    Image1->setPicture(Image2->picture());
-    CDaiFileName.clear();
+void Page::showPicture(const ui::Picture& picture) {
+    Image1->setPicture(picture);
+    const QSize size = picture.image().size();
+    const mogu::PictureSize shown = mogu::shownPictureSize(size.width(), size.height());
+    const QString width = QString::number(size.width()), height = QString::number(size.height());
+    QString note;
+    if (shown != mogu::PictureSize{size.width(), size.height()})
+        note = ui::fromUtf8(mogu::messages::kPictureShrunk)
+                   .arg(width, height, QString::number(shown.width), QString::number(shown.height));
+    else if (!picture.isEmpty() && size != QSize(mogu::kPicturePlace, mogu::kPicturePlace))
+        note = ui::fromUtf8(mogu::messages::kPictureAtItsSize).arg(width, height);
+    pictureSize->setText(note);
 }
 
 void Page::closeEvent(QCloseEvent* event) {

@@ -62,6 +62,7 @@ enum class Action {
     ShowPreview, // the position preview
     ShowAbout,   // the about window
     CreateFile,  // write the settings file
+    SaveAs,      // write it into a file chosen in the save dialog, which takes the files written from then on
     End,         // end the maker
 };
 
@@ -97,11 +98,11 @@ struct ButtonSpec {
 enum class PagePicture {
     None,
     Mole,        // Image1 shows the built-in mole as it is
-    MolePreview, // Image1 previews a chosen picture, stretched; hidden Image2 holds the built-in mole
+    MolePreview, // Image1 previews the mole the game shows; hidden Image2 holds the built-in mole
     HolePreview, // the same with the built-in hole
 };
 
-inline constexpr std::size_t kMaxLabels = 10, kMaxFields = 6, kMaxButtons = 3;
+inline constexpr std::size_t kMaxLabels = 10, kMaxFields = 6, kMaxButtons = 4;
 
 struct PageSpec {
     PageId id;
@@ -254,7 +255,10 @@ inline constexpr std::array<PageSpec, 12> kPages{{
                  {.name = "Command1", .caption = "ファイルを作成", .action = Action::CreateFile, .isDefault = true,
                   .x = 56, .width = 89, .tabIndex = 0},
                  {.name = "Command3", .caption = "終了", .action = Action::End, .x = 144, .width = 49,
-                  .tabIndex = 2}}},
+                  .tabIndex = 2},
+                 // Above the row, clear of the instruction's last line, which is short.
+                 {.name = "Command4", .caption = "名前を付けて保存…", .action = Action::SaveAs, .x = 76, .y = 61,
+                  .width = 113, .tabIndex = 3}}},
 }};
 
 // The position in kPages of page `id`.

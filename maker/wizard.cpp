@@ -1,5 +1,6 @@
 #include "maker/wizard.h"
 
+#include "maker/colourfield.h"
 #include "maker/form9.h"
 #include "maker/gamepictures.h"
 #include "settings/keys.h"
@@ -40,16 +41,30 @@ const mogu::KeySpec* previewedEntry(const PageSpec& layout) {
     }
 }
 
+// The save dialog's filter.
+const QString kGameFilter = QStringLiteral("moguファイル(*.mogu)|*.mogu");
+
+// The title as the name of a file: without "/" and NUL, which no file name
+// holds, and never empty.
+QString fileNameFor(QString title) {
+    title.replace(u'/', u'_').replace(QChar(u'\0'), u'_');
+    if (title.isEmpty())
+        title = ui::fromUtf8(mogu::KnownKey("title")->makerDefault);
+    return title + QStringLiteral(".mogu");
+}
+
 } // namespace
 
 const QString Wizard::kPictureFilter = QStringLiteral(
     "画像ファイル(*.bmp;*.jpg;*.gif;*.ico)|*.bmp;*.jpg;*.gif;*.ico|*BMPファイル(*.bmp)|*.bmp|"
-    "アイコンファイル(*.ico)|*.ico|JPGファイル(*.jpg)|*.jpg|PNGファイル(*.png)|*.png|すべてのファイル(*)|*");
+    "アイコンファイル(*.ico)|*.ico|JPGファイル(*.jpg)|*.jpg|PNGファイル(*.png)|*.png|JPEGファイル(*.jpeg)|*.jpeg|"
+    "すべてのファイル(*)|*");
 
 Wizard::Wizard(ui::Services services, const QString& programFile, QObject* parent)
     : QObject(parent), services_(services), module1_(programFile),
       pictureFolders_{ui::workingFolder(), ui::folderOf(ui::absolutePath(programFile))} {
     pictureFolders_.removeDuplicates();
+    connect(this, &Wizard::gameChanged, this, &Wizard::refreshPreview);
     for (const mogu::KeySpec& key : mogu::kKeys)
         startValues_[indexOf(key)] = ui::fromUtf8(key.makerDefault);
 }
@@ -72,11 +87,18 @@ Page* Wizard::page(PageId id) {
             connect(built->button(i), &QPushButton::clicked, this,
                     [this, built, &button = layout.buttons[i]] { act(built, button); });
         connect(built, &Page::closedByUser, this, &Wizard::endProgram);
-        for (std::size_t i = 0; i < layout.fields.size(); ++i)
-            connect(built->field(i), &QLineEdit::textChanged, this, &Wizard::refreshPreview);
+        connect(built, &Page::colourFieldFocused, this, [this](QLineEdit* field) { colourTarget_ = field; });
         const auto* drops = new ui::GameFileDrops(built, [] { return true; });
         connect(drops, &ui::GameFileDrops::dropped, this, [this, built](const QString& path) { openFile(path, built); });
         fill(row);
+        for (std::size_t i = 0; i < layout.fields.size(); ++i)
+            connect(built->field(i), &QLineEdit::textChanged, this, &Wizard::gameChanged);
+        if (const mogu::KeySpec* key = previewedEntry(layout)) {
+            // The preview follows the name as it is typed.
+            const auto show = [this, built, key] { built->showPicture(gamePicture(*key)); };
+            connect(built->field(placeOf(*key)->field), &QLineEdit::textChanged, built, show);
+            show();
+        }
     }
     return slot.get();
 }
@@ -92,35 +114,49 @@ void Wizard::openFile(const QString& path, QWidget* parent) {
     // Read through the door by the launcher's rules; a missing file reads as the defaults.
     for (const mogu::KeySpec& key : mogu::kKeys)
         startValues_[indexOf(key)] = game.readForMaker(key);
-    gameFolder_ = game.isGame() ? ui::folderOf(file) : QString();
     module1_.setOpenedFile(file);
     for (std::size_t row = 0; row < pages_.size(); ++row) {
         if (pages_[row])
             fill(row);
     }
-    refreshPreview();
+    // The pictures it names are found in its folder, as the launcher finds
+    // them once it is opened; the maker's working folder stays.
+    showGamePictures();
 }
 
 void Wizard::fill(std::size_t row) {
     const PageSpec& layout = kPages[row];
     Page* page = pages_[row].get();
+    page->CDaiFileName.clear();
     for (std::size_t i = 0; i < layout.fields.size(); ++i)
         page->field(i)->setText(startValues_[indexOf(entryOf(layout.id, i))]);
-    const mogu::KeySpec* key = previewedEntry(layout);
-    if (!key)
-        return;
-    // The picture a game names is found in the game's folder, as the launcher
-    // finds it once the game is opened; the maker's working folder stays.
-    const QString name = startValues_[indexOf(*key)];
-    std::optional<ui::Picture> picture;
-    if (!gameFolder_.isEmpty() && !name.isEmpty()) {
-        ui::OutsideFiles files;
-        picture = ui::Picture::load(name, files, gameFolder_);
-    }
-    page->setStartPicture(picture);
 }
 
 const Page* Wizard::builtPage(PageId id) const { return pages_[rowOf(id)].get(); }
+
+QString Wizard::gameFolder() const { return ui::folderOf(ui::absolutePath(module1_.output().path)); }
+
+NamedPicture Wizard::namedPicture(const PageSpec& layout) const {
+    const Page* built = builtPage(layout.id);
+    return {valueOf(*previewedEntry(layout)), built ? built->CDaiFileName : QString()};
+}
+
+ui::Picture Wizard::gamePicture(const mogu::KeySpec& key) const {
+    for (const PageSpec& layout : kPages) {
+        if (previewedEntry(layout) == &key)
+            return shownPicture(namedPicture(layout), gameFolder(), pictureFolders_);
+    }
+    return {};
+}
+
+void Wizard::showGamePictures() {
+    for (const PageSpec& layout : kPages) {
+        Page* built = pages_[rowOf(layout.id)].get();
+        if (const mogu::KeySpec* key = previewedEntry(layout); key && built)
+            built->showPicture(gamePicture(*key));
+    }
+    emit gameChanged();
+}
 
 void Wizard::act(Page* page, const ButtonSpec& button) {
     switch (button.action) {
@@ -131,7 +167,7 @@ void Wizard::act(Page* page, const ButtonSpec& button) {
         openPicture(page);
         break;
     case Action::ShowColours:
-        showColourSamples();
+        showColourSamples(page);
         break;
     case Action::ShowPreview:
         showPreview();
@@ -141,6 +177,9 @@ void Wizard::act(Page* page, const ButtonSpec& button) {
         break;
     case Action::CreateFile:
         createFile();
+        break;
+    case Action::SaveAs:
+        saveAs();
         break;
     case Action::End:
         endProgram();
@@ -157,21 +196,36 @@ void Wizard::goTo(Page* from, PageId target) {
 }
 
 void Wizard::openPicture(Page* page) {
-    if (std::optional<QString> chosen = ui::showOpenDialog(services_, page, kPictureFilter, page->CDaiFileName))
-        page->CDaiFileName = *chosen;
-    if (page->CDaiFileName.isEmpty()) {
-        page->Image1->setPicture(page->Image2->picture());
+    const std::optional<ui::ChosenFile> chosen = ui::showOpenDialog(
+        services_, page, kPictureFilter, {.lastFileName = page->CDaiFileName, .nameFilter = page->CDaiFilter});
+    // A cancel leaves the page as it was.
+    if (!chosen)
+        return;
+    page->CDaiFileName = chosen->path;
+    page->CDaiFilter = chosen->nameFilter;
+    // The game names the file by its name alone, as it reads; "ファイルを
+    // 作成" puts it beside the game (takePicturesAlong).
+    const mogu::KeySpec& key = *previewedEntry(page->layout());
+    QLineEdit* fname = page->field(placeOf(key)->field);
+    const QString name = ui::displayPath(ui::fileNameOf(chosen->path));
+    if (fname->text() != name) {
+        fname->setText(name); // the preview follows
         return;
     }
-    // A file that is no readable picture leaves the preview as it was.
-    if (std::optional<ui::Picture> picture = ui::Picture::load(page->CDaiFileName))
-        page->Image1->setPicture(*picture);
+    // The same name, perhaps of a file in another folder.
+    page->showPicture(gamePicture(key));
+    emit gameChanged();
 }
 
-void Wizard::showColourSamples() {
+void Wizard::showColourSamples(Page* from) {
+    colourTarget_ = from->lastColourField();
     if (!sampleC_) {
         sampleC_ = new SampleC;
         sampleC_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(sampleC_, &SampleC::colourChosen, this, [this](const QString& code) {
+            if (colourTarget_)
+                colourTarget_->setText(code);
+        });
     }
     bringForward(sampleC_);
 }
@@ -188,15 +242,9 @@ void Wizard::showPreview() {
 
 void Wizard::refreshPreview() {
     if (form14_) {
-        form14_->showGame([this](const mogu::KeySpec& key) { return valueOf(key); }, gamePicture(*mogu::KnownKey("mname")),
-                          gamePicture(*mogu::KnownKey("aname")));
+        form14_->showGame([this](const mogu::KeySpec& key) { return valueOf(key); },
+                          gamePicture(*mogu::KnownKey("mname")), gamePicture(*mogu::KnownKey("aname")));
     }
-}
-
-ui::Picture Wizard::gamePicture(const mogu::KeySpec& key) const {
-    ui::OutsideFiles files;
-    const QString folder = ui::folderOf(ui::absolutePath(module1_.output().path));
-    return ui::Picture::load(valueOf(key), files, folder).value_or(ui::Picture());
 }
 
 void Wizard::placeHole(int hole, QPoint place) {
@@ -223,11 +271,37 @@ QString Wizard::valueOf(const mogu::KeySpec& key) const {
     return startValues_[indexOf(key)];
 }
 
-void Wizard::createFile() {
+void Wizard::createFile() { writeGame(module1_.output()); }
+
+void Wizard::saveAs() {
+    QString folder = saveFolder_;
+    if (const Module1::Output output = module1_.output(); output.place == Module1::Place::Opened)
+        folder = ui::folderOf(output.path);
+    if (folder.isEmpty()) {
+        // The kit's folder in the documents, or the documents folder while that is not made yet.
+        folder = ui::userGamesFolder();
+        if (!folder.isEmpty() && !ui::isFolder(folder))
+            folder = ui::folderOf(folder);
+    }
+    const QString suggested = ui::joinPath(folder, fileNameFor(valueOf(*mogu::KnownKey("title"))));
+    const std::optional<QString> chosen = ui::showSaveDialog(services_, page(PageId::Form8), QStringLiteral("名前を付けて保存"),
+                                                             ui::toQtNameFilters(kGameFilter), suggested);
+    if (!chosen)
+        return;
+    const QString file = ui::absolutePath(*chosen);
+    saveFolder_ = ui::folderOf(file);
+    if (!writeGame({file, Module1::Place::Opened}))
+        return;
+    module1_.setOpenedFile(file);
+    // Its pictures are found in its folder from now on.
+    showGamePictures();
+}
+
+bool Wizard::writeGame(const Module1::Output& output) {
     Page* form8 = page(PageId::Form8);
-    const Module1::Output output = module1_.output();
     auto fail = [&](const ui::SaveResult& result) {
         services_.messages.show(form8, result.message, kCaption, ui::MessageIcon::Error);
+        return false;
     };
 
     std::vector<QString> values;
@@ -237,41 +311,43 @@ void Wizard::createFile() {
     // The 23 entries land together or not at all: they are made in memory and
     // the file is replaced once, so a refused value, a full disk or a lost
     // folder leaves the old file exactly as it was.
-    if (const ui::SaveResult begun = module1_.beginFile(output); !begun) {
-        fail(begun);
-        return;
-    }
+    if (const ui::SaveResult begun = module1_.beginFile(output); !begun)
+        return fail(begun);
     for (std::size_t i = 0; i < values.size(); ++i) {
         const ui::SaveResult result =
             module1_.sPut_ini(ui::fromUtf8(mogu::kSection), ui::fromUtf8(mogu::kKeys[i].key), values[i]);
         if (!result) {
             module1_.abandonFile();
-            fail(result);
-            return;
+            return fail(result);
         }
     }
-    if (const ui::SaveResult finished = module1_.finishFile(); !finished) {
-        fail(finished);
-        return;
-    }
-    // Beside the maker, and where the author opened it, the file goes by its
-    // name alone; in the documents folder the author needs the whole path.
+    if (const ui::SaveResult finished = module1_.finishFile(); !finished)
+        return fail(finished);
+    // The first line names the file as it always has: by its name alone
+    // beside the maker and where the author opened it, by its path in the
+    // documents folder. The whole path follows.
     const bool inDocuments = output.place == Module1::Place::UserGames;
     QString created = ui::fromUtf8(messages::kCreated)
                           .arg(ui::displayPath(inDocuments ? output.path : ui::fileNameOf(output.path)));
+    created += u'\n' + ui::fromUtf8(messages::kCreatedAt).arg(ui::displayPath(output.path));
     if (inDocuments)
         created += u'\n' + ui::fromUtf8(messages::kSavedInDocuments);
+    // The file holds each code as typed; the launcher shows its part's own colour for one it does not know.
+    for (const mogu::KeySpec& key : mogu::kKeys) {
+        if (colouredPart(key) && !ui::colourFromCode(valueOf(key)))
+            created += u'\n' + ui::fromUtf8(messages::kEntryColourNotShown)
+                                   .arg(ui::fromUtf8(key.label), ui::fromUtf8(messages::kColourNotShown));
+    }
     // The game is written; what its pictures lack is told after it.
     std::vector<NamedPicture> pictures;
     for (const PageSpec& layout : kPages) {
-        if (const mogu::KeySpec* key = previewedEntry(layout)) {
-            const Page* built = builtPage(layout.id);
-            pictures.push_back({valueOf(*key), built ? built->CDaiFileName : QString()});
-        }
+        if (previewedEntry(layout))
+            pictures.push_back(namedPicture(layout));
     }
     for (const QString& line : takePicturesAlong(ui::folderOf(ui::absolutePath(output.path)), pictures, pictureFolders_))
         created += QLatin1Char('\n') + line;
     services_.messages.show(form8, created, kCaption, ui::MessageIcon::Information);
+    return true;
 }
 
 void Wizard::endProgram() { services_.end.endProgram(); }

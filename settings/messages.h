@@ -135,7 +135,9 @@ inline constexpr std::string_view kNotOpened = "\"%1\"を開けませんでし�
 // The file written, %1: beside the maker or where the author opened it, its
 // name; in the documents folder, its path.
 inline constexpr std::string_view kCreated = "\"%1\"で作成しました。";
-// The lines after kCreated for a file in the documents folder.
+// The line after kCreated: %1, the whole path of the file written.
+inline constexpr std::string_view kCreatedAt = "ファイルの場所：%1";
+// The lines after those for a file in the documents folder.
 inline constexpr std::string_view kSavedInDocuments =
     "ポコリンのフォルダには保存できないため、ドキュメントフォルダに保存しました。\n"
     "ピョコラの「開く」から選べます。";
@@ -144,6 +146,17 @@ inline constexpr std::string_view kSavedInDocuments =
 inline constexpr std::string_view kNowhereToSave =
     "ポコリンのフォルダには保存できず、ホームフォルダも見つからないため、保存する場所がありません。\n"
     "ファイルは作成されていません。";
+
+// A colour field's code that the launcher does not show (none of the 14): the
+// field's tool tip, and the created message's line for its entry (%1 the
+// entry's label, %2 kColourNotShown).
+inline constexpr std::string_view kColourNotShown = "ピョコラで使えない色のため、既定の色で表示されます。";
+inline constexpr std::string_view kEntryColourNotShown = "「%1」は%2";
+
+// The picture pages' line on a picture that is not 32x32 (%1 by %2 pixels):
+// how the game shows it in a hole, shrunk to %3 by %4, or at its size.
+inline constexpr std::string_view kPictureShrunk = "%1×%2：%3×%4に縮小";
+inline constexpr std::string_view kPictureAtItsSize = "%1×%2：そのまま表示";
 
 // The lines the created message adds for the pictures a game takes along.
 // %1: the picture's name as the game has it.
@@ -155,8 +168,8 @@ inline constexpr std::string_view kPictureUnreadable = "「%1」は画像とし�
 // %1: the picture's name, %2: the file opened on its page.
 inline constexpr std::string_view kPictureOtherThere =
     "ゲームのフォルダには同じ名前の別の画像「%1」があるため、開いた「%2」はコピーしていません。";
-// %1: the picture's name, %2: the file it was copied from.
-inline constexpr std::string_view kPictureCopied = "画像「%1」を「%2」からゲームのフォルダにコピーしました。";
+// %1: the picture's name, %2: the file it was copied from, %3: the copy.
+inline constexpr std::string_view kPictureCopied = "画像「%1」を「%2」から「%3」にコピーしました。";
 // %1: the picture's name, %2: the cause (kWriteErrors).
 inline constexpr std::string_view kPictureNotCopied = "画像「%1」をゲームのフォルダにコピーできませんでした。%2。";
 

@@ -131,16 +131,26 @@ std::optional<QString> chosenPath(Services& services, QWidget* parent, const QSt
 
 } // namespace
 
+std::optional<ChosenFile> showOpenDialog(Services& services, QWidget* parent, const QString& filterText,
+                                         const OpenDialogStart& start) {
+    std::optional<ChosenFile> chosen = services.files.chooseFile(parent, toQtNameFilters(filterText), start);
+    if (!chosen || chosen->path.isEmpty())
+        return std::nullopt;
+    const std::optional<QString> path = chosenPath(services, parent, chosen->path);
+    if (!path)
+        return std::nullopt;
+    setWorkingFolder(folderOf(*path));
+    chosen->path = *path;
+    return chosen;
+}
+
 std::optional<QString> showOpenDialog(Services& services, QWidget* parent, const QString& filterText,
                                       const QString& lastFileName) {
-    const std::optional<QString> chosen =
-        services.files.chooseFile(parent, toQtNameFilters(filterText), lastFileName);
-    if (!chosen || chosen->isEmpty())
+    const std::optional<ChosenFile> chosen =
+        showOpenDialog(services, parent, filterText, OpenDialogStart{.lastFileName = lastFileName});
+    if (!chosen)
         return std::nullopt;
-    const std::optional<QString> path = chosenPath(services, parent, *chosen);
-    if (path)
-        setWorkingFolder(folderOf(*path));
-    return path;
+    return chosen->path;
 }
 
 std::optional<QString> showSaveDialog(Services& services, QWidget* parent, const QString& title,

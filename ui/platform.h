@@ -1,6 +1,7 @@
 #pragma once
 // Process and desktop facts both programs rely on.
 #include "ui/gamefile.h"
+#include "ui/services.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,8 +11,6 @@ class QApplication;
 class QWidget;
 
 namespace ui {
-
-struct Services;
 
 // The Windows family the layouts are designed with; mapped to installed
 // Japanese fonts by prepareApplication().
@@ -49,9 +48,13 @@ QString userDataFolder();
 QStringList toQtNameFilters(const QString& filterText);
 
 // Shows the open dialog through `services` and, on a choice, makes the chosen
-// file's folder the working folder. Nothing on cancel, and nothing, after a
-// message, when the name the dialog gives stands for no entry or for several
-// (ui::fromQtPath).
+// file's folder the working folder: the path chosen, and the filter it was
+// chosen under. Nothing on cancel, and nothing, after a message, when the
+// name the dialog gives stands for no entry or for several (ui::fromQtPath).
+std::optional<ChosenFile> showOpenDialog(Services& services, QWidget* parent, const QString& filterText,
+                                         const OpenDialogStart& start);
+// The same from the path chosen last time alone, with the first filter shown:
+// the path chosen.
 std::optional<QString> showOpenDialog(Services& services, QWidget* parent, const QString& filterText,
                                       const QString& lastFileName);
 

@@ -97,7 +97,7 @@ void QtMessageService::show(QWidget* parent, const QString& text, const QString&
     runModal(box);
 }
 
-void setUpOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const QString& lastFileName,
+void setUpOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const OpenDialogStart& start,
                      const QStringList& places) {
     // Qt's own dialog, so it looks and behaves the same on every desktop; any
     // typed name is returned, existing or not, as the programs expect.
@@ -108,13 +108,18 @@ void setUpOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const 
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setViewMode(QFileDialog::Detail);
     dialog.setNameFilters(nameFilters);
+    // A filter the dialog does not offer leaves the first one shown.
     if (!nameFilters.isEmpty())
         dialog.selectNameFilter(nameFilters.first());
+    if (!start.nameFilter.isEmpty())
+        dialog.selectNameFilter(start.nameFilter);
     // The dialog is handed names as Qt writes them, and opens in the nearest
     // folder it can enter: one whose path is UTF-8. The choice is mapped back
     // to the real entry by showOpenDialog().
-    const QString last = lastFileName.isEmpty() ? QString() : absolutePath(lastFileName);
-    QString folder = last.isEmpty() ? workingFolder() : folderOf(last);
+    const QString last = start.lastFileName.isEmpty() ? QString() : absolutePath(start.lastFileName);
+    QString folder = !last.isEmpty()           ? folderOf(last)
+                     : start.folder.isEmpty() ? workingFolder()
+                                              : absolutePath(start.folder);
     const QString lastFolder = folder;
     while (qtPath(folder) != folder && folder != folderOf(folder))
         folder = folderOf(folder);
@@ -142,22 +147,35 @@ void setUpOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const 
     refuseMinimize(&dialog);
 }
 
-std::optional<QString> QtFileChooser::chooseFile(QWidget* parent, const QStringList& nameFilters,
-                                                 const QString& lastFileName) {
+namespace {
+// The name filter the choice was made under, as it was handed to the dialog:
+// with the patterns hidden, the dialog names it by its description alone.
+QString chosenFilter(const QFileDialog& dialog, const QStringList& nameFilters) {
+    const QString shown = dialog.selectedNameFilter();
+    for (const QString& filter : nameFilters) {
+        if (filter == shown || filter.left(filter.lastIndexOf(QStringLiteral(" ("))).simplified() == shown)
+            return filter;
+    }
+    return shown;
+}
+} // namespace
+
+std::optional<ChosenFile> QtFileChooser::chooseFile(QWidget* parent, const QStringList& nameFilters,
+                                                    const OpenDialogStart& start) {
     QFileDialog dialog(parent);
-    setUpOpenDialog(dialog, nameFilters, lastFileName, places);
+    setUpOpenDialog(dialog, nameFilters, start, places);
     if (runModal(dialog) != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty())
         return std::nullopt;
-    return files.first();
+    return ChosenFile{files.first(), chosenFilter(dialog, nameFilters)};
 }
 
 std::optional<QString> QtFileChooser::chooseSaveFile(QWidget* parent, const QString& title,
                                                      const QStringList& nameFilters, const QString& suggested) {
     QFileDialog dialog(parent);
-    setUpOpenDialog(dialog, nameFilters, suggested, places);
+    setUpOpenDialog(dialog, nameFilters, {.lastFileName = suggested}, places);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setWindowTitle(title);
     // "*.html" gives "html".

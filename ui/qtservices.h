@@ -18,8 +18,8 @@ public:
 
 class QtFileChooser final : public FileChooser {
 public:
-    std::optional<QString> chooseFile(QWidget* parent, const QStringList& nameFilters,
-                                      const QString& lastFileName) override;
+    std::optional<ChosenFile> chooseFile(QWidget* parent, const QStringList& nameFilters,
+                                         const OpenDialogStart& start) override;
     std::optional<QString> chooseSaveFile(QWidget* parent, const QString& title, const QStringList& nameFilters,
                                           const QString& suggested) override;
 
@@ -28,10 +28,11 @@ public:
     QStringList places;
 };
 
-// Prepares Qt's own open dialog as chooseFile() shows it: in detail view, at a
-// size where its columns read, centred on its owner.
+// Prepares Qt's own open dialog as chooseFile() shows it: where `start` says,
+// its filter shown, in detail view, at a size where its columns read, centred
+// on its owner.
 inline constexpr QSize kOpenDialogSize{640, 400};
-void setUpOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const QString& lastFileName,
+void setUpOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const OpenDialogStart& start,
                      const QStringList& places);
 
 class ClockRandomSource final : public RandomSource {

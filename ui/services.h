@@ -19,15 +19,28 @@ public:
     virtual void show(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) = 0;
 };
 
+// Where the open dialog starts, and which of its filters it shows first.
+struct OpenDialogStart {
+    QString lastFileName = {}; // the path chosen last time ("" for none): the dialog opens on it
+    QString folder = {};       // where it opens without a last file name; "" for the working folder
+    QString nameFilter = {};   // one of its name filters; "", or one it does not offer, for the first
+};
+
+// A choice in the open dialog: the path as Qt writes it (lossily where a name
+// is not UTF-8, see ui::fromQtPath), which need not exist, and the name
+// filter, of those offered, it was made under.
+struct ChosenFile {
+    QString path;
+    QString nameFilter;
+};
+
 class FileChooser {
 public:
     virtual ~FileChooser() = default;
-    // The open dialog. `filter` is Qt name-filter text (see toQtNameFilters);
-    // `lastFileName` is the path chosen last time ("" for none). Returns the
-    // chosen path as Qt writes it (lossily where a name is not UTF-8, see
-    // ui::fromQtPath), which need not exist, or nothing when cancelled.
-    virtual std::optional<QString> chooseFile(QWidget* parent, const QStringList& nameFilters,
-                                              const QString& lastFileName) = 0;
+    // The open dialog. `nameFilters` is Qt name-filter text (see
+    // toQtNameFilters). Nothing when cancelled.
+    virtual std::optional<ChosenFile> chooseFile(QWidget* parent, const QStringList& nameFilters,
+                                                 const OpenDialogStart& start) = 0;
     // The save dialog, titled `title`, offering `suggested` (a full path);
     // a name typed without an extension gets the first filter's. Returns
     // the chosen path, or nothing when cancelled.

@@ -233,7 +233,15 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
     return button;
 }
 
-TextBox::TextBox(const QString& text, QWidget* parent) : QLineEdit(text, parent) { home(false); }
+TextBox::TextBox(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
+    home(false);
+    // Qt puts the cursor after a text it is given, the same text again
+    // included, and scrolls to it; only the author moves it elsewhere.
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
+        if (!hasFocus())
+            home(false);
+    });
+}
 
 void TextBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);

@@ -95,8 +95,9 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
                         int width, int height);
 
 // A one-line text box that, like a Windows edit box, shows the start of a text
-// longer than itself until the user moves the cursor; Tab into it selects the
-// whole text and still shows its start.
+// longer than itself until the user moves the cursor, also of a text the
+// program sets while the box has no focus; Tab into it selects the whole text
+// and still shows its start.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 // and adds the best of the game loaded, across rounds, games and a launcher
 // started again; where nothing can be kept the message is the one line.
 #include "support/board.h"
+#include "support/environment.h"
 #include "support/files.h"
 #include "support/game.h"
 #include "ui/platform.h"
@@ -9,27 +10,6 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-// An environment variable set to `value` while this lives, then put back as it was.
-class EnvironmentVariable {
-public:
-    EnvironmentVariable(const char* name, const QByteArray& value)
-        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-        qputenv(name, value);
-    }
-    ~EnvironmentVariable() { wasSet_ ? qputenv(name_, old_) : qunsetenv(name_); }
-    EnvironmentVariable(const EnvironmentVariable&) = delete;
-    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
-
-private:
-    const char* name_;
-    bool wasSet_;
-    QByteArray old_;
-};
-
-} // namespace
 
 class TestLauncherBest : public QObject, private support::BoardFixture {
     Q_OBJECT
@@ -125,7 +105,7 @@ private:
     void restart() {
         dropBoard();
         makeBoard();
-        const EnvironmentVariable dataHome("XDG_DATA_HOME", dir_.bytes() + "/data");
+        const support::EnvironmentVariable dataHome("XDG_DATA_HOME", dir_.bytes() + "/data");
         board_->bestScoreFolder = ui::userDataFolder();
         QVERIFY(board_->bestScoreFolder.startsWith(dir_.filePath("data/")));
     }

@@ -7,8 +7,10 @@
 #include "settings/profilefile.h"
 #include "support/controls.h"
 #include "support/drag.h"
+#include "support/environment.h"
 #include "support/fakes.h"
 #include "support/files.h"
+#include "support/windowsgame.h"
 #include "support/wizard.h"
 #include "support/game.h"
 #include "support/process.h"
@@ -68,7 +70,7 @@ private slots:
             QVERIFY(!wizard_->builtPage(page));
         QCOMPARE(readBytes(outputPath()), readBytes(QStringLiteral(MOGU_KIT_DIR "/sample.mogu")));
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
-        QCOMPARE(fake_->messages.shown[0].text, kCreated);
+        QCOMPARE(fake_->messages.shown[0].text, createdMessage());
         QCOMPARE(fake_->messages.shown[0].title, QStringLiteral("ポコリン"));
         QCOMPARE(fake_->messages.shown[0].icon, ui::MessageIcon::Information);
         QVERIFY(wizard_->page(Form8)->isVisible());
@@ -90,7 +92,7 @@ private slots:
         field(Form7, "title")->setText(title);
         create();
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
-        QCOMPARE(fake_->messages.shown[0].text, kCreated);
+        QCOMPARE(fake_->messages.shown[0].text, createdMessage());
         QVERIFY(readBytes(outputPath()).contains("\r\ntitle=" + stored + "\r\n"));
         QCOMPARE(QString::fromStdString(support::readProfileString(outputPath().toStdString(), "data", "title", "")), title);
     }
@@ -158,7 +160,51 @@ private slots:
                 QCOMPARE(after[i], before[i]);
         }
         QCOMPARE(fake_->messages.shown.size(), std::size_t(2));
-        QCOMPARE(fake_->messages.shown[1].text, kCreated);
+        QCOMPARE(fake_->messages.shown[1].text, createdMessage());
+    }
+
+    // Each colour field's swatch shows the colour the board draws for it. A
+    // code the launcher will not show is stored as typed, and the message
+    // names its entry after the first line; the board shows its part's own
+    // colour.
+    void coloursTheGameShows_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("named"); // the field's label in the message, "" for none
+        QTest::newRow("the window, purple") << "wcolor" << "&H00C000C0&" << "";
+        QTest::newRow("the window, a colour not on the card") << "wcolor" << "&H00C0FFFF&" << "ウインドウの背景色";
+        QTest::newRow("the field, no code") << "mcolor" << "FFFF80" << "もぐら表示場所の背景色";
+        QTest::newRow("the text, in lower case") << "fontcolor" << "&h000000ff&" << "文字色";
+        QTest::newRow("behind the text, empty") << "backcolor" << "" << "文字の背景色";
+    }
+    void coloursTheGameShows() {
+        QFETCH(QString, key);
+        QFETCH(QString, typed);
+        QFETCH(QString, named);
+        makeWizard();
+        field(*mogu::findKey(key.toStdString()))->setText(typed);
+        create();
+        QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
+        const QStringList lines = fake_->messages.shown[0].text.split(u'\n');
+        QCOMPARE(lines.first(), kCreated);
+        const QString line = "「" + named + "」はピョコラで使えない色のため、既定の色で表示されます。";
+        QCOMPARE(lines.filter("ピョコラで使えない色").size(), named.isEmpty() ? 0 : 1);
+        QCOMPARE(lines.mid(1).contains(line), !named.isEmpty());
+        const std::string stored = support::readProfileString(outputPath().toStdString(), "data", key.toStdString(), "?");
+        QCOMPARE(QString::fromStdString(stored), typed);
+
+        fakes::Services player;
+        launcher::Form1 board(player.services());
+        QVERIFY(board.openGameFile(outputPath()));
+        const QMap<QString, QColor> drawn{{"wcolor", board.palette().color(QPalette::Window)},
+                                          {"mcolor", board.pBox->palette().color(QPalette::Window)},
+                                          {"fontcolor", board.t->palette().color(QPalette::WindowText)},
+                                          {"backcolor", board.t->palette().color(QPalette::Window)}};
+        for (auto colour = drawn.cbegin(); colour != drawn.cend(); ++colour) {
+            QWidget* swatch = field(*mogu::findKey(colour.key().toStdString()))->findChild<QWidget*>("swatch");
+            QVERIFY(swatch);
+            QCOMPARE(swatch->grab().toImage().pixelColor(swatch->rect().center()), colour.value());
+        }
     }
 
     // A mole dragged in the preview is written where it was dropped.
@@ -176,7 +222,7 @@ private slots:
 
         QVERIFY(readBytes(outputPath()).contains("\r\nx3=128\r\ny3=16\r\nx4=60\r\ny4=54\r\nx5=96\r\n"));
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
-        QCOMPARE(fake_->messages.shown[0].text, kCreated);
+        QCOMPARE(fake_->messages.shown[0].text, createdMessage());
     }
 
     void emptyFieldWritesEmptyValue() {
@@ -303,7 +349,8 @@ private slots:
         QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("maker.mogu"))));
         QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("pokorin.mogu"))));
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
-        QCOMPARE(fake_->messages.shown[0].text, QStringLiteral("\"maker.mogu\"で作成しました。"));
+        QCOMPARE(fake_->messages.shown[0].text.split(u'\n'),
+                 (QStringList{"\"maker.mogu\"で作成しました。", "ファイルの場所：" + dir_.filePath("maker.mogu")}));
     }
 
     // A kit installed under a system prefix never saves into its own folder,
@@ -339,15 +386,16 @@ private slots:
     // folder lacks and the maker knows: the file opened under that name on
     // its page, else one in the folder the maker was started in, else one
     // beside the maker. What is copied is a picture, never over a file; a
-    // picture the maker cannot find, or not copy, is named on a line of its
-    // own after the first. The kit's own picture names need nothing.
+    // copy, or a picture the maker cannot find or not copy, is named on a
+    // line of its own after the first. The kit's own picture names need
+    // nothing but the file opened under one.
     void picturesGoAlong_data() {
         QTest::addColumn<QStringList>("layout"); // "FOLDER/NAME=red", "=brown" (pictures) or "=text"
         QTest::addColumn<QString>("opened");     // on the mole page; "" when none
         QTest::addColumn<QString>("fname");
         QTest::addColumn<QString>("copied"); // "TARGET<SOURCE", "" when nothing is copied
         QTest::addColumn<QString>("line");   // the message's second line, "" for none; "DIR" the temporary folder
-        const QString copiedFromElsewhere = "画像「mole.bmp」を「DIR/elsewhere/mole.bmp」からゲームのフォルダにコピーしました。";
+        const QString copiedFromElsewhere = "画像「mole.bmp」を「DIR/elsewhere/mole.bmp」から「DIR/games/mole.bmp」にコピーしました。";
         const QString looksBeside = "ゲームはこの画像を「DIR/games/mole.bmp」で探します。";
         QTest::newRow("opened in another folder")
             << QStringList{"elsewhere/mole.bmp=red"} << "elsewhere/mole.bmp" << "mole.bmp"
@@ -355,16 +403,23 @@ private slots:
         QTest::newRow("typed in another case, in a subfolder the Windows way")
             << QStringList{"elsewhere/mole.bmp=red"} << "elsewhere/mole.bmp" << "Pics\\MOLE.BMP"
             << "games/Pics/MOLE.BMP<elsewhere/mole.bmp"
-            << "画像「Pics\\MOLE.BMP」を「DIR/elsewhere/mole.bmp」からゲームのフォルダにコピーしました。";
+            << "画像「Pics\\MOLE.BMP」を「DIR/elsewhere/mole.bmp」から「DIR/games/Pics/MOLE.BMP」にコピーしました。";
         QTest::newRow("the opened file before the folder the maker started in")
             << QStringList{"elsewhere/mole.bmp=red", "start/mole.bmp=brown"} << "elsewhere/mole.bmp" << "mole.bmp"
             << "games/mole.bmp<elsewhere/mole.bmp" << copiedFromElsewhere;
         QTest::newRow("in the folder the maker started in")
             << QStringList{"start/MOLE.bmp=red", "kit/mole.bmp=brown"} << "" << "mole.bmp" << "games/mole.bmp<start/MOLE.bmp"
-            << "画像「mole.bmp」を「DIR/start/MOLE.bmp」からゲームのフォルダにコピーしました。";
+            << "画像「mole.bmp」を「DIR/start/MOLE.bmp」から「DIR/games/mole.bmp」にコピーしました。";
         QTest::newRow("beside the maker") << QStringList{"kit/mole.bmp=red"} << "" << "mole.bmp"
                                           << "games/mole.bmp<kit/mole.bmp"
-                                          << "画像「mole.bmp」を「DIR/kit/mole.bmp」からゲームのフォルダにコピーしました。";
+                                          << "画像「mole.bmp」を「DIR/kit/mole.bmp」から「DIR/games/mole.bmp」にコピーしました。";
+        // The author's own picture under a kit's name goes along; the kit's own never needs to.
+        QTest::newRow("opened under a kit's name")
+            << QStringList{"elsewhere/mogu.ico=red", "kit/mogu.ico=brown"} << "elsewhere/mogu.ico" << "mogu.ico"
+            << "games/mogu.ico<elsewhere/mogu.ico"
+            << "画像「mogu.ico」を「DIR/elsewhere/mogu.ico」から「DIR/games/mogu.ico」にコピーしました。";
+        QTest::newRow("a kit's name found beside the maker")
+            << QStringList{"kit/mogu.ico=brown"} << "" << "mogu.ico" << "" << "";
         QTest::newRow("the same picture beside the game")
             << QStringList{"elsewhere/mole.bmp=red", "games/mole.bmp=red"} << "elsewhere/mole.bmp" << "mole.bmp" << ""
             << "";
@@ -416,9 +471,10 @@ private slots:
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
         const fakes::Message& message = fake_->messages.shown[0];
         QCOMPARE(message.icon, ui::MessageIcon::Information);
-        QStringList expected{"\"new.mogu\"で作成しました。"};
+        QStringList expected{"\"new.mogu\"で作成しました。", "ファイルの場所：DIR/games/new.mogu"};
         if (!line.isEmpty())
-            expected << QString(line).replace("DIR", dir_.path());
+            expected << line;
+        expected.replaceInStrings("DIR", dir_.path());
         QCOMPARE(message.text.split('\n'), expected);
         QCOMPARE(QString::fromStdString(support::readProfileString(dir_.filePath("games/new.mogu").toStdString(), "data",
                                                                 "mname", "")),
@@ -447,42 +503,135 @@ private slots:
 
     // Made in a folder of its own, a game shows on the board the pictures its
     // author saw: the kit's own by their names, and one the author opened
-    // elsewhere, carried along, also under a name given the Windows way.
+    // elsewhere, which "開く" names and "ファイルを作成" carries along, under
+    // a code page 932 name too, or under a name typed over it the Windows way.
     void gameMadeElsewhereShowsItsPictures_data() {
-        QTest::addColumn<QString>("moleName"); // the opened mole's name in the game, "" for every default
-        QTest::newRow("every default") << "";
-        QTest::newRow("a mole opened in another folder") << "mole.bmp";
-        QTest::newRow("the Windows way, in a subfolder and another case") << "Pics\\MOLE.BMP";
+        QTest::addColumn<QByteArray>("opened"); // the mole's file name in another folder, "" for every default
+        QTest::addColumn<QString>("typed");     // typed over what "開く" put into fname, "" for nothing
+        QTest::addColumn<QString>("moleName");  // the game's mname
+        QTest::newRow("every default") << QByteArray() << "" << "mogu.ico";
+        QTest::newRow("a mole opened in another folder") << QByteArray("mole.bmp") << "" << "mole.bmp";
+        QTest::newRow("opened under a code page 932 name") << support::kMogura + ".bmp" << "" << "もぐら.bmp";
+        QTest::newRow("typed the Windows way, in a subfolder and another case")
+            << QByteArray("mole.bmp") << "Pics\\MOLE.BMP" << "Pics\\MOLE.BMP";
     }
     void gameMadeElsewhereShowsItsPictures() {
+        QFETCH(QByteArray, opened);
+        QFETCH(QString, typed);
         QFETCH(QString, moleName);
-        const bool ownMole = !moleName.isEmpty();
         const QString game = dir_.filePath("games/新作.mogu");
         QVERIFY(QDir().mkpath(dir_.filePath("games")) && QDir().mkpath(dir_.filePath("elsewhere")));
-        QVERIFY(QFile::copy(QStringLiteral(MOGU_TEST_DATA "/launcher/pics/mole.bmp"), dir_.filePath("elsewhere/mole.bmp")));
+        const QByteArray mole = dir_.bytes() + "/elsewhere/" + opened;
+        if (!opened.isEmpty())
+            QVERIFY(support::raw::write(mole, fixture("../launcher/pics/mole.bmp")));
         makeWizard(dir_.filePath("kit/pokorin"));
         wizard_->openFile(game, nullptr);
-        if (ownMole) {
-            fake_->files.answers.push_back(dir_.filePath("elsewhere/mole.bmp"));
+        if (!opened.isEmpty()) {
+            fake_->files.answers.push_back(ui::pathFromBytes(mole.toStdString()));
             click({{Form2, "Command1"}});
-            field(Form2, "fname")->setText(moleName);
         }
+        if (!typed.isEmpty())
+            field(Form2, "fname")->setText(typed);
+        QCOMPARE(field(Form2, "fname")->text(), moleName);
+        // The preview shows what the board will.
+        const QImage previewed = wizard_->page(Form2)->Image1->picture().image();
         create();
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
         QCOMPARE(fake_->messages.shown[0].icon, ui::MessageIcon::Information);
+        QCOMPARE(QString::fromStdString(support::readProfileString(ui::pathBytes(game), "data", "mname", "")), moleName);
 
         fakes::Services player;
         launcher::Form1 board(player.services());
         QVERIFY(board.openGameFile(game));
         QVERIFY(player.messages.shown.empty());
         using mogu::assets::Builtin;
-        if (ownMole)
-            QCOMPARE(board.m().image().pixelColor(0, 0), QColor(255, 0, 0));
-        else
+        if (opened.isEmpty())
             QCOMPARE(board.m().image(), mogu::assets::image(Builtin::Mole));
+        else
+            QCOMPARE(board.m().image().pixelColor(0, 0), QColor(255, 0, 0));
+        QCOMPARE(board.m().image(), previewed);
         QCOMPARE(board.a().image(), mogu::assets::image(Builtin::Hole));
         for (const ui::ImageBox* hole : board.mogu)
             QCOMPARE(hole->picture().image(), mogu::assets::image(Builtin::Hole));
+    }
+
+    // "名前を付けて保存…" writes the game where the author chose, reports it
+    // as "ファイルを作成" does, the author's pictures taken along, and the
+    // launcher plays it; from then on "ファイルを作成" writes into that file,
+    // and the next save starts in its folder.
+    void saveAsWritesWhereChosen() {
+        const support::EnvironmentVariable home("HOME", dir_.bytes() + "/home");
+        const support::EnvironmentVariable config("XDG_CONFIG_HOME", dir_.bytes() + "/home/.config");
+        for (const char* folder : {"home/Documents", "games", "elsewhere"})
+            QVERIFY(QDir().mkpath(dir_.filePath(folder)));
+        QVERIFY(writeBytes(dir_.filePath("elsewhere/mole.bmp"), fixture("../launcher/pics/mole.bmp")));
+        makeWizard(dir_.filePath("kit/pokorin"));
+        fake_->files.answers.push_back(dir_.filePath("elsewhere/mole.bmp"));
+        click({{Form2, "Command1"}});
+        field(Form7, "title")->setText("新作");
+        const QString saved = dir_.filePath("games/saved.mogu");
+        fake_->files.saveAnswers.push_back(saved);
+        click({{Form8, "Command4"}});
+
+        QCOMPARE(fake_->files.saveTitles, QStringList{"名前を付けて保存"});
+        QCOMPARE(fake_->files.saveFilters, std::vector<QStringList>{{"moguファイル(*.mogu) (*.mogu)"}});
+        QCOMPARE(fake_->files.suggestions, QStringList{dir_.filePath("home/Documents/新作.mogu")});
+        QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
+        QCOMPARE(fake_->messages.shown[0].text.split(u'\n'),
+                 (QStringList{"\"saved.mogu\"で作成しました。", "ファイルの場所：" + saved,
+                              "画像「mole.bmp」を「" + dir_.filePath("elsewhere/mole.bmp") + "」から「"
+                                  + dir_.filePath("games/mole.bmp") + "」にコピーしました。"}));
+        QVERIFY(!QFile::exists(dir_.filePath("kit/pokorin.mogu")));
+        QCOMPARE(wizard_->output().path, saved);
+
+        fakes::Services player;
+        launcher::Form1 board(player.services());
+        QVERIFY(board.openGameFile(saved));
+        QCOMPARE(board.windowTitle(), "新作");
+        QCOMPARE(board.m().image().pixelColor(0, 0), QColor(255, 0, 0));
+        QCOMPARE(board.a().image(), mogu::assets::image(mogu::assets::Builtin::Hole));
+
+        field(Form7, "title")->setText("改作");
+        create();
+        QCOMPARE(QString::fromStdString(support::readProfileString(saved.toStdString(), "data", "title", "")), "改作");
+        QCOMPARE(fake_->messages.shown.back().text.split(u'\n').first(), "\"saved.mogu\"で作成しました。");
+        QVERIFY(!QFile::exists(dir_.filePath("kit/pokorin.mogu")));
+        click({{Form8, "Command4"}}); // cancelled
+        QCOMPARE(fake_->files.suggestions.last(), dir_.filePath("games/改作.mogu"));
+        QCOMPARE(fake_->messages.shown.size(), std::size_t(2));
+    }
+
+    // The save dialog starts in the folder of the game being revised, else in
+    // the kit's folder in the documents, or the documents folder until that
+    // is made, and offers the title as a file name.
+    void saveAsSuggests_data() {
+        QTest::addColumn<QString>("made");    // a folder made first, "" for none
+        QTest::addColumn<QString>("revised"); // a game opened first, "" for none
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("suggested"); // under the temporary folder
+        QTest::newRow("the documents folder") << "" << "" << "もぐら/たたき" << "home/Documents/もぐら_たたき.mogu";
+        QTest::newRow("the kit's folder in it") << "home/Documents/mogukit" << "" << "ゲーム"
+                                                << "home/Documents/mogukit/ゲーム.mogu";
+        QTest::newRow("the game revised, a title with a NUL")
+            << "" << "games/old.mogu" << QString("a") + QChar(0) + "b" << "games/a_b.mogu";
+        QTest::newRow("an empty title") << "" << "" << "" << "home/Documents/もぐらたたき.mogu";
+    }
+    void saveAsSuggests() {
+        QFETCH(QString, made);
+        QFETCH(QString, revised);
+        QFETCH(QString, title);
+        QFETCH(QString, suggested);
+        const support::EnvironmentVariable home("HOME", dir_.bytes() + "/home");
+        const support::EnvironmentVariable config("XDG_CONFIG_HOME", dir_.bytes() + "/home/.config");
+        for (const QString& folder : {QStringLiteral("home/Documents"), QStringLiteral("games"), made})
+            QVERIFY(QDir().mkpath(dir_.filePath(folder)));
+        makeWizard(dir_.filePath("kit/pokorin"));
+        if (!revised.isEmpty())
+            wizard_->openFile(dir_.filePath(revised), nullptr);
+        field(Form7, "title")->setText(title);
+        click({{Form8, "Command4"}});
+        QCOMPARE(fake_->files.suggestions, QStringList{dir_.filePath(suggested)});
+        QVERIFY(fake_->messages.shown.empty());
     }
 
     // Every cause a save can meet reads in Japanese, each its own; any other
@@ -515,8 +664,14 @@ private:
         wizard_ = std::make_unique<maker::Wizard>(fake_->services(), programFile_);
     }
     QString outputPath() const { return QFileInfo(programFile_).path() + QStringLiteral("/pokorin.mogu"); }
+    // The message of a file created beside the maker: its name, then its whole path.
+    QString createdMessage() const { return kCreated + QStringLiteral("\nファイルの場所：") + outputPath(); }
     QLineEdit* field(maker::PageId page, const QString& name) const {
         return controls::field(wizard_->page(page), name);
+    }
+    QLineEdit* field(const mogu::KeySpec& key) const {
+        const maker::FieldPlace at = *maker::placeOf(key);
+        return wizard_->page(at.page)->field(at.field);
     }
     // Clicks each page's button in turn.
     void click(std::initializer_list<std::pair<maker::PageId, const char*>> buttons) {

@@ -102,9 +102,14 @@ private slots:
         wizard_->openFile(games("game.mogu"), nullptr);
         QVERIFY(fake_->messages.shown.empty());
 
+        // Each shows from its start, as a field the program fills does, the
+        // home page's address that runs past its box too.
         for (const mogu::KeySpec& key : mogu::kKeys) {
-            if (const std::optional<maker::FieldPlace> at = maker::placeOf(key))
-                QCOMPARE(wizard_->page(at->page)->field(at->field)->text(), valueOf(key));
+            if (const std::optional<maker::FieldPlace> at = maker::placeOf(key)) {
+                const QLineEdit* field = wizard_->page(at->page)->field(at->field);
+                QCOMPARE(field->text(), valueOf(key));
+                QCOMPARE(field->cursorPosition(), 0);
+            }
         }
         // The pictures are found in the game's folder, the subfolder written the Windows way.
         QCOMPARE(firstPixel(wizard_->page(Form2)->Image1), QColor(255, 0, 0));
@@ -112,7 +117,7 @@ private slots:
 
         create();
         QCOMPARE(readBytes(games("game.mogu")), original);
-        QCOMPARE(createdMessages(), QStringList{"\"game.mogu\"で作成しました。"});
+        QCOMPARE(createdMessages(), QStringList{created(games("game.mogu"))});
         QCOMPARE(support::entries(dir_.filePath("kit")), QStringList());
     }
 
@@ -158,24 +163,23 @@ private slots:
 
         controls::field(wizard_->page(Form11), "speed")->setText("900");
         create();
-        QCOMPARE(createdMessages(), QStringList{"\"もぐら.mogu\"で作成しました。"});
+        QCOMPARE(createdMessages(), QStringList{created(ui::pathFromBytes(made.game.toStdString()))});
         QVERIFY(support::raw::read(made.game).startsWith(original));
         QVERIFY(support::raw::read(made.game).contains("\r\nmsp=900\r\n"));
         QCOMPARE(support::raw::entries(made.folder), entries);
         QCOMPARE(support::entries(dir_.filePath("kit")), QStringList());
     }
 
-    // A missing picture, or a game's folder without it, leaves the built-in
-    // one; an empty name too, though the launcher would show nothing.
+    // A picture the game's folder lacks, and an empty name, show nothing, as
+    // on the board; the page keeps its built-in picture in Image2.
     void picturesTheGameLacks() {
         QVERIFY(writeBytes(games("game.mogu"), support::gameFile({{"mogu", "1"}, {"mname", "gone.bmp"}, {"aname", ""}})));
         wizard_->openFile(games("game.mogu"), nullptr);
         for (const maker::PageId id : {Form2, Form3}) {
             maker::Page* page = wizard_->page(id);
-            QVERIFY(!page->Image1->picture().isEmpty());
-            QCOMPARE(page->Image1->picture(), page->Image2->picture());
+            QVERIFY(page->Image1->picture().isEmpty());
             const maker::Page fresh(maker::kPages[maker::rowOf(id)]);
-            QCOMPARE(page->Image1->picture().image(), fresh.Image2->picture().image());
+            QCOMPARE(page->Image2->picture().image(), fresh.Image2->picture().image());
         }
         QCOMPARE(controls::field(wizard_->page(Form2), "fname")->text(), "gone.bmp");
         QCOMPARE(controls::field(wizard_->page(Form3), "fname")->text(), "");
@@ -251,7 +255,7 @@ private slots:
         const QString shown = ui::displayPath(path);
         if (reason.isEmpty()) {
             QCOMPARE(support::raw::read(file), sample);
-            QCOMPARE(createdMessages(), QStringList{"\"" + ui::displayPath(ui::fileNameOf(path)) + "\"で作成しました。"});
+            QCOMPARE(createdMessages(), QStringList{created(path)});
             QVERIFY(!QFile::exists(dir_.filePath("kit/pokorin.mogu")));
             return;
         }
@@ -263,7 +267,7 @@ private slots:
             QVERIFY2(refused.text.contains(part), qPrintable(refused.text));
         // Besides the file's name, only the launcher's word for a game file, "ini", is not Japanese.
         QVERIFY2(fakes::latinLetters(refused.text, {shown, "ini"}).isEmpty(), qPrintable(refused.text));
-        QCOMPARE(fake_->messages.shown[1].text, "\"pokorin.mogu\"で作成しました。");
+        QCOMPARE(fake_->messages.shown[1].text, created(dir_.filePath("kit/pokorin.mogu")));
         QCOMPARE(readBytes(dir_.filePath("kit/pokorin.mogu")), sample);
         const std::optional<struct stat> status = ui::fileStatus(path);
         QVERIFY(status);
@@ -292,7 +296,7 @@ private slots:
         QCOMPARE(controls::field(wizard_->page(Form2), "fname")->text(), "pics\\mole.bmp");
         create();
         QCOMPARE(readBytes(games("game.mogu")), original);
-        QCOMPARE(createdMessages(), QStringList{"\"game.mogu\"で作成しました。"});
+        QCOMPARE(createdMessages(), QStringList{created(games("game.mogu"))});
     }
 
     // Any place on a page takes a game file, its text boxes too (which
@@ -357,6 +361,10 @@ private slots:
 private:
     QString games(const QString& name) const { return dir_.filePath("games/" + name); }
     void create() { support::createFile(*wizard_); }
+    // The message of a file created: its name, then its whole path, as they read.
+    static QString created(const QString& path) {
+        return "\"" + ui::displayPath(ui::fileNameOf(path)) + "\"で作成しました。\nファイルの場所：" + ui::displayPath(path);
+    }
     QStringList createdMessages() const {
         QStringList texts;
         for (const fakes::Message& message : fake_->messages.shown)

@@ -1,6 +1,8 @@
 // The maker's wizard: walking its pages by clicks, values and places kept on
 // hidden pages, first focus, ending, the picture pages, the colour samples, the
 // position preview and the about window.
+#include "assets/builtin.h"
+#include "maker/colourfield.h"
 #include "maker/form9.h"
 #include "maker/wizard.h"
 #include "settings/colours.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -104,6 +107,8 @@ private slots:
     void valuesAndPlacesSurvive() {
         QCOMPARE(walk(kToForm7), QString());
         maker::Page* form7 = wizard_->page(Form7);
+        // The author types into the page on screen, where the title has the focus.
+        QVERIFY(QTest::qWaitForWindowActive(form7));
         field(form7, "title")->clear();
         QTest::keyClicks(field(form7, "title"), QStringLiteral("My game"));
         QCOMPARE(walk({{Form7, "Command2", Form6}, {Form6, "Command2", Form5}, {Form5, "Command2", Form4},
@@ -150,6 +155,8 @@ private slots:
         QTest::newRow("Form5") << Form5 << QStringList{"Command2", "Command3", "Command1", "c2", "c1"};
         QTest::newRow("Form7") << Form7 << QStringList{"title", "hp", "Command2", "Command1", "sakusya"};
         QTest::newRow("Form13") << Form13 << QStringList{"Command1", "Command2", "x4", "y4", "x5", "y5", "Command3"};
+        // 名前を付けて保存… after the design's three.
+        QTest::newRow("Form8") << Form8 << QStringList{"Command1", "Command2", "Command3", "Command4"};
     }
     void focusOrder() {
         QFETCH(maker::PageId, page);
@@ -186,8 +193,11 @@ private slots:
         QVERIFY(fake_->messages.shown.empty());
     }
 
-    // The preview shows the built-in picture until a readable file is chosen;
-    // a cancel re-shows the last choice; the typed file name never changes.
+    // "開く" takes the picture chosen: its name goes into fname, which the
+    // author may type over, and the preview shows what the game will show for
+    // the name standing there, scaled down whole when larger than its place.
+    // A cancel changes nothing; the filter a choice was made under is shown
+    // first next time, on that page.
     void picturePreview() {
         const QString chosen = dir_.filePath(QStringLiteral("a.bmp"));
         QImage bitmap(100, 100, QImage::Format_RGB32);
@@ -196,47 +206,118 @@ private slots:
         QVERIFY(bitmap.save(chosen, "BMP"));
         const QString junk = dir_.filePath(QStringLiteral("junk.bmp"));
         QVERIFY(support::writeBytes(junk, "not a picture"));
+        const QStringList filters = ui::toQtNameFilters(maker::Wizard::kPictureFilter);
+        // The four entries of old first, then PNG, JPEG and every file.
+        QCOMPARE(filters.size(), 7);
+        QCOMPARE(filters.first(), QStringLiteral("画像ファイル(*.bmp;*.jpg;*.gif;*.ico) (*.bmp *.jpg *.gif *.ico)"));
+        QCOMPARE(filters.mid(3), (QStringList{"JPGファイル(*.jpg) (*.jpg)", "PNGファイル(*.png) (*.png)",
+                                              "JPEGファイル(*.jpeg) (*.jpeg)", "すべてのファイル(*) (*)"}));
+        const QString png = filters[4];
 
         QCOMPARE(walk({{Form1, "Command1", Form2}}), QString());
         maker::Page* form2 = wizard_->page(Form2);
         QPushButton* open = button(form2, "Command1");
+        QLineEdit* fname = field(form2, "fname");
+        const QImage kitMole = form2->Image2->picture().image();
         QVERIFY(form2->Image2->isHidden());
-        QCOMPARE(form2->Image1->picture(), form2->Image2->picture());
+        QCOMPARE(form2->Image1->picture().image(), kitMole);
 
         fake_->files.answers = {std::nullopt, chosen, std::nullopt, junk};
+        // PNG picked in the dialog that is cancelled, and in the one that chooses.
+        fake_->files.filterAnswers = {png, png};
         QTest::mouseClick(open, Qt::LeftButton); // cancel on a fresh page
-        QCOMPARE(form2->Image1->picture(), form2->Image2->picture());
+        QCOMPARE(fname->text(), QStringLiteral("mogu.ico"));
+        QCOMPARE(form2->Image1->picture().image(), kitMole);
         QTest::mouseClick(open, Qt::LeftButton);
+        QCOMPARE(fname->text(), QStringLiteral("a.bmp"));
         QCOMPARE(form2->Image1->picture().image().size(), QSize(100, 100));
-        // Stretched into the box: the blue quarter reaches the lower right inside the border.
+        // Scaled down whole into its 32x32 place inside the border: the blue quarter's corner.
         const QImage shown = form2->Image1->grab().toImage();
         QCOMPARE(shown.pixelColor(30, 30), QColor(Qt::blue));
         QCOMPARE(shown.pixelColor(5, 5), QColor(Qt::red));
-        const quintptr firstLoad = form2->Image1->picture().identity();
-        QTest::mouseClick(open, Qt::LeftButton); // cancel: the last choice again
-        QCOMPARE(form2->Image1->picture().image().size(), QSize(100, 100));
-        QVERIFY(form2->Image1->picture().identity() != firstLoad);
-        const quintptr beforeJunk = form2->Image1->picture().identity();
+        QCOMPARE(shown.pixelColor(34, 34), form2->Image1->palette().color(QPalette::Window));
+        const ui::Picture taken = form2->Image1->picture();
+        QTest::mouseClick(open, Qt::LeftButton); // cancel: the choice stays
+        QCOMPARE(fname->text(), QStringLiteral("a.bmp"));
+        QCOMPARE(form2->Image1->picture(), taken);
+        // A file that is no picture is named, and the game would show nothing.
         QTest::mouseClick(open, Qt::LeftButton);
-        QCOMPARE(form2->Image1->picture().identity(), beforeJunk);
-        QCOMPARE(field(form2, "fname")->text(), QStringLiteral("mogu.ico"));
+        QCOMPARE(fname->text(), QStringLiteral("junk.bmp"));
+        QVERIFY(form2->Image1->picture().isEmpty());
+        fname->setText(QStringLiteral("MOGU.ICO"));
+        QCOMPARE(form2->Image1->picture().image(), kitMole);
 
-        const QStringList filters = ui::toQtNameFilters(maker::Wizard::kPictureFilter);
-        // The four entries of old first, then PNG and every file.
-        QCOMPARE(filters.size(), 6);
-        QCOMPARE(filters.first(), QStringLiteral("画像ファイル(*.bmp;*.jpg;*.gif;*.ico) (*.bmp *.jpg *.gif *.ico)"));
-        QCOMPARE(filters.mid(3), (QStringList{"JPGファイル(*.jpg) (*.jpg)", "PNGファイル(*.png) (*.png)",
-                                              "すべてのファイル(*) (*)"}));
         QCOMPARE(fake_->files.filters.front(), filters);
         QCOMPARE(fake_->files.lastNames, (QStringList{"", "", chosen, chosen}));
+        QCOMPARE(fake_->files.shownFilters, (QStringList{"", "", png, png}));
 
         // Form3 has its own default picture and its own dialog memory.
         QCOMPARE(walk({{Form2, "Command3", Form3}}), QString());
         maker::Page* form3 = wizard_->page(Form3);
-        QVERIFY(form3->Image2->picture() != form2->Image2->picture());
+        QVERIFY(form3->Image2->picture().image() != kitMole);
+        QCOMPARE(form3->Image1->picture().image(), form3->Image2->picture().image());
         QTest::mouseClick(button(form3, "Command1"), Qt::LeftButton);
         QCOMPARE(fake_->files.lastNames.last(), QString());
-        QCOMPARE(form3->Image1->picture(), form3->Image2->picture());
+        QCOMPARE(fake_->files.shownFilters.last(), QString());
+        QCOMPARE(field(form3, "fname")->text(), QStringLiteral("kihon.ico"));
+    }
+
+    // What the game shows is told as it changes: a field typed on, a picture
+    // chosen under the name fname already holds; the game's pictures are
+    // there for pages never built too.
+    void gameChangesAreTold() {
+        QSignalSpy changed(wizard_.get(), &maker::Wizard::gameChanged);
+        const mogu::KeySpec& mname = *mogu::KnownKey("mname");
+        QVERIFY(!wizard_->builtPage(Form2));
+        QCOMPARE(wizard_->gamePicture(mname).image(), mogu::assets::image(mogu::assets::Builtin::Mole));
+        QVERIFY(wizard_->gamePicture(*mogu::KnownKey("title")).isEmpty());
+
+        field(wizard_->page(Form7), "title")->setText(QStringLiteral("題"));
+        QCOMPARE(changed.size(), 1);
+        // The author's own mole under the kit's name, in a folder of its own.
+        const QString own = dir_.filePath(QStringLiteral("elsewhere/mogu.ico"));
+        QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("elsewhere")));
+        QVERIFY(QFile::copy(QStringLiteral(MOGU_TEST_DATA "/launcher/pics/mole.bmp"), own));
+        fake_->files.answers = {own};
+        QTest::mouseClick(button(wizard_->page(Form2), "Command1"), Qt::LeftButton);
+        QCOMPARE(field(wizard_->page(Form2), "fname")->text(), QStringLiteral("mogu.ico"));
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(wizard_->gamePicture(mname).image().pixelColor(0, 0), QColor(255, 0, 0));
+        QCOMPARE(wizard_->page(Form2)->Image1->picture().image(), wizard_->gamePicture(mname).image());
+    }
+
+    // One line between the instruction and fname says how a picture that is
+    // not 32x32 shows in a hole; it stays within the page, clear of the
+    // design's controls, for the widest size the door takes.
+    void pictureSizeLine_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("larger") << QSize(64, 64) << "64×64：32×32に縮小";
+        QTest::newRow("wide") << QSize(100, 50) << "100×50：32×16に縮小";
+        QTest::newRow("tall, one side within the place") << QSize(20, 40) << "20×40：16×32に縮小";
+        QTest::newRow("smaller") << QSize(16, 16) << "16×16：そのまま表示";
+        QTest::newRow("32x32") << QSize(32, 32) << "";
+        QTest::newRow("none loads") << QSize() << "";
+        QTest::newRow("the widest size the door takes") << QSize(2048, 2048) << "2048×2048：32×32に縮小";
+    }
+    void pictureSizeLine() {
+        QFETCH(QSize, size);
+        QFETCH(QString, line);
+        maker::Page* form3 = wizard_->page(Form3);
+        QImage image;
+        if (size.isValid()) {
+            image = QImage(size, QImage::Format_RGB32);
+            image.fill(Qt::black);
+        }
+        form3->showPicture(ui::Picture(image));
+        const QLabel* note = form3->pictureSize;
+        QCOMPARE(note->text(), line);
+        QVERIFY(note->fontMetrics().horizontalAdvance(line) <= note->width());
+        QVERIFY(form3->rect().contains(note->geometry()));
+        for (const QWidget* control : form3->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (control != note && control->isVisibleTo(form3))
+                QVERIFY2(!control->geometry().intersects(note->geometry()), qPrintable(control->objectName()));
+        }
     }
 
     // One modeless card of the 14 codes, brought forward while open, fresh after closing.
@@ -283,6 +364,90 @@ private slots:
         QCOMPARE(visiblePages(), QStringList{"Form5"});
         QTest::mouseClick(button(wizard_->page(Form5), "Command1"), Qt::LeftButton);
         QCOMPARE(wizard_->colourSamples()->findChild<QLineEdit*>("c1")->text(), QStringLiteral("&H00000000&"));
+    }
+
+    // A swatch's code goes into the colour field the card was opened from:
+    // the one last focused on that page, else its c1; or into a colour field
+    // focused later, on either page. The other colour fields keep theirs.
+    void swatchFillsAColourField_data() {
+        QTest::addColumn<maker::PageId>("openedFrom");
+        QTest::addColumn<QString>("focusedBefore"); // on that page, "" for none
+        QTest::addColumn<QString>("focusedAfter");  // on Form5, reached by "次へ"; "" for none
+        QTest::addColumn<maker::PageId>("filledPage");
+        QTest::addColumn<QString>("filled");
+        QTest::newRow("from Form4, c2 focused last") << Form4 << "c2" << "" << Form4 << "c2";
+        QTest::newRow("from Form5, no colour field focused") << Form5 << "" << "" << Form5 << "c1";
+        QTest::newRow("from Form4, then Form5's c2 focused") << Form4 << "" << "c2" << Form5 << "c2";
+    }
+    void swatchFillsAColourField() {
+        QFETCH(maker::PageId, openedFrom);
+        QFETCH(QString, focusedBefore);
+        QFETCH(QString, focusedAfter);
+        QFETCH(maker::PageId, filledPage);
+        QFETCH(QString, filled);
+        QCOMPARE(walk(kToForm7.mid(0, openedFrom == Form4 ? 3 : 4)), QString());
+        maker::Page* from = wizard_->page(openedFrom);
+        QVERIFY(QTest::qWaitForWindowActive(from));
+        if (!focusedBefore.isEmpty())
+            QTest::mouseClick(field(from, focusedBefore), Qt::LeftButton);
+        QTest::mouseClick(button(from, "Command1"), Qt::LeftButton);
+        if (!focusedAfter.isEmpty()) {
+            QCOMPARE(walk({{Form4, "Command3", Form5}}), QString());
+            maker::Page* form5 = wizard_->page(Form5);
+            QVERIFY(QTest::qWaitForWindowActive(form5));
+            QTest::mouseClick(field(form5, focusedAfter), Qt::LeftButton);
+        }
+        QTest::mouseClick(wizard_->colourSamples()->findChild<QWidget*>("Shape1_12"), Qt::LeftButton);
+
+        for (const mogu::KeySpec& key : mogu::kKeys) {
+            if (!maker::colouredPart(key))
+                continue;
+            const maker::FieldPlace at = *maker::placeOf(key);
+            const QLineEdit* box = wizard_->page(at.page)->field(at.field);
+            const bool target = at.page == filledPage && box->objectName() == filled;
+            QCOMPARE(box->text(), target ? QStringLiteral("&H00C000C0&") : QString::fromUtf8(key.makerDefault));
+        }
+    }
+
+    // A code the launcher will not show is marked at once: its text red, and
+    // one line saying so as the field's tool tip, shown in a balloon while
+    // the field has the focus. A code of the card is not.
+    void unknownCodeIsMarked_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("a code of the card") << "&H00C000C0&" << true;
+        QTest::newRow("a colour not on the card") << "&H00C0FFFF&" << false;
+        QTest::newRow("lower case") << "&h00c000c0&" << false;
+        QTest::newRow("no code") << "FFFF80" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void unknownCodeIsMarked() {
+        QFETCH(QString, code);
+        QFETCH(bool, shown);
+        QCOMPARE(walk(kToForm7.mid(0, 3)), QString());
+        maker::Page* form4 = wizard_->page(Form4);
+        QVERIFY(QTest::qWaitForWindowActive(form4));
+        QLineEdit* c1 = field(form4, "c1");
+        QCOMPARE(QApplication::focusWidget(), c1);
+        QTest::keyClick(c1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(c1, Qt::Key_Delete);
+        QTest::keyClicks(c1, code);
+        QCOMPARE(c1->text(), code);
+
+        const QString line = shown ? QString() : QStringLiteral("ピョコラで使えない色のため、既定の色で表示されます。");
+        QCOMPARE(c1->toolTip(), line);
+        const QColor ink = c1->palette().color(QPalette::Text);
+        QCOMPARE(ink == form4->palette().color(QPalette::Text), shown);
+        QCOMPARE(ink.red() > 2 * (ink.green() + ink.blue()), !shown);
+        const auto* balloon = c1->findChild<QLabel*>("balloon");
+        QCOMPARE(balloon && balloon->isVisible(), !shown);
+        if (!shown) {
+            QCOMPARE(balloon->text(), line);
+            QVERIFY(balloon->geometry().top() >= c1->mapToGlobal(QPoint(0, c1->height())).y());
+            // It goes with the focus.
+            QTest::mouseClick(field(form4, "c2"), Qt::LeftButton);
+            QVERIFY(!balloon->isVisible());
+        }
     }
 
     // The moles sit where the launcher will put the holes, by the hole

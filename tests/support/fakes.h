@@ -32,14 +32,25 @@ public:
 
 class FileChooser final : public ui::FileChooser {
 public:
-    std::optional<QString> chooseFile(QWidget*, const QStringList& nameFilters, const QString& lastFileName) override {
+    std::optional<ui::ChosenFile> chooseFile(QWidget*, const QStringList& nameFilters,
+                                             const ui::OpenDialogStart& start) override {
         filters.push_back(nameFilters);
-        lastNames.push_back(lastFileName);
+        lastNames << start.lastFileName;
+        startFolders << start.folder;
+        shownFilters << start.nameFilter;
         if (answers.empty())
             return std::nullopt;
         const std::optional<QString> answer = std::move(answers.front());
         answers.pop_front();
-        return answer;
+        // The author may pick another filter before choosing; else the one shown stays.
+        QString filter = start.nameFilter;
+        if (!filterAnswers.empty()) {
+            filter = filterAnswers.front();
+            filterAnswers.pop_front();
+        }
+        if (!answer)
+            return std::nullopt;
+        return ui::ChosenFile{*answer, filter};
     }
     std::optional<QString> chooseSaveFile(QWidget*, const QString& title, const QStringList& nameFilters,
                                           const QString& suggested) override {
@@ -53,8 +64,11 @@ public:
         return answer;
     }
     std::deque<std::optional<QString>> answers; // nullopt = cancel
+    std::deque<QString> filterAnswers;          // the filter each open ends under, answered or cancelled
     std::vector<QStringList> filters;
     QStringList lastNames;
+    QStringList startFolders;
+    QStringList shownFilters; // the filter each open was asked to show first
     std::deque<std::optional<QString>> saveAnswers; // nullopt = cancel
     QStringList saveTitles;
     std::vector<QStringList> saveFilters;

@@ -12,7 +12,7 @@ namespace support {
 struct ShownOpenDialog {
     ShownOpenDialog() {
         board.show();
-        ui::setUpOpenDialog(dialog, ui::toQtNameFilters(launcher::Form1::kOpenFilter), QString(), {});
+        ui::setUpOpenDialog(dialog, ui::toQtNameFilters(launcher::Form1::kOpenFilter), {}, {});
         dialog.show();
     }
 

@@ -4,6 +4,7 @@
 #include "support/bytes.h"
 #include "support/fakes.h"
 #include "support/files.h"
+#include "support/modal.h"
 #include "support/windowsgame.h"
 #include "ui/commandline.h"
 #include "ui/gamefile.h"
@@ -349,7 +350,7 @@ private slots:
         QVERIFY(fake.messages.shown.empty());
         // Qt's dialog cannot enter the folder, so it opens on the one above.
         QFileDialog next;
-        ui::setUpOpenDialog(next, {}, *chosen, {});
+        ui::setUpOpenDialog(next, {}, {.lastFileName = *chosen}, {});
         QCOMPARE(next.directory().path(), dir.path());
 
         // もげら.mogu, which Qt writes as it writes もぐら.mogu.
@@ -364,23 +365,93 @@ private slots:
         QCOMPARE(refused.icon, ui::MessageIcon::Error);
     }
 
+    // The dialog opens on the last choice, else in the folder asked for, else
+    // in the working folder, and shows the filter asked for when it offers it.
+    void openDialogStartsWhereAsked_data() {
+        QTest::addColumn<QString>("last");   // under the temporary folder, "" for none
+        QTest::addColumn<QString>("folder"); // likewise
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("opensIn"); // "" for the working folder
+        QTest::addColumn<QString>("shown"); // as the dialog names it, without its patterns
+        QTest::newRow("nothing asked") << "" << "" << "" << "" << "a";
+        QTest::newRow("a start folder and a filter") << "" << "start" << "b (*.b)" << "start" << "b";
+        QTest::newRow("the last choice before the start folder")
+            << "last/game.a" << "start" << "" << "last" << "a";
+        QTest::newRow("a filter it does not offer") << "" << "" << "c (*.c)" << "" << "a";
+    }
+    void openDialogStartsWhereAsked() {
+        QFETCH(QString, last);
+        QFETCH(QString, folder);
+        QFETCH(QString, filter);
+        QFETCH(QString, opensIn);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("start") && QDir(dir.path()).mkpath("last"));
+        const auto in = [&](const QString& name) { return name.isEmpty() ? QString() : dir.filePath(name); };
+        QFileDialog dialog;
+        ui::setUpOpenDialog(dialog, {"a (*.a)", "b (*.b)"},
+                            {.lastFileName = in(last), .folder = in(folder), .nameFilter = filter}, {});
+        QCOMPARE(dialog.directory().path(), opensIn.isEmpty() ? QDir::currentPath() : in(opensIn));
+        QCOMPARE(dialog.selectedNameFilter(), shown);
+    }
+
+    // A choice in Qt's dialog names the filter it was made under as the filter
+    // was offered, patterns and all, so that it can be shown first next time.
+    void dialogGivesBackItsFilter() {
+        QTemporaryDir dir;
+        QWidget owner;
+        owner.show();
+        modal::lookThenClose<QFileDialog>(&owner, [&](QFileDialog& dialog) {
+            dialog.selectNameFilter(QStringLiteral("b (*.b)"));
+            dialog.selectFile(QStringLiteral("x.b"));
+            static_cast<QDialog&>(dialog).accept(); // as its Open button does
+        });
+        ui::QtFileChooser chooser;
+        const std::optional<ui::ChosenFile> chosen =
+            chooser.chooseFile(&owner, {QStringLiteral("a (*.a)"), QStringLiteral("b (*.b)")}, {.folder = dir.path()});
+        QVERIFY(chosen);
+        QCOMPARE(chosen->path, dir.filePath(QStringLiteral("x.b")));
+        QCOMPARE(chosen->nameFilter, QStringLiteral("b (*.b)"));
+    }
+
     // The launcher's places (the maker's folder in the documents) join the
     // dialog's side bar once they exist, after the desktop's own.
     void openDialogOffersPlaces() {
         QTemporaryDir dir;
         const QString games = dir.filePath(QStringLiteral("mogukit"));
         QFileDialog before;
-        ui::setUpOpenDialog(before, {}, QString(), {games});
+        ui::setUpOpenDialog(before, {}, {}, {games});
         QVERIFY(!before.sidebarUrls().contains(QUrl::fromLocalFile(games)));
 
         QVERIFY(QDir().mkdir(games));
         QFileDialog dialog;
-        ui::setUpOpenDialog(dialog, {}, QString(), {games});
+        ui::setUpOpenDialog(dialog, {}, {}, {games});
         const QList<QUrl> places = dialog.sidebarUrls();
         QVERIFY(places.size() > 1);
         QCOMPARE(places.last(), QUrl::fromLocalFile(games));
         QCOMPARE(places.count(QUrl::fromLocalFile(games)), 1);
         QCOMPARE(places.mid(0, places.size() - 1), before.sidebarUrls());
+    }
+
+    // A text the program gives a box without focus shows from its start, the
+    // same text again too; where the author types, the cursor stays.
+    void textBoxShowsTheStartOfWhatItIsGiven() {
+        ui::Window window;
+        ui::setupWindow(&window, {QStringLiteral("w"), 10, 10, 200, 100});
+        ui::TextBox* box = ui::makeTextBox(&window, QStringLiteral("box"), QString(), 0, 0, 40, 18);
+        QPushButton* other = ui::makeButton(&window, QStringLiteral("other"), QStringLiteral("X"), 60, 0, 50, 20);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        const QString code = QStringLiteral("&H00C000C0&");
+        for (int time = 0; time < 2; ++time) {
+            box->setText(code);
+            QCOMPARE(box->cursorPosition(), 0);
+        }
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, QStringLiteral("12"));
+        QCOMPARE(box->cursorPosition(), code.size() + 2);
     }
 
     // Enter clicks the focused button, else the default one; Esc the cancel button.

@@ -32,6 +32,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -101,17 +102,50 @@ QString describe(QWidget* control) {
                                                                         : qobject_cast<QAbstractButton*>(control)->text());
 }
 
-// What a caption must keep clear of: another control's box, or for a label
-// without frame or back colour, the text it draws.
+// A label without frame or back colour: only the text it draws takes room.
+QLabel* bareLabel(QWidget* widget) {
+    auto* label = qobject_cast<QLabel*>(widget);
+    return label && !label->autoFillBackground() && label->frameShape() == QFrame::NoFrame ? label : nullptr;
+}
+
+// What a caption must keep clear of: another control's box, or for a bare
+// label, the text it draws.
 QRect obstacle(QWidget* other) {
-    auto* label = qobject_cast<QLabel*>(other);
-    if (label && !label->autoFillBackground() && label->frameShape() == QFrame::NoFrame) {
+    if (QLabel* label = bareLabel(other)) {
         const std::optional<Caption> caption = captionOf(label);
         return caption ? caption->text.translated(label->pos()) : QRect();
     }
-    const bool control = label || qobject_cast<QAbstractButton*>(other) || qobject_cast<QLineEdit*>(other) ||
-                         qobject_cast<ui::ImageBox*>(other);
+    const bool control = qobject_cast<QLabel*>(other) || qobject_cast<QAbstractButton*>(other) ||
+                         qobject_cast<QLineEdit*>(other) || qobject_cast<ui::ImageBox*>(other);
     return control ? other->geometry() : QRect();
+}
+
+// Whether a bare label draws any of its text in `area` (its parent's
+// pixels), as rendered: its text's box also holds the room beside a short
+// last line, where a control may sit.
+bool inks(QLabel* label, const QRect& area) {
+    const QImage drawn = label->grab().toImage();
+    const QColor back = label->palette().color(label->backgroundRole());
+    const QRect inside = area.translated(-label->pos()) & label->rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (drawn.pixelColor(x, y) != back)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether a caption at `caption` (its parent's pixels) meets `other`.
+bool meets(QWidget* control, const QRect& caption, QWidget* other) {
+    const QRect common = caption & obstacle(other);
+    if (common.isEmpty())
+        return false;
+    for (QWidget* either : {control, other}) {
+        if (QLabel* label = bareLabel(either); label && !inks(label, common))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -144,7 +178,8 @@ private slots:
             });
         });
     }
-    // No caption runs past its own box, under another control or past the window's edge.
+    // No caption runs past its own box, under another control or past the
+    // window's edge, in the narrow 12-pixel font the layouts are made in.
     void captionsFit() {
         QFETCH(QString, window);
         QWidget* shown = find(window);
@@ -165,7 +200,7 @@ private slots:
             const QRect inParent = caption->text.translated(control->pos());
             for (QWidget* other : control->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
                 if (other != control && other->isVisibleTo(shown))
-                    QVERIFY2(!inParent.intersects(obstacle(other)),
+                    QVERIFY2(!meets(control, inParent, other),
                              qPrintable(QStringLiteral("%1 runs into %2").arg(what, other->objectName())));
             }
         }
@@ -203,6 +238,19 @@ private slots:
         QCOMPARE(firstVisible(c2), 0);
         QTest::keyClick(c2, Qt::Key_End);
         QVERIFY(firstVisible(c2) > 0);
+    }
+
+    // Every code of the colour samples shows whole in its box.
+    void colourCodesShowWhole() {
+        const QList<QLineEdit*> boxes = find("pokorin sampleC")->findChildren<QLineEdit*>();
+        QCOMPARE(boxes.size(), 14);
+        for (QLineEdit* box : boxes) {
+            const int needed = box->fontMetrics().horizontalAdvance(box->text());
+            QVERIFY2(needed <= textRoom(box), qPrintable(QStringLiteral("%1 needs %2 pixels of %3")
+                                                              .arg(box->text())
+                                                              .arg(needed)
+                                                              .arg(textRoom(box))));
+        }
     }
 
     void windowButtons_data() {
@@ -283,7 +331,7 @@ private slots:
         QVERIFY(support::writeBytes(game, QByteArrayLiteral("[data]\r\nmogu=1")));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
         QFileDialog dialog;
-        ui::setUpOpenDialog(dialog, {}, game, {});
+        ui::setUpOpenDialog(dialog, {}, {.lastFileName = game}, {});
         QAbstractProxyModel* shown = dialog.proxyModel();
         QVERIFY(shown);
         auto* model = qobject_cast<QFileSystemModel*>(shown->sourceModel());
@@ -336,6 +384,15 @@ private:
                 return built.window.get();
         }
         qFatal("no window %s", qPrintable(name));
+    }
+    // The width a line edit draws its text in: inside its frame and text
+    // margins, less the two pixels Qt keeps clear either side.
+    static int textRoom(QLineEdit* box) {
+        QStyleOptionFrame frame;
+        frame.initFrom(box);
+        frame.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, box) : 0;
+        const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &frame, box);
+        return contents.marginsRemoved(box->textMargins()).width() - 2 * 2;
     }
     // The text position at the box's left edge: 0 while the text's start is in
     // view. A line edit scrolls to its cursor when it paints.
