@@ -165,9 +165,11 @@ void Form1::setHolePicture(const ui::Picture& picture) {
 }
 
 void Form1::openGame() {
-    const std::optional<QString> chosen = ui::showOpenDialog(services_, this, kOpenFilter, sIniPath);
+    // It opens where the last game was opened, else among the user's games.
+    const std::optional<ui::ChosenFile> chosen = ui::showOpenDialog(
+        services_, this, kOpenFilter, {.lastFileName = sIniPath, .folder = ui::userGamesStartFolder()});
     if (chosen)
-        loadGameFile(*chosen);
+        loadGameFile(chosen->path);
 }
 
 // Every step after the validity check stands alone: one that fails leaves what

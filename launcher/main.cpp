@@ -17,9 +17,12 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status = launcher::runExportCommand(argc, argv))
         return *status;
     return ui::runProgram(argc, argv, program, [](ui::QtServices& services, const ui::CommandLine& commandLine) {
-        // Games the maker saved in the documents folder are one click away.
-        if (const QString games = ui::userGamesFolder(); !games.isEmpty())
-            services.files.places << games;
+        // Games the maker saved in the documents folder, and the documents
+        // folder itself, are one click away.
+        for (const QString& place : {ui::userGamesFolder(), ui::userDocumentsFolder()}) {
+            if (!place.isEmpty())
+                services.files.places << place;
+        }
         auto board = std::make_unique<launcher::Form1>(services.services());
         board->bestScoreFolder = ui::userDataFolder();
         board->setPreferencesFolder(ui::userDataFolder());

@@ -277,12 +277,8 @@ void Wizard::saveAs() {
     QString folder = saveFolder_;
     if (const Module1::Output output = module1_.output(); output.place == Module1::Place::Opened)
         folder = ui::folderOf(output.path);
-    if (folder.isEmpty()) {
-        // The kit's folder in the documents, or the documents folder while that is not made yet.
-        folder = ui::userGamesFolder();
-        if (!folder.isEmpty() && !ui::isFolder(folder))
-            folder = ui::folderOf(folder);
-    }
+    if (folder.isEmpty())
+        folder = ui::userGamesStartFolder();
     const QString suggested = ui::joinPath(folder, fileNameFor(valueOf(*mogu::KnownKey("title"))));
     const std::optional<QString> chosen = ui::showSaveDialog(services_, page(PageId::Form8), QStringLiteral("名前を付けて保存"),
                                                              ui::toQtNameFilters(kGameFilter), suggested);

@@ -92,8 +92,22 @@ QString userFolder(const std::string& folder, const QString& name) {
 }
 } // namespace
 
+QString userDocumentsFolder() {
+    const std::string folder = mogu::documentsFolder(mogu::UserEnvironment::current());
+    return folder.empty() ? QString() : pathFromBytes(folder);
+}
+
 QString userGamesFolder() {
-    return userFolder(mogu::documentsFolder(mogu::UserEnvironment::current()), QStringLiteral(MOGU_KIT_NAME));
+    const QString documents = userDocumentsFolder();
+    return documents.isEmpty() ? QString() : joinPath(documents, QStringLiteral(MOGU_KIT_NAME));
+}
+
+QString userGamesStartFolder() {
+    const QString games = userGamesFolder();
+    if (!games.isEmpty() && isFolder(games))
+        return games;
+    const QString documents = userDocumentsFolder();
+    return isFolder(documents) ? documents : QString();
 }
 
 QString userDataFolder() {
@@ -142,15 +156,6 @@ std::optional<ChosenFile> showOpenDialog(Services& services, QWidget* parent, co
     setWorkingFolder(folderOf(*path));
     chosen->path = *path;
     return chosen;
-}
-
-std::optional<QString> showOpenDialog(Services& services, QWidget* parent, const QString& filterText,
-                                      const QString& lastFileName) {
-    const std::optional<ChosenFile> chosen =
-        showOpenDialog(services, parent, filterText, OpenDialogStart{.lastFileName = lastFileName});
-    if (!chosen)
-        return std::nullopt;
-    return chosen->path;
 }
 
 std::optional<QString> showSaveDialog(Services& services, QWidget* parent, const QString& title,

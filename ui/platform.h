@@ -37,6 +37,11 @@ QString programFile();
 // open dialog offers. It need not exist; "" when the user has no home folder
 // (settings/userfolders.h).
 QString userGamesFolder();
+// The user's documents folder itself; "" without a home folder.
+QString userDocumentsFolder();
+// Where a dialog for the user's games starts: the kit's folder in the
+// documents when it is there, else the documents folder; "" without either.
+QString userGamesStartFolder();
 
 // The user's own data folder for this program ("~/.local/share/pyokora"), where
 // the launcher keeps best scores. It need not exist; "" when the user has no
@@ -53,10 +58,6 @@ QStringList toQtNameFilters(const QString& filterText);
 // name the dialog gives stands for no entry or for several (ui::fromQtPath).
 std::optional<ChosenFile> showOpenDialog(Services& services, QWidget* parent, const QString& filterText,
                                          const OpenDialogStart& start);
-// The same from the path chosen last time alone, with the first filter shown:
-// the path chosen.
-std::optional<QString> showOpenDialog(Services& services, QWidget* parent, const QString& filterText,
-                                      const QString& lastFileName);
 
 // Shows the save dialog through `services`, suggesting `suggested`: the path
 // chosen, which need not exist; nothing on cancel. The working folder stays.

@@ -5,6 +5,7 @@
 #include "settings/colours.h"
 #include "settings/keys.h"
 #include "support/board.h"
+#include "support/environment.h"
 #include "support/files.h"
 #include "support/game.h"
 #include "support/windowsgame.h"
@@ -85,6 +86,25 @@ private slots:
         QVERIFY(fake_->messages.shown.empty());
         QCOMPARE(fake_->end.count, 0);
         QCOMPARE(QDir::currentPath(), folder);
+    }
+
+    // 開く starts among the user's games: the kit's folder in the documents
+    // once the maker has made it, else the documents folder; then where the
+    // last game was opened.
+    void openStartsAmongTheUsersGames() {
+        const support::ScratchFolder home;
+        const support::EnvironmentVariable homeVariable("HOME", home.bytes());
+        const support::EnvironmentVariable config("XDG_CONFIG_HOME", home.bytes() + "/.config");
+        const QString documents = home.filePath(QStringLiteral("Documents"));
+        QVERIFY(QDir().mkpath(documents));
+        fake_->files.answers = {std::nullopt, std::nullopt, fixture(QStringLiteral("full.mogu")), std::nullopt};
+        board_->openGame();
+        QVERIFY(QDir().mkpath(documents + QStringLiteral("/mogukit")));
+        board_->openGame();
+        board_->openGame();
+        board_->openGame();
+        QCOMPARE(fake_->files.startFolders.mid(0, 2), (QStringList{documents, documents + QStringLiteral("/mogukit")}));
+        QCOMPARE(fake_->files.lastNames, (QStringList{QString(), QString(), QString(), fixture(QStringLiteral("full.mogu"))}));
     }
 
     // Every key set: pictures found from the settings file's folder (one of

@@ -317,14 +317,16 @@ private slots:
         const QString chosen = dir.filePath(QStringLiteral("game.mogu"));
         fake.files.answers = {chosen, std::nullopt};
 
-        const auto first = ui::showOpenDialog(services, nullptr, QStringLiteral("a(*.a)|*.a|"), QStringLiteral("old"));
-        QCOMPARE(first.value_or(QString()), QFileInfo(chosen).absoluteFilePath());
+        const auto first =
+            ui::showOpenDialog(services, nullptr, QStringLiteral("a(*.a)|*.a|"), {.lastFileName = QStringLiteral("old")});
+        QVERIFY(first);
+        QCOMPARE(first->path, QFileInfo(chosen).absoluteFilePath());
         QCOMPARE(QDir::current().canonicalPath(), QDir(dir.path()).canonicalPath());
         QCOMPARE(fake.files.filters.front(), QStringList{QStringLiteral("a(*.a) (*.a)")});
         QCOMPARE(fake.files.lastNames.front(), QStringLiteral("old"));
 
         QVERIFY(workingFolder_.restore());
-        QVERIFY(!ui::showOpenDialog(services, nullptr, QString(), QString()));
+        QVERIFY(!ui::showOpenDialog(services, nullptr, QString(), {}));
         QCOMPARE(QDir::currentPath(), workingFolder_.start());
     }
 
@@ -343,20 +345,20 @@ private slots:
         const QString lossy = QFile::decodeName(game);
         fake.files.answers = {lossy, lossy};
 
-        const std::optional<QString> chosen = ui::showOpenDialog(services, &owner, QString(), QString());
+        const std::optional<ui::ChosenFile> chosen = ui::showOpenDialog(services, &owner, QString(), {});
         QVERIFY(chosen);
-        QCOMPARE(QByteArray::fromStdString(ui::pathBytes(*chosen)), game);
+        QCOMPARE(QByteArray::fromStdString(ui::pathBytes(chosen->path)), game);
         QCOMPARE(ui::workingFolder(), ui::canonicalPath(bytes(folder)));
         QVERIFY(fake.messages.shown.empty());
         // Qt's dialog cannot enter the folder, so it opens on the one above.
         QFileDialog next;
-        ui::setUpOpenDialog(next, {}, {.lastFileName = *chosen}, {});
+        ui::setUpOpenDialog(next, {}, {.lastFileName = chosen->path}, {});
         QCOMPARE(next.directory().path(), dir.path());
 
         // もげら.mogu, which Qt writes as it writes もぐら.mogu.
         QVERIFY(support::raw::write(folder + "/\x82\xE0\x82\xB0\x82\xE7.mogu", "x"));
         QVERIFY(workingFolder_.restore());
-        QVERIFY(!ui::showOpenDialog(services, &owner, QString(), QString()));
+        QVERIFY(!ui::showOpenDialog(services, &owner, QString(), {}));
         QCOMPARE(QDir::currentPath(), workingFolder_.start());
         QCOMPARE(fake.messages.shown.size(), std::size_t(1));
         const fakes::Message& refused = fake.messages.shown[0];
