@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
         endedMs = bench::nowMs();
         app.quit();
     };
-    std::printf("one round of %s s with precise timers...\n", qPrintable(board.round.tnom()));
+    std::printf("one round of %s s with precise timers...\n", qPrintable(ui::fromUtf8(board.round.roundLength())));
     std::fflush(stdout);
     const double startedMs = bench::nowMs();
     board.startRound();

@@ -130,7 +130,7 @@ int main(int argc, char* argv[]) {
         }
         runEventsFor(300);
     }
-    board.round.setRemaining(QStringLiteral("1"));
+    board.round.setRemaining("1");
     board.countdownTick(); // the round ends, its message answered
     runEventsFor(1000);    // the last sound plays out
 

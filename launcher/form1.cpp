@@ -81,8 +81,8 @@ void Form1::buildControls() {
         mogu[std::size_t(i)] = board_.hole(i);
     t = board_.time();
     p = board_.score();
-    t->setText(round.remaining());
-    p->setText(round.score());
+    t->setText(ui::fromUtf8(round.remaining()));
+    p->setText(ui::fromUtf8(round.score()));
 
     for (const ButtonSpec& spec : kButtons) {
         this->*spec.button = ui::makeButton(this, QString::fromLatin1(spec.name), ui::fromUtf8(spec.caption),
@@ -200,11 +200,11 @@ bool Form1::loadGameFile(const QString& path) {
     // The colours and the holes' places; what a bad entry would set keeps the former game's.
     board_.dress([this](const mogu::KeySpec& key) { return sGet_ini(key); });
 
-    round.setRoundLength(sGet_ini("time"));
-    round.setPnom(sGet_ini("point"));
+    round.setRoundLength(ui::toUtf8(sGet_ini("time")));
+    round.setPointsPerHit(ui::toUtf8(sGet_ini("point")));
     ui::setCaption(this, sGet_ini("title"));
-    round.setHttp(sGet_ini("hp"));
-    round.setSakusya(sGet_ini("sakusya"));
+    http_ = sGet_ini("hp");
+    sakusya_ = sGet_ini("sakusya");
 
     Timer1.setInterval(ui::moleInterval(sGet_ini("msp")));
 
@@ -289,8 +289,9 @@ void Form1::endRound() {
     Timer1.stop();
     Timer2.stop();
     services_.sound.stop();
-    QString message = ui::fromUtf8(messages::scoreMessage(ui::toUtf8(round.score())));
-    if (const QString best = keepBestScore(bestScoreFolder, sIniPath, round.score()); !best.isEmpty())
+    const QString score = ui::fromUtf8(round.score());
+    QString message = ui::fromUtf8(messages::scoreMessage(round.score()));
+    if (const QString best = keepBestScore(bestScoreFolder, sIniPath, score); !best.isEmpty())
         message += QLatin1Char('\n') + best;
     services_.messages.show(this, message, ui::caption(this), ui::MessageIcon::Information);
     round.resetBoard();
@@ -299,7 +300,7 @@ void Form1::endRound() {
 }
 
 void Form1::showAbout() {
-    Form2 about(round.sakusya(), round.http(), this);
+    Form2 about(sakusya_, http_, this);
     ui::runModal(about);
 }
 

@@ -49,6 +49,11 @@ public:
     const ui::Picture& m() const { return m_; }
     const ui::Picture& a() const { return a_; }
     QString sIniPath;
+    // The loaded game's author and home page, as the about window shows them.
+    const QString& sakusya() const { return sakusya_; }
+    const QString& http() const { return http_; }
+    void setSakusya(const QString& author) { sakusya_ = author; }
+    void setHttp(const QString& homePage) { http_ = homePage; }
     // Where each game's best score is kept (the user's data folder); "" keeps none.
     QString bestScoreFolder;
     // Where the board's size is kept between runs (the user's data folder),
@@ -122,6 +127,8 @@ private:
     QString preferencesFolder_;
     ui::Picture m_;
     ui::Picture a_;
+    QString sakusya_ = QStringLiteral("?");
+    QString http_ = QStringLiteral("なし");
     std::optional<ui::GameFile> game_; // the file being loaded
 };
 

@@ -19,8 +19,8 @@ double addPoints(double score, double points) { return std::clamp(score + points
 
 void Round::setRoundLength(std::string_view time) {
     const std::optional<double> seconds = strictNumber(time);
-    tnom_ = seconds && *seconds > kLongestRound ? numberToText(kLongestRound) : std::string(time);
-    setRemaining(tnom_);
+    roundLength_ = seconds && *seconds > kLongestRound ? numberToText(kLongestRound) : std::string(time);
+    setRemaining(roundLength_);
 }
 
 void Round::moleReplaced(bool empty) {
@@ -68,7 +68,7 @@ bool Round::hit(int hole) {
     if (!showsMole(hole))
         return false;
     // The points add to the number the display shows, by the lenient rule.
-    setScore(numberToText(addPoints(lenientNumber(score_), lenientNumber(pnom_))));
+    setScore(numberToText(addPoints(lenientNumber(score_), lenientNumber(pointsPerHit_))));
     show(hole, Shows::Hole);
     return true;
 }
@@ -101,7 +101,7 @@ bool Round::countdownTick() {
 void Round::resetBoard() {
     for (int hole = 0; hole < kHoles; ++hole)
         show(hole, Shows::Hole);
-    setRemaining(tnom_);
+    setRemaining(roundLength_);
     setScore("0");
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A round of the game as rules alone, in plain C++: the round length and the
-// points per hit as the game file's texts, the score and the remaining time
+// A round of the game as rules alone, in plain C++: the round's length and
+// the points per hit as the game file's texts, the score and the remaining time
 // as the displays show them, which hole shows the mole, and the key lock. It
 // decides hits, misses, ticks and the end of a round; the launcher's board and
 // the web page both play by it, and a listener hears each change to show.
@@ -33,11 +33,11 @@ public:
 
     explicit Round(Listener* listener = nullptr) : listener_(listener) {}
 
-    const std::string& tnom() const { return tnom_; } // round length
-    const std::string& pnom() const { return pnom_; } // points per hit
+    const std::string& roundLength() const { return roundLength_; }
+    const std::string& pointsPerHit() const { return pointsPerHit_; }
     // The round length read from a game file, at most a day; the time shows it.
     void setRoundLength(std::string_view time);
-    void setPnom(std::string_view points) { pnom_ = points; }
+    void setPointsPerHit(std::string_view points) { pointsPerHit_ = points; }
 
     // The front end tells the round when the mole picture gets a new picture
     // (`empty`: the empty one), and when the hole picture and each hole get
@@ -80,8 +80,8 @@ private:
     void show(int hole, Shows shows);
 
     Listener* listener_;
-    std::string tnom_ = "60";
-    std::string pnom_ = "5";
+    std::string roundLength_ = "60";
+    std::string pointsPerHit_ = "5";
     std::string remaining_ = "60";
     std::string score_ = "0";
     // Before any load the holes and the mole picture all hold the empty picture.

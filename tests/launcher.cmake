@@ -1,7 +1,3 @@
-# The round's rules, GUI-less: the test links the round and Qt Core, no widgets.
-if(TARGET mogu_round)
-    mogu_add_test(tst_round SOURCES launcher/tst_round.cpp LIBS mogu_round)
-endif()
 if(TARGET mogu_scorestore)
     mogu_add_test(tst_scorestore SOURCES launcher/tst_scorestore.cpp LIBS mogu_scorestore)
 endif()

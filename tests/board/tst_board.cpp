@@ -93,8 +93,8 @@ private slots:
         for (ui::ImageBox* hole : board_->mogu)
             QVERIFY(hole->picture().isEmpty());
         QVERIFY(board_->m().isEmpty() && board_->a().isEmpty());
-        QCOMPARE(board_->round.sakusya(), QStringLiteral("?"));
-        QCOMPARE(board_->round.http(), QStringLiteral("なし"));
+        QCOMPARE(board_->sakusya(), QStringLiteral("?"));
+        QCOMPARE(board_->http(), QStringLiteral("なし"));
         QVERIFY(board_->sIniPath.isEmpty());
     }
 

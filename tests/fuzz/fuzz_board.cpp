@@ -66,17 +66,17 @@ void openAndPlay(const std::uint8_t* data, std::size_t size) {
     const QString title = board.sGet_ini("title");
     require(board.windowHandle()->title() == title, "the caption shows otherwise", board.windowHandle()->title());
     require(ui::caption(&board) == title, "the caption reads back otherwise", ui::caption(&board));
-    requireShownAsWritten(board.t, board.round.tnom(), "the time display shows another round length");
-    if (const std::optional<double> length = mogu::strictNumber(board.round.tnom().toStdString()))
-        require(*length <= launcher::Round::kLongestRound, "a round longer than a day", board.round.tnom());
+    requireShownAsWritten(board.t, ui::fromUtf8(board.round.roundLength()), "the time display shows another round length");
+    if (const std::optional<double> length = mogu::strictNumber(board.round.roundLength()))
+        require(*length <= launcher::Round::kLongestRound, "a round longer than a day", ui::fromUtf8(board.round.roundLength()));
     board.grab();
 
     int aboutShows = 0;
     modal::lookThenClose<launcher::Form2>(&board, [&](launcher::Form2& about) {
         ++aboutShows;
         about.toggleStrip();
-        requireShownAsWritten(about.sakusya, board.round.sakusya(), "the about window shows another author");
-        requireShownAsWritten(about.http, board.round.http(), "the about window shows another home page");
+        requireShownAsWritten(about.sakusya, board.sakusya(), "the about window shows another author");
+        requireShownAsWritten(about.http, board.http(), "the about window shows another home page");
         about.grab();
     });
     board.showAbout();

@@ -86,8 +86,8 @@ private slots:
     void freshAtEveryShow() {
         fakes::Services fake;
         launcher::Form1 board(fake.services());
-        board.round.setSakusya(QStringLiteral("テスト"));
-        board.round.setHttp(QStringLiteral("http://example.invalid/game/"));
+        board.setSakusya(QStringLiteral("テスト"));
+        board.setHttp(QStringLiteral("http://example.invalid/game/"));
         int shows = 0;
         const auto look = [&](launcher::Form2& about) {
             ++shows;

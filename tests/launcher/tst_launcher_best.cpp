@@ -91,7 +91,7 @@ private slots:
             // What a load would have set, but no game file.
             board_->setMolePicture(support::filledPicture(Qt::red));
             board_->setHolePicture(support::filledPicture(Qt::black));
-            board_->round.setRoundLength(QStringLiteral("1"));
+            board_->round.setRoundLength("1");
         }
         QCOMPARE(playRound(1), QStringLiteral("得点は5点でした。"));
         QCOMPARE(board_->p->text(), QStringLiteral("0"));

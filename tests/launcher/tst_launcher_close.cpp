@@ -57,7 +57,7 @@ private slots:
                 dialog->reject();
         });
         if (state == "score message") {
-            board.round.setRoundLength(QStringLiteral("1"));
+            board.round.setRoundLength("1");
             board.startRound();
             board.countdownTick();
         } else if (state == "about window") {

@@ -110,7 +110,7 @@ private slots:
         const QString game = dir_.filePath(QStringLiteral("game.mogu"));
         QVERIFY(support::writeBytes(game, support::gameFile({{"mogu", "1"}, {"time", time.toLatin1()}})));
         QVERIFY(board.loadGameFile(game));
-        QCOMPARE(board.round.tnom(), length);
+        QCOMPARE(ui::fromUtf8(board.round.roundLength()), length);
         QCOMPARE(board.t->text(), length);
     }
 

@@ -111,7 +111,7 @@ private slots:
     // them in a subfolder, written with a Windows separator), colours, texts
     // and positions; the score is left alone.
     void fullGame() {
-        board_->round.setScore(QStringLiteral("7"));
+        board_->round.setScore("7");
         open(QStringLiteral("full.mogu"));
         QCOMPARE(QDir::current().canonicalPath(), QDir(fixture(QString())).canonicalPath());
 
@@ -134,13 +134,13 @@ private slots:
             QCOMPARE(ink(display), colour(mogu::kYellow));
         }
 
-        QCOMPARE(board_->round.tnom(), QStringLiteral("30"));
+        QCOMPARE(ui::fromUtf8(board_->round.roundLength()), QStringLiteral("30"));
         QCOMPARE(board_->t->text(), QStringLiteral("30"));
-        QCOMPARE(board_->round.pnom(), QStringLiteral("2.5"));
+        QCOMPARE(ui::fromUtf8(board_->round.pointsPerHit()), QStringLiteral("2.5"));
         QCOMPARE(board_->p->text(), QStringLiteral("7"));
         QCOMPARE(board_->windowTitle(), QStringLiteral("テストゲーム"));
-        QCOMPARE(board_->round.http(), QStringLiteral("http://example.invalid/game/"));
-        QCOMPARE(board_->round.sakusya(), QStringLiteral("テスト"));
+        QCOMPARE(board_->http(), QStringLiteral("http://example.invalid/game/"));
+        QCOMPARE(board_->sakusya(), QStringLiteral("テスト"));
         const QList<QPoint> places = {{11, 4}, {60, 4}, {110, 4}, {30, 70}, {80, 70}}; // x1 is 10.6
         for (int i = 0; i < 5; ++i)
             QCOMPARE(board_->mogu[i]->pos(), places[i]);
@@ -206,12 +206,12 @@ private slots:
         for (int i = 0; i < 5; ++i)
             QCOMPARE(board_->mogu[i]->pos(), QPoint(mogu::kHolePlaces[i].x, mogu::kHolePlaces[i].y));
         QCOMPARE(back(board_.get()), colour(mogu::kPurple));
-        QCOMPARE(board_->round.tnom(), QStringLiteral("60"));
+        QCOMPARE(ui::fromUtf8(board_->round.roundLength()), QStringLiteral("60"));
         QCOMPARE(board_->t->text(), QStringLiteral("60"));
-        QCOMPARE(board_->round.pnom(), QStringLiteral("5"));
+        QCOMPARE(ui::fromUtf8(board_->round.pointsPerHit()), QStringLiteral("5"));
         QCOMPARE(board_->windowTitle(), QStringLiteral("もぐらたたき"));
-        QCOMPARE(board_->round.http(), QStringLiteral("なし"));
-        QCOMPARE(board_->round.sakusya(), QStringLiteral("ZUKU"));
+        QCOMPARE(board_->http(), QStringLiteral("なし"));
+        QCOMPARE(board_->sakusya(), QStringLiteral("ZUKU"));
     }
 
     // The same file for mole and hole still gives pictures of their own, so a

@@ -29,7 +29,7 @@ private slots:
 
     // START runs both timers, whose ticks reach the handlers, and locks both buttons.
     void start() {
-        board_->round.setScore(QStringLiteral("3"));
+        board_->round.setScore("3");
         QTest::mouseClick(board_->Command4, Qt::LeftButton);
         QVERIFY(board_->Timer1.isActive() && board_->Timer2.isActive());
         QVERIFY(!board_->Command3->isEnabled() && !board_->Command4->isEnabled());
@@ -106,7 +106,7 @@ private slots:
     // so no tick can end the round again under it; afterwards the board is
     // ready for a new round.
     void roundEnd() {
-        board_->round.setRoundLength(QStringLiteral("1"));
+        board_->round.setRoundLength("1");
         board_->startRound();
         for (int hole : {2, 0, 4}) {
             showMoleAt(hole);

@@ -47,7 +47,7 @@ int mogu_mole_interval(const char* msp) { return mogu::moleInterval(msp); }
 
 void mogu_round_set_length(const char* time) { pageRound().setRoundLength(time); }
 
-void mogu_round_set_points(const char* points) { pageRound().setPnom(points); }
+void mogu_round_set_points(const char* points) { pageRound().setPointsPerHit(points); }
 
 void mogu_round_mole_replaced(int empty) { pageRound().moleReplaced(empty != 0); }
 

@@ -1,15 +1,31 @@
-// The round's rules without a window: where a mole tick puts the mole, what a
-// hit adds, which pictures count as the mole across loads, the key lock, the
-// countdown and the board after the score message.
-#include "launcher/round.h"
+// The round's rules in plain C++: where a mole tick puts the mole, what a hit
+// adds, which pictures count as the mole across loads, the key lock, the
+// countdown and the board after the score message; and what the front end
+// that shows the round is told.
+#include "rules/round.h"
 #include "settings/textnum.h"
 
-#include <QSignalSpy>
 #include <QTest>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
-using launcher::Round;
-using Shows = launcher::Round::Shows;
+using mogu::Round;
+using namespace std::string_literals;
+using Shows = mogu::Round::Shows;
+
+namespace {
+// What a front end is told, in order.
+struct Told final : Round::Listener {
+    std::vector<std::string> remaining, scores;
+    std::vector<std::pair<int, Shows>> holes;
+    void showRemaining(const std::string& seconds) override { remaining.push_back(seconds); }
+    void showScore(const std::string& score) override { scores.push_back(score); }
+    void showHole(int hole, Shows shows) override { holes.emplace_back(hole, shows); }
+    void clear() { *this = {}; }
+};
+} // namespace
 
 class TestRound : public QObject {
     Q_OBJECT
@@ -17,7 +33,8 @@ class TestRound : public QObject {
 private slots:
     // What a load leaves: a mole picture and each hole a picture of its own.
     void init() {
-        round_.emplace();
+        told_.clear();
+        round_.emplace(&told_);
         round_->moleReplaced(false);
         round_->holesReplaced();
     }
@@ -34,51 +51,51 @@ private slots:
     void moleTick() {
         QFETCH(double, random);
         QFETCH(int, hole);
-        QSignalSpy told(&*round_, &Round::holeChanged);
+        told_.clear();
         round_->moleTick(random);
-        QCOMPARE(told.size(), Round::kHoles);
+        QCOMPARE(told_.holes.size(), std::size_t(Round::kHoles));
         for (int i = 0; i < Round::kHoles; ++i) {
             const Shows expected = i == hole ? Shows::Mole : Shows::Hole;
             QCOMPARE(round_->shows(i), expected);
-            QCOMPARE(told[i], (QVariantList{i, QVariant::fromValue(expected)}));
+            QVERIFY(told_.holes[std::size_t(i)] == std::pair(i, expected));
             QCOMPARE(round_->showsMole(i), i == hole);
         }
     }
 
-    // Each hit adds pnom to the number the score shows, by the lenient rule,
+    // Each hit adds the points to the number the score shows, by the lenient rule,
     // and sends the mole back into its hole; the score is always a number that
     // reads back as itself and never moves against the points.
     void hits_data() {
-        QTest::addColumn<QString>("points");
-        QTest::addColumn<QString>("score");
-        QTest::newRow("5") << "5" << "15";
-        QTest::newRow("2.5") << "2.5" << "7.5";
-        QTest::newRow("abc") << "abc" << "0";
+        QTest::addColumn<std::string>("points");
+        QTest::addColumn<std::string>("score");
+        QTest::newRow("5") << "5"s << "15"s;
+        QTest::newRow("2.5") << "2.5"s << "7.5"s;
+        QTest::newRow("abc") << "abc"s << "0"s;
         // The score stops at the largest number its 15-digit text can hold.
-        QTest::newRow("1e308") << "1e308" << "1.79769313486231e+308";
-        QTest::newRow("largest double") << "1.7976931348623157e308" << "1.79769313486231e+308";
-        QTest::newRow("-1e308") << "-1e308" << "-1.79769313486231e+308";
-        QTest::newRow("tiny") << "1e-300" << "3e-300";
+        QTest::newRow("1e308") << "1e308"s << "1.79769313486231e+308"s;
+        QTest::newRow("largest double") << "1.7976931348623157e308"s << "1.79769313486231e+308"s;
+        QTest::newRow("-1e308") << "-1e308"s << "-1.79769313486231e+308"s;
+        QTest::newRow("tiny") << "1e-300"s << "3e-300"s;
     }
     void hits() {
-        QFETCH(QString, points);
-        QFETCH(QString, score);
-        round_->setPnom(points);
-        QSignalSpy shown(&*round_, &Round::scoreChanged);
-        const double sign = mogu::lenientNumber(points.toStdString()) < 0 ? -1 : 1;
+        QFETCH(std::string, points);
+        QFETCH(std::string, score);
+        round_->setPointsPerHit(points);
+        told_.clear();
+        const double sign = mogu::lenientNumber(points) < 0 ? -1 : 1;
         double last = 0;
         for (int hole : {1, 3, 1}) {
             showMoleAt(hole);
             QVERIFY(round_->hit(hole));
             QCOMPARE(round_->shows(hole), Shows::Hole);
-            const std::optional<double> now = mogu::strictNumber(round_->score().toStdString());
-            QVERIFY2(now && std::isfinite(*now), qPrintable(round_->score()));
+            const std::optional<double> now = mogu::strictNumber(round_->score());
+            QVERIFY2(now && std::isfinite(*now), round_->score().c_str());
             QVERIFY(sign * *now >= sign * last);
             last = *now;
         }
         QCOMPARE(round_->score(), score);
-        QCOMPARE(shown.size(), 3);
-        QCOMPARE(shown.last().first().toString(), score);
+        QCOMPARE(told_.scores.size(), std::size_t(3));
+        QCOMPARE(told_.scores.back(), score);
     }
 
     void onlyTheMoleScoresOnce() {
@@ -87,7 +104,7 @@ private slots:
         QVERIFY(round_->hit(0));
         QVERIFY(!round_->hit(0)); // the mole went back into its hole
         QVERIFY(!round_->hit(-1) && !round_->hit(Round::kHoles));
-        QCOMPARE(round_->score(), QStringLiteral("5"));
+        QCOMPARE(round_->score(), std::string("5"));
     }
 
     // A hole shows the mole only while it shows m's picture itself and m is
@@ -125,12 +142,12 @@ private slots:
 
     // Before any load, m and every hole are the empty picture: never a hit.
     void emptyPicturesNeverScore() {
-        round_.emplace();
+        round_.emplace(&told_);
         for (int hole = 0; hole < Round::kHoles; ++hole) {
             showMoleAt(hole);
             QVERIFY(!round_->hit(hole));
         }
-        QCOMPARE(round_->score(), QStringLiteral("0"));
+        QCOMPARE(round_->score(), std::string("0"));
     }
 
     // Keys count only in a running round; a key on a hole without the mole is
@@ -150,7 +167,7 @@ private slots:
         showMoleAt(2);
         QVERIFY(!round_->keysLocked());
         QVERIFY(round_->press(2));
-        QCOMPARE(round_->score(), QStringLiteral("10"));
+        QCOMPARE(round_->score(), std::string("10"));
         QVERIFY(!round_->press(2)); // the mole went back into its hole: a miss
         QVERIFY(round_->keysLocked());
 
@@ -171,37 +188,37 @@ private slots:
                     round_->press(key);
             }
         }
-        QCOMPARE(round_->score(), QStringLiteral("10"));
+        QCOMPARE(round_->score(), std::string("10"));
 
-        round_->setScore(QStringLiteral("0"));
+        round_->setScore("0");
         for (int hole : moles) {
             showMoleAt(hole);
             QVERIFY(round_->press(hole));
         }
-        QCOMPARE(round_->score(), QStringLiteral("50"));
+        QCOMPARE(round_->score(), std::string("50"));
     }
 
     // The countdown steps by 1 and never below 0; the round ends at 0 or at
     // once when the time is no positive number, with the time as it stands.
     void countdown_data() {
-        QTest::addColumn<QString>("length");
+        QTest::addColumn<std::string>("length");
         QTest::addColumn<int>("ticks");
-        QTest::addColumn<QString>("shownAtEnd");
-        QTest::newRow("60") << "60" << 60 << "0";
-        QTest::newRow("2.5") << "2.5" << 3 << "0";
-        QTest::newRow("0") << "0" << 1 << "0";
-        QTest::newRow("-5") << "-5" << 1 << "-5";
-        QTest::newRow("abc") << "abc" << 1 << "abc";
+        QTest::addColumn<std::string>("shownAtEnd");
+        QTest::newRow("60") << "60"s << 60 << "0"s;
+        QTest::newRow("2.5") << "2.5"s << 3 << "0"s;
+        QTest::newRow("0") << "0"s << 1 << "0"s;
+        QTest::newRow("-5") << "-5"s << 1 << "-5"s;
+        QTest::newRow("abc") << "abc"s << 1 << "abc"s;
     }
     void countdown() {
-        QFETCH(QString, length);
+        QFETCH(std::string, length);
         QFETCH(int, ticks);
-        QFETCH(QString, shownAtEnd);
+        QFETCH(std::string, shownAtEnd);
         round_->setRoundLength(length);
         QCOMPARE(round_->remaining(), length);
         round_->start();
         for (int tick = 1; tick < ticks; ++tick)
-            QVERIFY2(!round_->countdownTick(), qPrintable(QString::number(tick)));
+            QVERIFY2(!round_->countdownTick(), std::to_string(tick).c_str());
         QVERIFY(round_->countdownTick());
         QCOMPARE(round_->remaining(), shownAtEnd);
         QVERIFY(!round_->isRunning());
@@ -210,33 +227,32 @@ private slots:
     // A round lasts at most a day, so that it always ends; shorter lengths
     // and texts that are no number stay as written.
     void roundLength_data() {
-        QTest::addColumn<QString>("time");
-        QTest::addColumn<QString>("length");
-        QTest::newRow("1e15") << "1e15" << "86400";
-        QTest::newRow("1e308") << "1e308" << "86400";
-        QTest::newRow("hexadecimal") << "&HFFFFFFFFFFFF" << "86400";
-        QTest::newRow("just above a day") << "86400.5" << "86400";
-        QTest::newRow("a day") << "86400" << "86400";
-        QTest::newRow("60") << "60" << "60";
-        QTest::newRow("tiny") << "1e-300" << "1e-300";
-        QTest::newRow("hugely negative") << "-1e308" << "-1e308";
-        QTest::newRow("too large for a number") << "1e999" << "1e999";
-        QTest::newRow("not a number") << "abc" << "abc";
+        QTest::addColumn<std::string>("time");
+        QTest::addColumn<std::string>("length");
+        QTest::newRow("1e15") << "1e15"s << "86400"s;
+        QTest::newRow("1e308") << "1e308"s << "86400"s;
+        QTest::newRow("hexadecimal") << "&HFFFFFFFFFFFF"s << "86400"s;
+        QTest::newRow("just above a day") << "86400.5"s << "86400"s;
+        QTest::newRow("a day") << "86400"s << "86400"s;
+        QTest::newRow("60") << "60"s << "60"s;
+        QTest::newRow("tiny") << "1e-300"s << "1e-300"s;
+        QTest::newRow("hugely negative") << "-1e308"s << "-1e308"s;
+        QTest::newRow("too large for a number") << "1e999"s << "1e999"s;
+        QTest::newRow("not a number") << "abc"s << "abc"s;
     }
     void roundLength() {
-        QFETCH(QString, time);
-        QFETCH(QString, length);
-        QSignalSpy shown(&*round_, &Round::remainingChanged);
+        QFETCH(std::string, time);
+        QFETCH(std::string, length);
+        told_.clear();
         round_->setRoundLength(time);
-        QCOMPARE(round_->tnom(), length);
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.first().first().toString(), length);
+        QCOMPARE(round_->roundLength(), length);
+        QCOMPARE(told_.remaining, std::vector<std::string>{length});
     }
 
     // After the score message every hole shows the hole picture again, the
     // time is back at the round length and the score at 0; the board is told.
     void resetBoard() {
-        round_->setRoundLength(QStringLiteral("2"));
+        round_->setRoundLength("2");
         round_->start();
         showMoleAt(1);
         QVERIFY(round_->hit(1));
@@ -244,22 +260,21 @@ private slots:
         QVERIFY(!round_->countdownTick());
         QVERIFY(round_->countdownTick());
 
-        QSignalSpy holes(&*round_, &Round::holeChanged);
-        QSignalSpy time(&*round_, &Round::remainingChanged);
-        QSignalSpy score(&*round_, &Round::scoreChanged);
+        told_.clear();
         round_->resetBoard();
-        QCOMPARE(holes.size(), Round::kHoles);
+        QCOMPARE(told_.holes.size(), std::size_t(Round::kHoles));
         for (int hole = 0; hole < Round::kHoles; ++hole)
             QCOMPARE(round_->shows(hole), Shows::Hole);
-        QCOMPARE(round_->remaining(), QStringLiteral("2"));
-        QCOMPARE(time.last().first().toString(), QStringLiteral("2"));
-        QCOMPARE(round_->score(), QStringLiteral("0"));
-        QCOMPARE(score.last().first().toString(), QStringLiteral("0"));
+        QCOMPARE(round_->remaining(), std::string("2"));
+        QCOMPARE(told_.remaining.back(), std::string("2"));
+        QCOMPARE(round_->score(), std::string("0"));
+        QCOMPARE(told_.scores.back(), std::string("0"));
     }
 
 private:
     void showMoleAt(int hole) { round_->moleTick((hole + 0.5) / Round::kHoles); }
 
+    Told told_;
     std::optional<Round> round_;
 };
 
