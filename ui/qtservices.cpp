@@ -97,6 +97,19 @@ void QtMessageService::show(QWidget* parent, const QString& text, const QString&
     runModal(box);
 }
 
+bool QtMessageService::ask(QWidget* parent, const QString& text, const QString& title) {
+    MessageBox box(QMessageBox::Question, title, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    // Nothing is replaced by a stray Enter.
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    refuseMinimize(&box);
+    runModal(box);
+    return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
 void setUpOpenDialog(QFileDialog& dialog, const QStringList& nameFilters, const OpenDialogStart& start,
                      const QStringList& places) {
     // Qt's own dialog, so it looks and behaves the same on every desktop; any

@@ -14,6 +14,7 @@ namespace ui {
 class QtMessageService final : public MessageService {
 public:
     void show(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) override;
+    bool ask(QWidget* parent, const QString& text, const QString& title) override;
 };
 
 class QtFileChooser final : public FileChooser {

@@ -17,6 +17,9 @@ public:
     virtual ~MessageService() = default;
     // A modal box with one OK button; returns when it is closed.
     virtual void show(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) = 0;
+    // A modal question with the buttons はい and いいえ, いいえ the default:
+    // true for はい; returns when it is answered or closed (いいえ).
+    virtual bool ask(QWidget* parent, const QString& text, const QString& title) = 0;
 };
 
 // Where the open dialog starts, and which of its filters it shows first.

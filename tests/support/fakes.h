@@ -26,8 +26,18 @@ public:
         if (onShow)
             onShow();
     }
+    bool ask(QWidget*, const QString& text, const QString& title) override {
+        asked.push_back({text, title, ui::MessageIcon::Information});
+        if (answers.empty())
+            return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
     std::vector<Message> shown;
     std::function<void()> onShow; // runs while the "modal" box would be open
+    std::vector<Message> asked;
+    std::deque<bool> answers; // はい (true) or いいえ; いいえ once they run out
 };
 
 class FileChooser final : public ui::FileChooser {

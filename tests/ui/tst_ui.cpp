@@ -85,6 +85,40 @@ private slots:
         QCOMPARE(shownTitle, title);
     }
 
+    // A question is answered はい or いいえ; いいえ is the default, so Enter,
+    // Esc and the close box replace nothing.
+    void questionAnswers_data() {
+        QTest::addColumn<QString>("answer"); // a button's text, or a key
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("はい") << "はい" << true;
+        QTest::newRow("いいえ") << "いいえ" << false;
+        QTest::newRow("Enter") << "Enter" << false;
+        QTest::newRow("Esc") << "Esc" << false;
+    }
+    void questionAnswers() {
+        QFETCH(QString, answer);
+        QFETCH(bool, yes);
+        QWidget owner;
+        owner.show();
+        QString shownText;
+        QTimer::singleShot(0, &owner, [&] {
+            auto* box = owner.findChild<QMessageBox*>();
+            QVERIFY(box);
+            shownText = box->text();
+            if (answer == QStringLiteral("Enter") || answer == QStringLiteral("Esc")) {
+                QTest::keyClick(box, answer == QStringLiteral("Enter") ? Qt::Key_Return : Qt::Key_Escape);
+                return;
+            }
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text().startsWith(answer))
+                    button->click();
+            }
+        });
+        QCOMPARE(ui::QtMessageService().ask(&owner, QStringLiteral("<b>置き換えますか？</b>"), QStringLiteral("ポコリン")),
+                 yes);
+        QCOMPARE(shownText, QStringLiteral("<b>置き換えますか？</b>"));
+    }
+
     void nameFilters_data() {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("expected");
