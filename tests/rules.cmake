@@ -1,2 +1,4 @@
 # The rules both front ends play by, GUI-less: plain C++ under QtTest.
-mogu_add_test(tst_boardrules SOURCES rules/tst_boardrules.cpp LIBS mogu_rules)
+foreach(rule IN ITEMS boardrules roundclock keypress)
+    mogu_add_test(tst_${rule} SOURCES rules/tst_${rule}.cpp LIBS mogu_rules)
+endforeach()
