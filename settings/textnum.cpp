@@ -191,33 +191,41 @@ std::string numberFromExponential(double value, std::string_view exponential) {
     // taken the upper one.
     if (digits % 2 == 1 && isHalfBelow(value, digits, exponent))
         --digits;
-    char significant[16];
+    char significant[15];
     int count = 15;
     for (int at = 14; at >= 0; --at, digits /= 10)
         significant[at] = char('0' + digits % 10);
     while (count > 1 && significant[count - 1] == '0')
         --count;
 
-    std::string out = value < 0 ? "-" : "";
     // "%g": the exponent form below 10^-4 and from 10^15 on, else plain.
+    char out[40];
+    char* end = out;
+    if (value < 0)
+        *end++ = '-';
     const bool plain = exponent >= -4 && exponent < 15;
-    if (plain && exponent < 0)
-        out.append("0.").append(std::size_t(-exponent - 1), '0');
+    if (plain && exponent < 0) {
+        *end++ = '0';
+        *end++ = '.';
+        for (int zero = -1; zero > exponent; --zero)
+            *end++ = '0';
+    }
     const int point = !plain ? 1 : exponent >= 0 ? exponent + 1 : -1; // the digits before the point
     for (int at = 0; at < std::max(count, point); ++at) {
         if (at == point)
-            out += '.';
-        out += at < count ? significant[at] : '0';
+            *end++ = '.';
+        *end++ = at < count ? significant[at] : '0';
     }
     if (!plain) {
         const int magnitude = exponent < 0 ? -exponent : exponent;
-        out += exponent < 0 ? "e-" : "e+";
+        *end++ = 'e';
+        *end++ = exponent < 0 ? '-' : '+';
         if (magnitude >= 100)
-            out += char('0' + magnitude / 100);
-        out += char('0' + magnitude / 10 % 10);
-        out += char('0' + magnitude % 10);
+            *end++ = char('0' + magnitude / 100);
+        *end++ = char('0' + magnitude / 10 % 10);
+        *end++ = char('0' + magnitude % 10);
     }
-    return out;
+    return std::string(out, end);
 }
 
 std::string numberToText(double value) {

@@ -11,9 +11,11 @@ const [script, table] = process.argv.slice(2);
 const context = vm.createContext({ TextEncoder, TextDecoder, WebAssembly, atob, Uint8Array });
 vm.runInContext(fs.readFileSync(script, 'utf8') + '\nthis.moguInstance = moguInstance;', context);
 const lines = [];
-const page = { scored() {}, close() {}, line: (text) => lines.push(text) };
-context.moguInstance(page, fs.readFileSync(table)).then(({ core }) => {
-    core.mogu_table();
+let text = null;
+const calls = { line: (at, length) => lines.push(text(at, length)) };
+context.moguInstance(calls, fs.readFileSync(table)).then((instance) => {
+    text = instance.text;
+    instance.core.mogu_table();
     process.stdout.write(lines.join('\n') + '\n');
 }, (error) => {
     process.stderr.write(String(error) + '\n');

@@ -130,11 +130,13 @@ int mogu_score() { return answer(pageRound().score()); }
 int mogu_end(int kept, int keeps) {
     const std::string& score = pageRound().score();
     std::string message = mogu::messages::scoreMessage(score);
-    page().bestToKeep.clear();
+    std::string& best = page().bestToKeep;
+    best.clear();
     if (keeps && mogu::isKeepableScore(score)) {
         const mogu::BestScoreOutcome outcome = mogu::recordBest(DoorTexts().next(kept), score);
-        page().bestToKeep = outcome.best;
-        message += '\n' + mogu::messages::bestScoreLine(outcome.best, outcome.newBest);
+        best = outcome.best;
+        message += '\n';
+        message += mogu::messages::bestScoreLine(best, outcome.newBest);
     }
     return answer(message);
 }

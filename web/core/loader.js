@@ -1,14 +1,16 @@
 // The rules' WebAssembly (web/core), instantiated from its bytes here: the
 // page allows no request, so nothing is fetched. The core takes texts only
 // through its door (bindings.h), and this is the one place that fills it.
-function moguInstance(page, bytes) {
-    'use strict';
+'use strict';
+
+// `calls`: the functions the core calls to tell the page something (bindings.h).
+function moguInstance(calls, bytes) {
     const encoder = new TextEncoder();
     const decoder = new TextDecoder();
     let heap = null;
     const text = (at, length) => decoder.decode(heap.subarray(at, at + length));
     // The browser's own number conversions, which the core's text numbers use.
-    const env = {
+    const env = Object.assign({
         number: (at, length) => Number(text(at, length)),
         exponential(value, at, room) {
             const written = value.toExponential(14);
@@ -17,10 +19,7 @@ function moguInstance(page, bytes) {
             encoder.encodeInto(written, heap.subarray(at, at + room));
             return written.length;
         },
-        scored: () => page.scored(),
-        close: () => page.close(),
-        line: (at, length) => page.line(text(at, length)),
-    };
+    }, calls);
     const stopped = () => { throw new Error('mogu core stopped'); };
     return WebAssembly.instantiate(bytes, { env, wasi_snapshot_preview1: { proc_exit: stopped } })
         .then(({ instance }) => {
@@ -31,6 +30,7 @@ function moguInstance(page, bytes) {
             const room = core.mogu_door_text_bytes();
             return {
                 core,
+                text,
                 // Texts into the door one after the other: the length of each, -1
                 // for one that is no text or does not fit what is left, which is
                 // known from its length before a byte of it is copied.
@@ -52,11 +52,10 @@ function moguInstance(page, bytes) {
         });
 }
 
-// The rules as the player asks for them; `page` hears what the core tells it.
-function moguCore(page) {
-    'use strict';
+// The rules as the player asks for them.
+function moguCore(calls) {
     const bytes = Uint8Array.from(atob('@WASM@'), (c) => c.charCodeAt(0));
-    return moguInstance(page, bytes).then(({ core, texts, answer }) => ({
+    return moguInstance(calls, bytes).then(({ core, texts, answer }) => ({
         game: (time, points, msp, mole, hole) => core.mogu_game(...texts(time, points, msp), mole, hole),
         start: (now) => core.mogu_start(now),
         advance: (now, random) => core.mogu_advance(now, random),
