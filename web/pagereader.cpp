@@ -120,11 +120,16 @@ std::optional<PageGame> gameFromPage(std::string_view pageBytes) {
     const QJsonObject data = document.object();
     const QStringList expected{QStringLiteral("entries"), QStringLiteral("hole"), QStringLiteral("id"),
                                QStringLiteral("mole"), QStringLiteral("sound")};
-    if (data.keys() != expected || data[QStringLiteral("id")].toString() != gameId(data))
+    const QJsonObject entries = data[QStringLiteral("entries")].toObject();
+    const auto address = [&](const char* key) { return data[QLatin1String(key)].toString().toStdString(); };
+    const QByteArray entriesJson = QJsonDocument(entries).toJson(QJsonDocument::Compact);
+    if (data.keys() != expected
+        || data[QStringLiteral("id")].toString()
+               != gameId(std::string_view(entriesJson.constData(), std::size_t(entriesJson.size())), address("mole"),
+                         address("hole"), address("sound")))
         return std::nullopt;
 
     PageGame game;
-    const QJsonObject entries = data[QStringLiteral("entries")].toObject();
     if (entries.size() != qsizetype(mogu::kKeys.size()))
         return std::nullopt;
     for (std::size_t i = 0; i < mogu::kKeys.size(); ++i) {

@@ -31,13 +31,14 @@ QString text(std::string_view utf8) { return ui::fromUtf8(utf8); }
 // A picture as the page shows it: its data: address (none when there is no
 // picture) and the size and rendering its place in a hole gives it.
 struct PagePicture {
-    QByteArray source;
+    std::string source;
     mogu::PictureSize shown{0, 0};
     bool fits = true;
 };
 
-QByteArray dataAddress(const char* type, const QByteArray& bytes) {
-    return QByteArray("data:") + type + ";base64," + bytes.toBase64();
+std::string dataAddress(const char* type, const QByteArray& bytes) {
+    const QByteArray base64 = bytes.toBase64();
+    return std::string("data:") + type + ";base64," + std::string(base64.constData(), std::size_t(base64.size()));
 }
 
 // Why the picture check passed a file over, as the export's notes say it.
@@ -151,7 +152,7 @@ QByteArray waveFile(const ui::Wave& wave) {
 
 // The hit sound as a load finds it, with a note for the game's own sound
 // passed over, for a page that beeps, and for a file from outside.
-QByteArray pageSound(ui::OutsideFiles& files, const QString& kitFolder, QStringList& notes) {
+std::string pageSound(ui::OutsideFiles& files, const QString& kitFolder, QStringList& notes) {
     const QString name = QString::fromUtf8(ui::kHitSoundFile);
     const ui::SoundFile sound = ui::findSoundFile(name, files, kitFolder);
     const auto leftOut = [&](const QString& why, std::string_view instead) {
@@ -227,9 +228,9 @@ std::string cssColour(std::uint32_t value) {
 
 std::string cssPicture(const char* name, const PagePicture& picture) {
     const std::string prefix = std::string(";--") + name;
-    if (picture.source.isEmpty())
+    if (picture.source.empty())
         return prefix + ":none";
-    return prefix + ":url(" + picture.source.toStdString() + ")" + prefix + "-w:" + std::to_string(picture.shown.width)
+    return prefix + ":url(" + picture.source + ")" + prefix + "-w:" + std::to_string(picture.shown.width)
            + prefix + "-h:" + std::to_string(picture.shown.height) + prefix + "-r:"
            + (picture.fits ? "pixelated" : "auto");
 }
@@ -319,17 +320,15 @@ Page buildPage(const ui::GameFile& game, const QString& kitFolder) {
     ui::OutsideFiles files;
     const PagePicture mole = pagePicture(game.read("mname"), files, page.notes);
     const PagePicture hole = pagePicture(game.read("aname"), files, page.notes);
-    const QByteArray sound = pageSound(files, kitFolder, page.notes);
-    const auto data = [](const QByteArray& source) {
-        return source.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QString::fromLatin1(source));
-    };
-    QJsonObject json{
-        {QStringLiteral("entries"), entries},
-        {QStringLiteral("mole"), data(mole.source)},
-        {QStringLiteral("hole"), data(hole.source)},
-        {QStringLiteral("sound"), data(sound)},
-    };
-    json.insert(QStringLiteral("id"), gameId(json));
+    const std::string sound = pageSound(files, kitFolder, page.notes);
+    // The data as JSON would write the object of these members, in this
+    // order; the pictures' and sound's addresses need no escapes.
+    const QByteArray entriesJson = QJsonDocument(entries).toJson(QJsonDocument::Compact);
+    const std::string_view entriesText(entriesJson.constData(), std::size_t(entriesJson.size()));
+    const auto address = [](const std::string& source) { return source.empty() ? "null" : '"' + source + '"'; };
+    const std::string gameData = "{\"entries\":" + scriptSafe(entriesJson) + ",\"hole\":" + address(hole.source)
+                                 + ",\"id\":\"" + gameId(entriesText, mole.source, hole.source, sound).toStdString()
+                                 + "\",\"mole\":" + address(mole.source) + ",\"sound\":" + address(sound) + "}";
 
     mogu::Round round;
     round.setRoundLength(ui::toUtf8(game.read("time")));
@@ -338,7 +337,6 @@ Page buildPage(const ui::GameFile& game, const QString& kitFolder) {
     const std::string author = htmlText(game.read("sakusya"));
     const std::string home = homePage(game.read("hp"));
     const std::string time = htmlText(ui::fromUtf8(round.remaining()));
-    const std::string gameData = scriptSafe(QJsonDocument(json).toJson(QJsonDocument::Compact));
     const std::map<std::string_view, std::string_view> parts{
         {"title", title}, {"style", style},         {"time", time}, {"author", author},
         {"homepage", home}, {"game", gameData}, {"core", kPageCore},         {"player", kPagePlayer},
@@ -355,11 +353,13 @@ Page buildPage(const ui::GameFile& game, const QString& kitFolder) {
     return page;
 }
 
-QString gameId(const QJsonObject& data) {
-    QJsonObject contents = data;
-    contents.remove(QStringLiteral("id"));
-    const QByteArray json = QJsonDocument(contents).toJson(QJsonDocument::Compact);
-    return QString::fromLatin1(QCryptographicHash::hash(json, QCryptographicHash::Sha256).toHex().left(32));
+QString gameId(std::string_view entries, std::string_view mole, std::string_view hole, std::string_view sound) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const std::string_view part : {entries, mole, hole, sound}) {
+        hash.addData(QByteArrayView(part.data(), qsizetype(part.size())));
+        hash.addData(QByteArrayView("\n", 1));
+    }
+    return QString::fromLatin1(hash.result().toHex().left(32));
 }
 
 ExportResult exportPage(const QString& gamePath, const QString& pagePath, const QString& kitFolder) {

@@ -5,10 +5,10 @@
 // compiled to WebAssembly, all inside the one file.
 #include "ui/gamefile.h"
 
-#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <string>
+#include <string_view>
 
 namespace web {
 
@@ -31,9 +31,10 @@ struct Page {
 Page buildPage(const ui::GameFile& game, const QString& kitFolder);
 
 // The name a page's data goes by, which its best score is kept under: a
-// hash of the data without it, so a page of another game, even of the same
-// file name, starts afresh.
-QString gameId(const QJsonObject& data);
+// hash of its entries (as compact JSON) and its pictures' and sound's
+// data: addresses ("" for none), so a page of another game,
+// even of the same file name, starts afresh.
+QString gameId(std::string_view entries, std::string_view mole, std::string_view hole, std::string_view sound);
 
 struct ExportResult {
     bool written = false;

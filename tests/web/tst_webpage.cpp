@@ -38,7 +38,10 @@ std::string withData(const std::string& page, const std::function<void(QJsonObje
     const std::size_t end = page.find("</script>", start);
     QJsonObject data = pageData(page);
     change(data);
-    data[QStringLiteral("id")] = web::gameId(data);
+    const QByteArray entries = QJsonDocument(data[QStringLiteral("entries")].toObject()).toJson(QJsonDocument::Compact);
+    const auto address = [&](const char* key) { return data[QLatin1String(key)].toString().toStdString(); };
+    data[QStringLiteral("id")] =
+        web::gameId(entries.toStdString(), address("mole"), address("hole"), address("sound"));
     return page.substr(0, start) + QJsonDocument(data).toJson(QJsonDocument::Compact).toStdString() + page.substr(end);
 }
 

@@ -6,12 +6,10 @@
     'use strict';
 
     const byId = (id) => document.getElementById(id);
-    const game = JSON.parse(byId('game').textContent);
-    const entries = game.entries;
+    let game = null;
     const holes = Array.from(document.querySelectorAll('.hole'));
     const startButton = byId('start');
     const message = byId('message');
-    const bestKey = 'mogu-best:' + game.id;
 
     // Time and chance enter here; the page's test hook below may replace them.
     const clock = { now: () => performance.now(), random: Math.random, manual: false };
@@ -179,7 +177,7 @@
         let kept = null;
         let keeps = true;
         try {
-            kept = localStorage.getItem(bestKey);
+            kept = localStorage.getItem('mogu-best:' + game.id);
         } catch (error) {
             keeps = false;
         }
@@ -187,7 +185,7 @@
         const best = rules.best();
         try {
             if (best)
-                localStorage.setItem(bestKey, best);
+                localStorage.setItem('mogu-best:' + game.id, best);
         } catch (error) {
             // A full or refused storage keeps the best it had.
         }
@@ -259,20 +257,31 @@
         },
     };
 
-    if (typeof game.sound === 'string')
-        decodeAhead(game.sound);
-    const page = { scored() { told.scored = true; }, close() { told.close = true; } };
-    Promise.resolve().then(() => moguCore(page)).then((core) => {
-        rules = core;
-        rules.game(entries.time, entries.point, entries.msp, game.mole !== null, game.hole !== null);
-        draw();
-        listen();
-        startButton.disabled = false;
-        document.documentElement.dataset.ready = 'true';
-        performance.mark('mogu-ready');
-    }, () => {
-        const notice = byId('notice');
-        notice.textContent = 'このブラウザではWebAssemblyが使えないため、ゲームを始められません。';
-        notice.hidden = false;
-    });
+    // The board is in the page already: the rules start once it has been
+    // painted (or at once in a tab not shown), so that nothing of theirs
+    // stands before the first paint.
+    function begin() {
+        game = JSON.parse(byId('game').textContent);
+        if (typeof game.sound === 'string')
+            decodeAhead(game.sound);
+        const page = { scored() { told.scored = true; }, close() { told.close = true; } };
+        Promise.resolve().then(() => moguCore(page)).then((core) => {
+            rules = core;
+            const entries = game.entries;
+            rules.game(entries.time, entries.point, entries.msp, game.mole !== null, game.hole !== null);
+            draw();
+            listen();
+            startButton.disabled = false;
+            document.documentElement.dataset.ready = 'true';
+            performance.mark('mogu-ready');
+        }, () => {
+            const notice = byId('notice');
+            notice.textContent = 'このブラウザではWebAssemblyが使えないため、ゲームを始められません。';
+            notice.hidden = false;
+        });
+    }
+    if (document.hidden)
+        setTimeout(begin, 0);
+    else
+        requestAnimationFrame(() => setTimeout(begin, 0));
 })();
