@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <locale.h>
 
@@ -13,9 +12,10 @@
 // WebAssembly: Number() of an ASCII text, and toExponential(14) of a value,
 // written into `out` (at most `capacity` bytes) with its length returned.
 extern "C" {
-__attribute__((import_module("env"), import_name("number"))) double moguBrowserNumber(const char* text, int length);
-__attribute__((import_module("env"), import_name("exponential"))) int moguBrowserExponential(double value, char* out,
-                                                                                                int capacity);
+__attribute__((import_module("env"), import_name("number")))
+double moguBrowserNumber(const char* text, int length);
+__attribute__((import_module("env"), import_name("exponential")))
+int moguBrowserExponential(double value, char* out, int capacity);
 }
 #endif
 

@@ -4,8 +4,8 @@
 #include "rules/round.h"
 #include "settings/keys.h"
 #include "settings/messages.h"
+#include "ui/gamemedia.h"
 #include "ui/outsidefiles.h"
-#include "ui/picture.h"
 #include "ui/sound.h"
 #include "ui/wave.h"
 #include "web/pagetemplate.h"
@@ -93,8 +93,9 @@ void noteOutside(QStringList& notes, std::string_view part, const QString& name,
 // The picture a game names, found as a load finds it. A PNG or JPEG goes in
 // as the bytes the check passed (its ancillary chunks, comments and metadata
 // left out), any other kind as PNG, within the same bound as a picture file.
-PagePicture pagePicture(const QString& name, ui::OutsideFiles& files, QStringList& notes) {
-    const ui::PictureFile file = ui::Picture::loadFile(name, files);
+PagePicture pagePicture(const ui::GamePictureFile& found, QStringList& notes) {
+    const QString& name = found.name;
+    const ui::PictureFile& file = found.file;
     const auto leftOut = [&](const QString& why) {
         notes << text(messages::kPageLeftOut).arg(text(messages::kPagePicture), ui::displayPath(name), why);
         return PagePicture{};
@@ -118,8 +119,10 @@ PagePicture pagePicture(const QString& name, ui::OutsideFiles& files, QStringLis
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        if (!image.save(&buffer, "PNG") || std::size_t(png.size()) > mogu::kMaxPictureFileBytes)
-            return leftOut(text(messages::kLeftOutTooLarge).arg(QLocale().toString(qulonglong(mogu::kMaxPictureFileBytes))));
+        if (!image.save(&buffer, "PNG") || std::size_t(png.size()) > mogu::kMaxPictureFileBytes) {
+            return leftOut(
+                text(messages::kLeftOutTooLarge).arg(QLocale().toString(qulonglong(mogu::kMaxPictureFileBytes))));
+        }
         picture.source = dataAddress("image/png", png);
     }
     if (!file.path.isEmpty())
@@ -318,8 +321,9 @@ Page buildPage(const ui::GameFile& game, const QString& kitFolder) {
 
     // As a load does: one door for the pictures, then the sound.
     ui::OutsideFiles files;
-    const PagePicture mole = pagePicture(game.read("mname"), files, page.notes);
-    const PagePicture hole = pagePicture(game.read("aname"), files, page.notes);
+    const ui::GamePictureFiles pictures = ui::loadGamePictureFiles(game, files);
+    const PagePicture mole = pagePicture(pictures.mole, page.notes);
+    const PagePicture hole = pagePicture(pictures.hole, page.notes);
     const std::string sound = pageSound(files, kitFolder, page.notes);
     // The data as JSON would write the object of these members, in this
     // order; the pictures' and sound's addresses need no escapes.
@@ -380,7 +384,8 @@ ExportResult exportPage(const QString& gamePath, const QString& pagePath, const 
         return refused(messages::kPageIsTheGame);
     const Page page = buildPage(game, kitFolder);
     const ui::SaveResult saved = ui::GameFileBatch(pagePath).replace(page.bytes);
-    return {.written = bool(saved), .isGame = true, .message = saved.message, .notes = saved ? page.notes : QStringList()};
+    return {.written = bool(saved), .isGame = true, .message = saved.message,
+            .notes = saved ? page.notes : QStringList()};
 }
 
 QString exportedMessage(const ExportResult& result, const QString& pagePath) {

@@ -25,9 +25,6 @@ import zlib
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.actions import interaction
-from selenium.webdriver.common.actions.action_builder import ActionBuilder
-from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.support.ui import WebDriverWait
 
 pyokora = pathlib.Path(sys.argv[1])
@@ -136,10 +133,12 @@ for rate in (1, 4, 6):
                     lambda d: d.execute_script('return performance.getEntriesByName("mogu-ready").length') == 1)
                 paint['ready'].append(driver.execute_script(
                     'return performance.getEntriesByName("mogu-ready")[0].startTime;'))
-    print('%dx CPU: first contentful paint, median of %d (ms): without scripts %s, the page %s (%.2fx); '
-          'rules ready at %s' % (rate, runs, median_ms(paint['plain']), median_ms(paint['page']),
-                                 statistics.median(paint['page']) / statistics.median(paint['plain']),
-                                 median_ms(paint['ready'])))
+    # Chromium gives paint times in steps of 4 ms: the mean tells apart what the median cannot.
+    print('%dx CPU: first contentful paint over %d loads (ms), median / mean: without scripts %s / %.1f, '
+          'the page %s / %.1f (%.2fx by the mean); rules ready at %s' %
+          (rate, runs, median_ms(paint['plain']), statistics.mean(paint['plain']), median_ms(paint['page']),
+           statistics.mean(paint['page']), statistics.mean(paint['page']) / statistics.mean(paint['plain']),
+           median_ms(paint['ready'])))
 
 # Taps at 6x on a page with the largest sound: from the tap's event time to
 # the start of the frame that draws the hole back, next to the frame interval.
@@ -150,14 +149,13 @@ for name in ('sample.mogu', 'mogu.ico', 'kihon.ico'):
 (loud / '!!.wav').write_bytes(largest_wave())
 loud_page = export(loud / 'sample.mogu')
 print('the page with the largest sound: %d bytes' % loud_page.stat().st_size)
+# The taps begin as soon as the page is loaded, so that the first fall while
+# the sound is still decoded: the page's round is started by a script of the
+# benchmark's own the moment the rules are ready, with time stopped and the
+# mole kept in the first hole, and the taps go straight to the browser.
 driver.execute_cdp_cmd('Emulation.setCPUThrottlingRate', {'rate': 6})
-driver.get(loud_page.as_uri())
-WebDriverWait(driver, 60, 0.01).until(lambda d: d.execute_script('return document.documentElement.dataset.ready'))
-ready = driver.execute_script('return performance.getEntriesByName("mogu-ready")[0].startTime;')
-driver.execute_script('''
+tapping = driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': '''
     window.benchTaps = [];
-    moguPage.stopTime();
-    moguPage.useRandom([0.1]);
     // The page's own handler runs between these two: its time, then the wait for the frame that shows it.
     let began = 0;
     window.addEventListener('pointerdown', () => { began = performance.now(); }, { capture: true });
@@ -168,40 +166,56 @@ driver.execute_script('''
         const tapped = event.timeStamp;
         const decoded = moguPage.sound().decoded;
         requestAnimationFrame((frame) => window.benchTaps.push([frame - tapped, handled, decoded]));
+        moguPage.advance(500);
     });
-    window.benchFrames = [];
-    let last = 0;
-    (function frame(now) {
-        if (last) window.benchFrames.push(now - last);
-        last = now;
-        if (window.benchFrames.length < 120) requestAnimationFrame(frame);
-    })(0);''')
-finger = PointerInput(interaction.POINTER_TOUCH, 'finger')
-actions = ActionBuilder(driver, mouse=finger)
-actions.pointer_action.move_to(driver.find_element('id', 'start')).pointer_down().pointer_up()
-actions.perform()
-hole = driver.find_elements('css selector', '.hole')[0]
-for tap in range(50):
-    driver.execute_script('moguPage.advance(500);')
-    actions = ActionBuilder(driver, mouse=finger)
-    actions.pointer_action.move_to(hole).pointer_down().pointer_up()
-    actions.perform()
-WebDriverWait(driver, 30, 0.01).until(lambda d: d.execute_script('return window.benchTaps.length') == 50)
-taps = driver.execute_script('return window.benchTaps;')
-frames = driver.execute_script('return window.benchFrames;')
-score = driver.execute_script('return document.getElementById("score").textContent;')
-print('6x CPU, the page with the largest sound: rules ready at %.0f ms' % ready)
-for decoded in (False, True):
-    these = [tap for tap in taps if tap[2] == decoded]
-    if these:
-        print('  %s: %d taps; the tap handled in median %s ms, slowest %.1f ms; tap to the frame that shows the '
-              'hole median %s ms, slowest %.1f ms' %
-              ('while the sound is decoded' if not decoded else 'after the sound was decoded', len(these),
-               median_ms([tap[1] for tap in these]), max(tap[1] for tap in these),
-               median_ms([tap[0] for tap in these]), max(tap[0] for tap in these)))
-print('  score %s; frame interval median %s ms' % (score, median_ms(frames)))
+    new MutationObserver((changes, observer) => {
+        if (document.documentElement.dataset.ready !== 'true')
+            return;
+        observer.disconnect();
+        moguPage.stopTime();
+        moguPage.useRandom([0.1]);
+        document.getElementById('start').click();
+        moguPage.advance(500);
+    }).observe(document, { attributes: true, subtree: true });'''})
+def measure_taps(page, name):
+    driver.get(page.as_uri())
+    WebDriverWait(driver, 60, 0.005).until(lambda d: d.execute_script('return document.documentElement.dataset.ready'))
+    centre = driver.execute_script('const r = document.querySelector(".hole").getBoundingClientRect();'
+                                   'return [r.left + r.width / 2, r.top + r.height / 2];')
+    point = {'x': centre[0], 'y': centre[1]}
+    for tap in range(50):
+        driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [point]})
+        driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+    WebDriverWait(driver, 30, 0.01).until(lambda d: d.execute_script('return window.benchTaps.length') >= 50)
+    taps = driver.execute_script('return window.benchTaps;')
+    frames = driver.execute_script('''return new Promise((done) => {
+        const gaps = [];
+        let last = 0;
+        (function frame(now) {
+            if (last) gaps.push(now - last);
+            last = now;
+            if (gaps.length < 120) requestAnimationFrame(frame); else done(gaps);
+        })(0);
+    });''')
+    score = driver.execute_script('return document.getElementById("score").textContent;')
+    ready = driver.execute_script('return performance.getEntriesByName("mogu-ready")[0].startTime;')
+    print('6x CPU, %s: rules ready at %.0f ms' % (name, ready))
+    for decoded in (False, True):
+        these = [tap for tap in taps if tap[2] == decoded]
+        if these:
+            print('  %s: %d taps; the tap handled in median %s ms, slowest %.1f ms; tap to the frame that shows '
+                  'the hole median %s ms, slowest %.1f ms' %
+                  ('while the sound is decoded' if not decoded else 'after the sound was decoded', len(these),
+                   median_ms([tap[1] for tap in these]), max(tap[1] for tap in these),
+                   median_ms([tap[0] for tap in these]), max(tap[0] for tap in these)))
+    print('  score %s; frame interval median %s ms' % (score, median_ms(frames)))
+
+
+measure_taps(page, 'the sample game')
+measure_taps(loud_page, 'the page with the largest sound')
 
 # A real round of 3 seconds at 1x: how often the page's timers wake it.
+driver.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument', tapping)
 driver.execute_cdp_cmd('Emulation.setCPUThrottlingRate', {'rate': 1})
 driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': '''
     window.benchWakes = 0;

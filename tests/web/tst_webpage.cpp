@@ -108,8 +108,9 @@ private slots:
         QVERIFY(support::writeBytes("notes.txt", "not a picture"));
         QVERIFY(support::writeBytes("wide.png", pictures::greyPng(5000, 1, QByteArray(5001, '\0'))));
         QVERIFY(support::writeBytes(dir_->filePath("kit/!!.wav"), sound()));
-        QVERIFY(support::writeBytes("game.mogu", support::gameFile({{"mogu", "1"}, {"mname", mname.replace("KIT", kit.toUtf8())},
-                                                                   {"aname", "kihon.ico"}})));
+        mname.replace("KIT", kit.toUtf8());
+        QVERIFY(support::writeBytes("game.mogu",
+                                    support::gameFile({{"mogu", "1"}, {"mname", mname}, {"aname", "kihon.ico"}})));
         const web::Page page = web::buildPage(ui::GameFile::open("game.mogu"), kit);
         for (QString& note : notes)
             note.replace("KIT", kit);
@@ -228,9 +229,12 @@ private slots:
             QCOMPARE(ui::fromUtf8(read->entries[i]), game.read(mogu::kKeys[i]));
         const QJsonObject data = pageData(page.bytes);
         QVERIFY(read->mole && read->hole && read->sound);
-        QCOMPARE(dataAddress("image/png", QByteArray::fromStdString(*read->mole)), data[QStringLiteral("mole")].toString());
-        QCOMPARE(dataAddress("image/png", QByteArray::fromStdString(*read->hole)), data[QStringLiteral("hole")].toString());
-        QCOMPARE(dataAddress("audio/wav", QByteArray::fromStdString(*read->sound)), data[QStringLiteral("sound")].toString());
+        const auto address = [](const char* type, const std::optional<std::string>& bytes) {
+            return dataAddress(type, QByteArray::fromStdString(*bytes));
+        };
+        QCOMPARE(address("image/png", read->mole), data[QStringLiteral("mole")].toString());
+        QCOMPARE(address("image/png", read->hole), data[QStringLiteral("hole")].toString());
+        QCOMPARE(address("audio/wav", read->sound), data[QStringLiteral("sound")].toString());
     }
 
     // Any page but one the kit wrote is no game: the data element must be
@@ -256,8 +260,14 @@ private slots:
         const std::string element = R"(<script type="application/json" id="game">)";
         const std::size_t data = page.find(element);
         const std::size_t dataEnd = page.find("</script>", data) + 9;
-        const auto entries = [](QJsonObject& d) { return d[QStringLiteral("entries")].toObject(); };
-        const auto setEntries = [](QJsonObject& d, const QJsonObject& e) { d[QStringLiteral("entries")] = e; };
+        // The page with its entries as `change` leaves them.
+        const auto withEntries = [&](const std::function<void(QJsonObject&)>& change) {
+            return withData(page, [&](QJsonObject& d) {
+                QJsonObject entries = d[QStringLiteral("entries")].toObject();
+                change(entries);
+                d[QStringLiteral("entries")] = entries;
+            });
+        };
         if (change == "empty") {
             page.clear();
         } else if (change == "truncated") {
@@ -281,14 +291,13 @@ private slots:
         } else if (change == "another template") {
             page.replace(page.find(R"(<div id="page">)"), 15, R"(<div id="page" class="old">)");
         } else if (change == "an entry missing") {
-            page = withData(page, [&](QJsonObject& d) { QJsonObject e = entries(d); e.remove("msp"); setEntries(d, e); });
+            page = withEntries([](QJsonObject& e) { e.remove("msp"); });
         } else if (change == "an entry more") {
-            page = withData(page, [&](QJsonObject& d) { QJsonObject e = entries(d); e["more"] = "1"; setEntries(d, e); });
+            page = withEntries([](QJsonObject& e) { e["more"] = "1"; });
         } else if (change == "an entry no text") {
-            page = withData(page, [&](QJsonObject& d) { QJsonObject e = entries(d); e["time"] = 60; setEntries(d, e); });
+            page = withEntries([](QJsonObject& e) { e["time"] = 60; });
         } else if (change == "an entry too long") {
-            page = withData(page,
-                            [&](QJsonObject& d) { QJsonObject e = entries(d); e["title"] = QString(382, 'x'); setEntries(d, e); });
+            page = withEntries([](QJsonObject& e) { e["title"] = QString(382, 'x'); });
         } else if (change == "a key more") {
             page = withData(page, [](QJsonObject& d) { d["script"] = "alert(1)"; });
         } else if (change == "its name not its data's") {
@@ -309,7 +318,9 @@ private slots:
         } else if (change == "a sound no wave") {
             page = withData(page, [](QJsonObject& d) { d["sound"] = dataAddress("audio/wav", "RIFF....WAVE"); });
         } else if (change == "a sound of another kind") {
-            page = withData(page, [](QJsonObject& d) { d["sound"] = d["sound"].toString().replace("audio/wav", "text/html"); });
+            page = withData(page, [](QJsonObject& d) {
+                d["sound"] = d["sound"].toString().replace("audio/wav", "text/html");
+            });
         }
         QVERIFY(!web::gameFromPage(page));
     }

@@ -25,7 +25,7 @@ extern "C" {
 
 // The door: kDoorTextBytes for the texts in, then kDoorAnswerBytes for the one out.
 inline constexpr int kDoorTextBytes = 1024;
-inline constexpr int kDoorAnswerBytes = 256;
+inline constexpr int kDoorAnswerBytes = 1024;
 MOGU_EXPORT char* mogu_door();
 MOGU_EXPORT int mogu_door_text_bytes();
 

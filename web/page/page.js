@@ -51,6 +51,7 @@
     // rounds. A hit replaces the sound still playing, and without a decoded
     // sound it beeps; whatever the audio does, it fails silently.
     const sound = { context: null, buffer: null, playing: null };
+    const quietly = (promise) => promise && promise.catch && promise.catch(() => {});
 
     function decodeAhead(data) {
         const base64 = data.slice(data.indexOf(',') + 1);
@@ -72,10 +73,8 @@
                 }
                 const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
                 const rate = new DataView(bytes.buffer).getUint32(24, true);
-                const decoding = new Offline(1, 1, rate).decodeAudioData(bytes.buffer,
-                    (buffer) => { sound.buffer = buffer; }, () => {});
-                if (decoding && decoding.catch)
-                    decoding.catch(() => {});
+                quietly(new Offline(1, 1, rate).decodeAudioData(bytes.buffer,
+                    (buffer) => { sound.buffer = buffer; }, () => {}));
             } catch (error) {
                 sound.buffer = null;
             }
@@ -96,9 +95,9 @@
                 silence.start(0);
             }
             if (running && sound.context.state === 'suspended')
-                sound.context.resume();
+                quietly(sound.context.resume());
             if (!running && sound.context.state === 'running')
-                sound.context.suspend();
+                quietly(sound.context.suspend());
         } catch (error) {
             sound.context = null;
         }
