@@ -149,45 +149,76 @@ for name in ('sample.mogu', 'mogu.ico', 'kihon.ico'):
 (loud / '!!.wav').write_bytes(largest_wave())
 loud_page = export(loud / 'sample.mogu')
 print('the page with the largest sound: %d bytes' % loud_page.stat().st_size)
-# The taps begin as soon as the page is loaded, so that the first fall while
-# the sound is still decoded: the page's round is started by a script of the
-# benchmark's own the moment the rules are ready, with time stopped and the
-# mole kept in the first hole, and the taps go straight to the browser.
+# The taps begin as soon as the page is ready, so that the first fall while
+# the sound is still decoded: START first, the page's first tap, then the
+# mole, kept in the first hole with time stopped, so each tap is a hit. The
+# taps go straight to the browser; a script of the benchmark's own times the
+# page's handlers of each event of a tap, from the first listener to the last.
 driver.execute_cdp_cmd('Emulation.setCPUThrottlingRate', {'rate': 6})
 tapping = driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': '''
     window.benchTaps = [];
-    // The page's own handler runs between these two: its time, then the wait for the frame that shows it.
-    let began = 0;
-    window.addEventListener('pointerdown', () => { began = performance.now(); }, { capture: true });
-    document.addEventListener('pointerdown', (event) => {
-        if (!event.target.classList.contains('hole'))
-            return;
-        const handled = performance.now() - began;
-        const tapped = event.timeStamp;
-        const decoded = moguPage.sound().decoded;
-        requestAnimationFrame((frame) => window.benchTaps.push([frame - tapped, handled, decoded]));
-        moguPage.advance(500);
-    });
+    const began = {};
+    let tap = null;
+    for (const type of ['pointerdown', 'pointerup', 'touchend', 'click']) {
+        window.addEventListener(type, () => { began[type] = performance.now(); }, { capture: true });
+        document.addEventListener(type, (event) => {
+            const on = event.target.id === 'start' ? 'start' : event.target.classList.contains('hole') ? 'hole' : '';
+            if (!on)
+                return;
+            if (type === 'pointerdown') {
+                tap = { on, handled: 0, decoded: moguPage.sound().decoded, frame: null };
+                window.benchTaps.push(tap);
+                const tapped = event.timeStamp;
+                const counted = tap;
+                requestAnimationFrame((frame) => { counted.frame = frame - tapped; });
+            }
+            tap.handled += performance.now() - began[type];
+            if (type === 'click' && on === 'hole')
+                moguPage.advance(500);
+        });
+    }
     new MutationObserver((changes, observer) => {
         if (document.documentElement.dataset.ready !== 'true')
             return;
         observer.disconnect();
         moguPage.stopTime();
         moguPage.useRandom([0.1]);
-        document.getElementById('start').click();
-        moguPage.advance(500);
     }).observe(document, { attributes: true, subtree: true });'''})
+
+
+def touch(element_id=None, selector=None):
+    centre = driver.execute_script('const r = (arguments[0] ? document.getElementById(arguments[0]) :'
+                                   ' document.querySelector(arguments[1])).getBoundingClientRect();'
+                                   'return [r.left + r.width / 2, r.top + r.height / 2];', element_id, selector)
+    point = {'x': centre[0], 'y': centre[1]}
+    driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [point]})
+    driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+
+
 def measure_taps(page, name):
     driver.get(page.as_uri())
     WebDriverWait(driver, 60, 0.005).until(lambda d: d.execute_script('return document.documentElement.dataset.ready'))
-    centre = driver.execute_script('const r = document.querySelector(".hole").getBoundingClientRect();'
-                                   'return [r.left + r.width / 2, r.top + r.height / 2];')
-    point = {'x': centre[0], 'y': centre[1]}
+    touch('start')
+    WebDriverWait(driver, 30, 0.005).until(lambda d: d.execute_script('return document.getElementById("start").disabled'))
+    driver.execute_script('moguPage.advance(500);')
     for tap in range(50):
-        driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [point]})
-        driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
-    WebDriverWait(driver, 30, 0.01).until(lambda d: d.execute_script('return window.benchTaps.length') >= 50)
+        touch(selector='.hole')
+    WebDriverWait(driver, 30, 0.01).until(lambda d: d.execute_script(
+        'return window.benchTaps.filter((t) => t.on === "hole" && t.frame !== null).length') >= 50)
     taps = driver.execute_script('return window.benchTaps;')
+    score = driver.execute_script('return document.getElementById("score").textContent;')
+    ready = driver.execute_script('return performance.getEntriesByName("mogu-ready")[0].startTime;')
+    first = taps[0]
+    print('6x CPU, %s: rules ready at %.0f ms; START, the first tap: handled in %.1f ms, %.1f ms to its frame' %
+          (name, ready, first['handled'], first['frame']))
+    for decoded in (False, True):
+        these = [tap for tap in taps if tap['on'] == 'hole' and tap['decoded'] == decoded]
+        if these:
+            print('  %s: %d taps on the mole; handled in median %s ms, slowest %.1f ms; to the frame that shows '
+                  'the hole median %s ms, slowest %.1f ms' %
+                  ('while the sound is decoded' if not decoded else 'after the sound was decoded', len(these),
+                   median_ms([tap['handled'] for tap in these]), max(tap['handled'] for tap in these),
+                   median_ms([tap['frame'] for tap in these]), max(tap['frame'] for tap in these)))
     frames = driver.execute_script('''return new Promise((done) => {
         const gaps = [];
         let last = 0;
@@ -197,17 +228,6 @@ def measure_taps(page, name):
             if (gaps.length < 120) requestAnimationFrame(frame); else done(gaps);
         })(0);
     });''')
-    score = driver.execute_script('return document.getElementById("score").textContent;')
-    ready = driver.execute_script('return performance.getEntriesByName("mogu-ready")[0].startTime;')
-    print('6x CPU, %s: rules ready at %.0f ms' % (name, ready))
-    for decoded in (False, True):
-        these = [tap for tap in taps if tap[2] == decoded]
-        if these:
-            print('  %s: %d taps; the tap handled in median %s ms, slowest %.1f ms; tap to the frame that shows '
-                  'the hole median %s ms, slowest %.1f ms' %
-                  ('while the sound is decoded' if not decoded else 'after the sound was decoded', len(these),
-                   median_ms([tap[1] for tap in these]), max(tap[1] for tap in these),
-                   median_ms([tap[0] for tap in these]), max(tap[0] for tap in these)))
     print('  score %s; frame interval median %s ms' % (score, median_ms(frames)))
 
 

@@ -147,33 +147,6 @@ private slots:
         QCOMPARE(data[QStringLiteral("id")].toString().size(), 32);
     }
 
-    // The hit sound is the game's own when it plays, else the kit's, else none.
-    void soundAsTheLauncherFindsIt_data() {
-        QTest::addColumn<QByteArray>("own");
-        QTest::addColumn<bool>("kitHasOne");
-        QTest::addColumn<int>("durationMs"); // 0: none
-        QTest::newRow("the game's") << wave(1) << true << 1000;
-        QTest::newRow("the game's is no wave") << QByteArray("RIFF....WAVE") << true << 2000;
-        QTest::newRow("none beside the game") << QByteArray() << true << 2000;
-        QTest::newRow("none at all") << QByteArray() << false << 0;
-    }
-    void soundAsTheLauncherFindsIt() {
-        QFETCH(QByteArray, own);
-        QFETCH(bool, kitHasOne);
-        QFETCH(int, durationMs);
-        if (!own.isEmpty())
-            QVERIFY(support::writeBytes(dir_->filePath("!!.wav"), own));
-        QTemporaryDir kit;
-        if (kitHasOne)
-            QVERIFY(support::writeBytes(kit.filePath("!!.wav"), wave(2)));
-        const QString path = game({{"mogu", "1"}, {"title", "sound"}});
-        QVERIFY(QDir::setCurrent(dir_->path()));
-        const std::string page = web::buildPage(ui::GameFile::open(path), kit.path()).bytes;
-        const QJsonObject data = pageData(QByteArray::fromStdString(page));
-        const std::optional<ui::Wave> sound = embeddedSound(data);
-        QCOMPARE(sound ? int(sound->durationMs()) : 0, durationMs);
-    }
-
     // Whatever a game's texts hold, they reach the page as data that no
     // parser reads as markup or script, and come back exactly as written.
     void textsStayText() {

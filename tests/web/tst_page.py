@@ -181,15 +181,15 @@ class PageTest(PageCase):
     # A round by touch and keys scores by the lenient rule, shows the sum as
     # the launcher does (0.1 + 0.1 + 0.1 is 0.3), locks the keys after a
     # miss until the next mole, and ends at 0 with the design's message. The
-    # sound is decoded before any tap, plays while a round runs, and is
-    # suspended after it.
+    # sound is decoded and the audio made before any tap, runs while a round
+    # runs, and is suspended after it.
     def test_round_by_touch_and_keys(self):
         self.open(export(self.game(entries={'point': '0.1', 'time': '3', 'msp': '500'})))
         self.assertEqual(self.text('time'), '3')
         self.assertEqual(self.text('score'), '0')
         self.stop_time([0.1, 0.5, 0.9])
         WebDriverWait(self.driver, 10, 0.02).until(
-            lambda d: d.execute_script('return moguPage.sound();') == {'state': None, 'decoded': True})
+            lambda d: d.execute_script('return moguPage.sound();') == {'state': 'suspended', 'decoded': True})
         self.tap(self.hole(0))
         self.assertEqual(self.text('score'), '0', 'a hole scores before the first mole')
         self.start()

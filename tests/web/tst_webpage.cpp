@@ -10,6 +10,7 @@
 #include "support/wave.h"
 #include "ui/gamefile.h"
 #include "ui/picturecheck.h"
+#include "ui/wave.h"
 #include "web/pagereader.h"
 #include "web/webpage.h"
 
@@ -118,34 +119,42 @@ private slots:
         QCOMPARE(pageData(page.bytes)[QStringLiteral("mole")].isNull(), notes.size() == 1 && !notes[0].contains("外"));
     }
 
-    // The game's own sound when it plays, else the kit's, else none (a
-    // hit beeps); a sound of the game's passed over is named with the reason.
-    void soundNotes_data() {
+    // The hit sound is the game's own when it plays, else the kit's, else
+    // none (a hit beeps); a sound of the game's passed over is named with
+    // the reason.
+    void soundAsTheLauncherFindsIt_data() {
         QTest::addColumn<QByteArray>("own");
         QTest::addColumn<bool>("kitHasOne");
+        QTest::addColumn<int>("durationMs"); // 0: none
         QTest::addColumn<QStringList>("notes");
-        QTest::newRow("the game's") << sound() << true << QStringList();
-        QTest::newRow("the kit's") << QByteArray() << true << QStringList();
+        QTest::newRow("the game's") << waves::wave16(8000, 8000) << true << 1000 << QStringList();
+        QTest::newRow("the kit's") << QByteArray() << true << 2000 << QStringList();
         QTest::newRow("the game's is no wave")
-            << QByteArray("RIFF....WAVE") << true
+            << QByteArray("RIFF....WAVE") << true << 2000
             << QStringList{"効果音「!!.wav」は再生できる wave ファイルではないため、ページに入れていません。"
                            "代わりにキットの効果音を入れました。"};
         QTest::newRow("none at all")
-            << QByteArray() << false
+            << QByteArray() << false << 0
             << QStringList{"効果音「!!.wav」は見つからないため、ページに入れていません。"
                            "ページではヒットの音がビープになります。"};
     }
-    void soundNotes() {
+    void soundAsTheLauncherFindsIt() {
         QFETCH(QByteArray, own);
         QFETCH(bool, kitHasOne);
+        QFETCH(int, durationMs);
         if (!own.isEmpty())
             QVERIFY(support::writeBytes("!!.wav", own));
         if (kitHasOne)
-            QVERIFY(support::writeBytes(dir_->filePath("kit/!!.wav"), sound()));
+            QVERIFY(support::writeBytes(dir_->filePath("kit/!!.wav"), waves::wave16(8000, 16000)));
         QVERIFY(support::writeBytes("game.mogu", support::gameFile({{"mogu", "1"}})));
         const web::Page page = web::buildPage(ui::GameFile::open("game.mogu"), dir_->filePath("kit"));
         QTEST(page.notes, "notes");
-        QCOMPARE(pageData(page.bytes)[QStringLiteral("sound")].isNull(), !kitHasOne && own.isEmpty());
+        const QString address = pageData(page.bytes)[QStringLiteral("sound")].toString();
+        const QString prefix = QStringLiteral("data:audio/wav;base64,");
+        const std::optional<ui::Wave> wave =
+            address.startsWith(prefix) ? ui::parseWave(QByteArray::fromBase64(address.mid(prefix.size()).toLatin1()))
+                                       : std::nullopt;
+        QCOMPARE(wave ? int(wave->durationMs()) : 0, durationMs);
     }
 
     // A PNG or JPEG goes in as the bytes the picture check passes, a PNG

@@ -46,11 +46,13 @@
     }
 
     // Sound. The game's sound is decoded from the page's data ahead of any
-    // tap, a few milliseconds of work at a time; phones let a page play only
-    // from a tap, so the audio starts in one, and is suspended between
-    // rounds. A hit replaces the sound still playing, and without a decoded
-    // sound it beeps; whatever the audio does, it fails silently.
-    const sound = { context: null, buffer: null, playing: null };
+    // tap, a few milliseconds of work at a time, and the audio made ready
+    // too (its first making takes a browser tens of milliseconds); phones let
+    // a page play only from a tap, so the audio starts in one, and it is
+    // suspended between rounds. A hit replaces the sound still playing, and
+    // without a decoded sound it beeps; whatever the audio does, it fails
+    // silently.
+    const sound = { context: null, unlocked: false, buffer: null, playing: null };
     const quietly = (promise) => promise && promise.catch && promise.catch(() => {});
 
     function decodeAhead(data) {
@@ -82,17 +84,28 @@
         setTimeout(step, 0);
     }
 
-    // In the events that let audio start: the context made on the first, and
-    // running only during a round.
-    function wakeSound() {
+    function prepareSound() {
         try {
-            if (!sound.context) {
-                const Context = window.AudioContext || window.webkitAudioContext;
-                sound.context = new Context();
+            const Context = window.AudioContext || window.webkitAudioContext;
+            sound.context = new Context();
+            quietly(sound.context.suspend());
+        } catch (error) {
+            sound.context = null;
+        }
+    }
+
+    // In the events that let audio start: a silence played in the first, as
+    // some phones want, and the audio running only during a round.
+    function wakeSound() {
+        if (!sound.context)
+            return;
+        try {
+            if (!sound.unlocked) {
                 const silence = sound.context.createBufferSource();
                 silence.buffer = sound.context.createBuffer(1, 1, 22050);
                 silence.connect(sound.context.destination);
                 silence.start(0);
+                sound.unlocked = true;
             }
             if (running && sound.context.state === 'suspended')
                 quietly(sound.context.resume());
@@ -273,6 +286,7 @@
             startButton.disabled = false;
             document.documentElement.dataset.ready = 'true';
             performance.mark('mogu-ready');
+            setTimeout(prepareSound, 0);
         }, () => {
             const notice = byId('notice');
             notice.textContent = 'このブラウザではWebAssemblyが使えないため、ゲームを始められません。';
