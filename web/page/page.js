@@ -94,23 +94,27 @@
         }
     }
 
+    // The audio runs during a round and rests between rounds.
+    function followRound() {
+        const context = sound.context;
+        if (context && running && context.state === 'suspended')
+            quietly(context.resume());
+        if (context && !running && context.state === 'running')
+            quietly(context.suspend());
+    }
+
     // In the events that let audio start: a silence played in the first, as
-    // some phones want, and the audio running only during a round.
+    // some phones want.
     function wakeSound() {
-        if (!sound.context)
-            return;
         try {
-            if (!sound.unlocked) {
+            if (sound.context && !sound.unlocked) {
                 const silence = sound.context.createBufferSource();
                 silence.buffer = sound.context.createBuffer(1, 1, 22050);
                 silence.connect(sound.context.destination);
                 silence.start(0);
                 sound.unlocked = true;
             }
-            if (running && sound.context.state === 'suspended')
-                quietly(sound.context.resume());
-            if (!running && sound.context.state === 'running')
-                quietly(sound.context.suspend());
+            followRound();
         } catch (error) {
             sound.context = null;
         }
@@ -185,7 +189,7 @@
         running = false;
         clearTimeout(timer);
         stopSound();
-        wakeSound();
+        followRound();
         let kept = null;
         let keeps = true;
         try {
@@ -258,7 +262,7 @@
             if (running)
                 play(stoppedAt);
         },
-        // The audio as the page has it: its state, once a tap made it, and
+        // The audio as the page has it: its state once it is made, and
         // whether the game's sound is decoded.
         sound() {
             return { state: sound.context ? sound.context.state : null, decoded: sound.buffer !== null };
@@ -272,26 +276,33 @@
     // The board is in the page already: the rules start once it has been
     // painted (or at once in a tab not shown), so that nothing of theirs
     // stands before the first paint.
+    function refuse(reason) {
+        const notice = byId('notice');
+        notice.textContent = reason;
+        notice.hidden = false;
+    }
+
     function begin() {
-        game = JSON.parse(byId('game').textContent);
+        try {
+            game = JSON.parse(byId('game').textContent) || {};
+        } catch (error) {
+            refuse('このページのゲームのデータが読めないため、ゲームを始められません。');
+            return;
+        }
         if (typeof game.sound === 'string')
             decodeAhead(game.sound);
         const page = { scored() { told.scored = true; }, close() { told.close = true; } };
         Promise.resolve().then(() => moguCore(page)).then((core) => {
             rules = core;
-            const entries = game.entries;
-            rules.game(entries.time, entries.point, entries.msp, game.mole !== null, game.hole !== null);
+            const entries = game.entries || {};
+            rules.game(entries.time, entries.point, entries.msp, !!game.mole, !!game.hole);
             draw();
             listen();
             startButton.disabled = false;
             document.documentElement.dataset.ready = 'true';
             performance.mark('mogu-ready');
             setTimeout(prepareSound, 0);
-        }, () => {
-            const notice = byId('notice');
-            notice.textContent = 'このブラウザではWebAssemblyが使えないため、ゲームを始められません。';
-            notice.hidden = false;
-        });
+        }, () => refuse('このブラウザではWebAssemblyが使えないため、ゲームを始められません。'));
     }
     if (document.hidden)
         setTimeout(begin, 0);
