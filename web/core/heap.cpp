@@ -29,6 +29,8 @@ std::size_t blockBytes(int size) { return std::size_t(32) << size; }
 } // namespace
 
 extern "C" void* malloc(std::size_t bytes) {
+    if (bytes > kHeapBytes)
+        return nullptr;
     int size = 0;
     while (size < kSizes && blockBytes(size) < bytes + sizeof(Header))
         ++size;
