@@ -101,10 +101,10 @@ bool writeNewFile(const std::string& path, std::string_view bytes) {
     return true;
 }
 
-int lockWithoutWaiting(int fd) {
+int lockWithoutWaiting(int fd, bool shared) {
     int locked;
     do
-        locked = flock(fd, LOCK_EX | LOCK_NB);
+        locked = flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB);
     while (locked != 0 && errno == EINTR);
     return locked;
 }

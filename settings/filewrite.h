@@ -44,9 +44,10 @@ bool replaceWithTemporary(const std::string& path, std::string_view bytes, mode_
 // errno set (EEXIST when something has the name), and nothing left behind.
 bool writeNewFile(const std::string& path, std::string_view bytes);
 
-// flock(2) LOCK_EX | LOCK_NB, tried again when a signal cut it short: 0, or
-// -1 with errno (EWOULDBLOCK while another holds the lock).
-int lockWithoutWaiting(int fd);
+// flock(2) LOCK_EX | LOCK_NB (LOCK_SH when `shared`, for a reader), tried
+// again when a signal cut it short: 0, or -1 with errno (EWOULDBLOCK while
+// another holds a lock that excludes it).
+int lockWithoutWaiting(int fd, bool shared = false);
 
 // What a writer does while another holds the lock it needs: called each time
 // the lock could not be had, with the count of those times so far; true to

@@ -52,7 +52,7 @@ inline constexpr std::string_view kChangesEncoding =
     "保存できません。";
 inline constexpr std::string_view kSaveNotAFile = "保存先が装置や名前付きパイプなどで、ふつうのファイルではありません。";
 inline constexpr std::string_view kSaveReadOnly = "このファイルは読み取り専用のため、書き込めません。";
-inline constexpr std::string_view kSaveBusy =
+inline constexpr std::string_view kFileBusy =
     "ほかのプログラムがこのファイルに書き込み中です。しばらくしてからもう一度試してください。";
 // After every reason but a refused value: a too large file's reason (kFileTooLarge)
 // directly, the others on a line of their own.
@@ -129,6 +129,36 @@ inline constexpr std::string_view kPageNotExported = "\"%1\"を書き出せま�
 // %1: the page, named as the game file itself.
 inline constexpr std::string_view kPageIsTheGame =
     "\"%1\"はゲームファイルそのものです。ページはほかの名前で書き出してください。";
+// %1: the page, a symbolic link; %2: where it leads.
+inline constexpr std::string_view kPageIsALink =
+    "\"%1\"はシンボリックリンクで、\"%2\"を指しています。リンクの先には書き出しません。";
+// %1: the page, named with a "/" at its end.
+inline constexpr std::string_view kPageIsAFolderName =
+    "\"%1\"は末尾が「/」で、フォルダを指す名前です。ページはファイルの名前で指定してください。";
+
+// The lines of an export's message for what the page lacks or takes from
+// elsewhere. %1: the part below, %2: its name as the game has it, %3: why.
+inline constexpr std::string_view kPagePicture = "画像";
+inline constexpr std::string_view kPageSound = "効果音";
+inline constexpr std::string_view kPageLeftOut = "%1「%2」は%3ため、ページに入れていません。";
+// The reasons.
+inline constexpr std::string_view kLeftOutMissing = "見つからない";
+inline constexpr std::string_view kLeftOutNotAFile = "フォルダや装置などで、ふつうのファイルではない";
+// %1: the most a file of its kind may have, in bytes as the locale writes numbers.
+inline constexpr std::string_view kLeftOutTooLarge = "%1 バイトを超える";
+inline constexpr std::string_view kLeftOutUnreadable = "読み込めない";
+inline constexpr std::string_view kLeftOutNotAPicture = "画像として読めない";
+inline constexpr std::string_view kLeftOutDamaged = "壊れている";
+// %1: the longest side, %2: the most pixels, both as the locale writes numbers.
+inline constexpr std::string_view kLeftOutTooManyPixels = "一辺 %1 ピクセルか、%2 ピクセルを超える";
+inline constexpr std::string_view kLeftOutTooCostly = "読み込みの手間がかかりすぎる";
+inline constexpr std::string_view kLeftOutNoWave = "再生できる wave ファイルではない";
+// After a sound left out: what the page plays instead.
+inline constexpr std::string_view kPageKitSound = "代わりにキットの効果音を入れました。";
+inline constexpr std::string_view kPageBeeps = "ページではヒットの音がビープになります。";
+// %1: the part, %2: its name as the game has it, %3: the file it came from.
+inline constexpr std::string_view kPageFromOutside =
+    "%1「%2」は、ゲームのフォルダの外にある\"%3\"から入れました。";
 
 // The maker: a file opened that is no game. %1: the file, %2: why (ui::GameFile::reason).
 inline constexpr std::string_view kNotOpened = "\"%1\"を開けませんでした。\n%2\nこのファイルには書き込みません。";

@@ -167,6 +167,36 @@ bool waitForLock(int attempt) {
     return true;
 }
 
+RegularFile readProfileFile(const std::string& path, const LockWait& wait) {
+    RegularFile busy;
+    busy.state = RegularFile::State::Failed;
+    busy.error = EWOULDBLOCK;
+    for (int attempt = 1;; ++attempt) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0)
+            return readRegularFile(path, kMaxProfileBytes); // says what is there instead
+        struct stat status {};
+        if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+            bool held = true;
+            while (held && lockWithoutWaiting(fd, true) != 0 && errno == EWOULDBLOCK)
+                held = wait(attempt++);
+            // The lock of a file that a batch has since replaced holds nothing back.
+            const bool named = held && stillNamed(fd, path, true);
+            if (!named) {
+                close(fd);
+                if (!held || !wait(attempt))
+                    return busy;
+                continue;
+            }
+        }
+        // Read through the descriptor that holds the lock, not the name.
+        RegularFile read =
+            readRegularFile(path, kMaxProfileBytes, [fd](const char*, int) { return fcntl(fd, F_DUPFD_CLOEXEC, 0); });
+        close(fd);
+        return read;
+    }
+}
+
 ProfileBatch::ProfileBatch(std::string path, LockWait wait) : path_(std::move(path)), wait_(std::move(wait)) {}
 
 ProfileBatch::~ProfileBatch() { end(); }

@@ -26,6 +26,15 @@ inline constexpr std::size_t kMaxProfileBytes = 64 * 1024 * 1024;
 // longer.
 bool waitForLock(int attempt);
 
+// The settings file at `path`, read whole within kMaxProfileBytes while it
+// is held with a shared flock(2): a batch that rewrites a file in place holds
+// it alone (below), so a read sees the file as it was before or after, never
+// half written. While a batch holds the file, the read waits as `wait` says
+// and then gives up (Failed, with EWOULDBLOCK); a file another batch replaced
+// by a rename meanwhile is followed to the new one. A file system without
+// locks is read without one.
+RegularFile readProfileFile(const std::string& path, const LockWait& wait = waitForLock);
+
 // Several writes that land together: begin() reads the file, put() edits it
 // in memory, commit() replaces the file once, with one flush. Until then, and
 // whatever fails, the file is untouched.

@@ -20,10 +20,11 @@ std::optional<double> strictNumber(std::string_view text);
 // The shortest plain text of a number, with at most 15 significant digits
 // ("59", "2.5", "-1", 0.1 + 0.2 -> "0.3").
 std::string numberToText(double value);
-// The same text through the C library's "%.15g" in the C locale: what
-// numberToText gives where the C++ library has no floating-point to_chars
-// (the WebAssembly build).
-std::string numberToTextPrintf(double value);
+// The same text made from `exponential`, |value| correctly rounded to 15
+// significant digits in the form "-1.23450000000000e+2" (toExponential(14)
+// of the web page's browser), ties either way: the WebAssembly build's
+// numberToText, whose C++ library has no floating-point to_chars.
+std::string numberFromExponential(double value, std::string_view exponential);
 
 // The mole timer's interval in milliseconds for the text of msp: a strict
 // number from 100 to 5000, rounded to whole milliseconds. Anything else (no

@@ -1,3 +1,4 @@
 # The rules both front ends play by, GUI-less: plain C++ under QtTest.
-mogu_add_test(tst_boardrules SOURCES rules/tst_boardrules.cpp LIBS mogu_rules)
-mogu_add_test(tst_round SOURCES rules/tst_round.cpp LIBS mogu_rules)
+foreach(rule IN ITEMS boardrules round roundclock keypress)
+    mogu_add_test(tst_${rule} SOURCES rules/tst_${rule}.cpp LIBS mogu_rules)
+endforeach()

@@ -8,8 +8,10 @@ if(TARGET mogu_webexport)
     add_dependencies(web_ruletable mogu_webcore)
     add_test(NAME web_core_agrees
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/core_agrees.sh $<TARGET_FILE:web_ruletable>
-                     ${MOGU_WEB_CORE_OUTPUT}/mogu_ruletable.js)
+                     ${MOGU_PAGE_CORE} ${MOGU_WEB_CORE_OUTPUT}/mogu_ruletable.wasm)
     set_tests_properties(web_core_agrees PROPERTIES SKIP_RETURN_CODE 77)
+
+    mogu_add_test(tst_webpage SOURCES web/tst_webpage.cpp LIBS mogu_webexport)
 
     add_test(NAME web_export_command COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/export_command.sh ${MOGU_KIT_DIR})
 

@@ -76,7 +76,7 @@ QString refusalReason(const mogu::WriteResult& result, const mogu::KeySpec* key)
     case mogu::WriteStatus::ReadOnly:
         return fromUtf8(messages::kSaveReadOnly) + u'\n' + unchanged;
     case mogu::WriteStatus::Busy:
-        return fromUtf8(messages::kSaveBusy) + u'\n' + unchanged;
+        return fromUtf8(messages::kFileBusy) + u'\n' + unchanged;
     default:
         return {};
     }
@@ -102,7 +102,8 @@ SaveResult saveResult(const QString& path, const mogu::WriteResult& written, con
 GameFile GameFile::open(const QString& path) {
     GameFile file;
     try {
-        mogu::RegularFile read = readFile(path, mogu::kMaxProfileBytes);
+        const std::string bytes = pathBytes(path);
+        mogu::RegularFile read = nameable(bytes) ? mogu::readProfileFile(bytes) : mogu::RegularFile{};
         file.fileState_ = read.state;
         file.error_ = read.error;
         file.size_ = read.size;
@@ -131,6 +132,8 @@ QString GameFile::reason() const {
     case mogu::RegularFile::State::Failed:
         if (error_ == EACCES || error_ == EPERM)
             return fromUtf8(messages::kNoReadPermission);
+        if (error_ == EWOULDBLOCK)
+            return fromUtf8(messages::kFileBusy);
         return fromUtf8(messages::kUnreadable).arg(error_);
     }
     return {};

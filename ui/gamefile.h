@@ -30,7 +30,9 @@ namespace ui {
 class GameFile {
 public:
     // Opens, judges and reads the file at `path` once, within the settings
-    // file's size limit; the reads that follow all see that one reading.
+    // file's size limit, under the shared lock that keeps a writer's rewrite
+    // from being read half done (mogu::readProfileFile); the reads that
+    // follow all see that one reading.
     static GameFile open(const QString& path);
 
     // How the bounded reader found the file; a file it read (Read) is a game

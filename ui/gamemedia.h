@@ -18,4 +18,15 @@ struct GamePictures {
 
 GamePictures loadGamePictures(const GameFile& game, OutsideFiles& files);
 
+// The same load with what it found of each file (Picture::loadFile), and
+// the name the game gives it.
+struct GamePictureFile {
+    QString name;
+    PictureFile file;
+};
+struct GamePictureFiles {
+    GamePictureFile mole, hole;
+};
+GamePictureFiles loadGamePictureFiles(const GameFile& game, OutsideFiles& files);
+
 } // namespace ui

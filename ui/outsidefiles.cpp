@@ -78,7 +78,13 @@ const OutsideFiles::Listing* OutsideFiles::listing(const QString& folder) {
 }
 
 mogu::RegularFile OutsideFiles::read(const QString& name, std::size_t limit, const QString& folder) {
-    return readFile(resolve(name, folder), limit, openFile_);
+    return find(name, limit, folder).file;
+}
+
+OutsideFiles::Found OutsideFiles::find(const QString& name, std::size_t limit, const QString& folder) {
+    QString path = resolve(name, folder);
+    mogu::RegularFile file = readFile(path, limit, openFile_);
+    return {std::move(path), std::move(file)};
 }
 
 } // namespace ui

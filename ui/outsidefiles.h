@@ -38,6 +38,12 @@ public:
 
     // The regular file `name` resolves to, read within `limit` bytes.
     mogu::RegularFile read(const QString& name, std::size_t limit, const QString& folder = {});
+    // The same, with the path it was read from.
+    struct Found {
+        QString path;
+        mogu::RegularFile file;
+    };
+    Found find(const QString& name, std::size_t limit, const QString& folder = {});
 
     // Folders listed so far, and entries read from them.
     int listings() const { return listed_; }

@@ -44,14 +44,27 @@ const QImage& Picture::image() const {
 }
 
 std::optional<Picture> Picture::load(const QString& fileName, OutsideFiles& files, const QString& folder) {
-    if (fileName.isEmpty())
-        return Picture();
-    const mogu::RegularFile file = files.read(fileName, mogu::kMaxPictureFileBytes, folder);
-    if (file.state == mogu::RegularFile::State::Missing)
-        return kitPicture(fileName);
-    if (file.state != mogu::RegularFile::State::Read)
-        return std::nullopt;
-    return decode(file.bytes);
+    return loadFile(fileName, files, folder).picture;
+}
+
+PictureFile Picture::loadFile(const QString& fileName, OutsideFiles& files, const QString& folder) {
+    PictureFile found;
+    if (fileName.isEmpty()) {
+        found.picture = Picture();
+        return found;
+    }
+    OutsideFiles::Found file = files.find(fileName, mogu::kMaxPictureFileBytes, folder);
+    found.fileState = file.file.state;
+    if (file.file.state == mogu::RegularFile::State::Missing) {
+        found.picture = kitPicture(fileName);
+        return found;
+    }
+    found.path = std::move(file.path);
+    if (file.file.state != mogu::RegularFile::State::Read)
+        return found;
+    found.checked = mogu::checkPicture(file.file.bytes);
+    found.picture = decode(found.checked);
+    return found;
 }
 
 std::optional<Picture> Picture::load(const QString& fileName, const OpenCall& openFile) {
@@ -59,8 +72,9 @@ std::optional<Picture> Picture::load(const QString& fileName, const OpenCall& op
     return load(fileName, files);
 }
 
-std::optional<Picture> Picture::decode(std::string_view file) {
-    const mogu::CheckedPicture checked = mogu::checkPicture(file);
+std::optional<Picture> Picture::decode(std::string_view file) { return decode(mogu::checkPicture(file)); }
+
+std::optional<Picture> Picture::decode(const mogu::CheckedPicture& checked) {
     if (!checked)
         return std::nullopt;
     QByteArray bytes = QByteArray::fromRawData(checked.bytes.data(), qsizetype(checked.bytes.size()));

@@ -13,6 +13,7 @@
 namespace ui {
 
 class OutsideFiles;
+struct PictureFile;
 
 class Picture {
 public:
@@ -31,10 +32,14 @@ public:
     // A name of the kit's own pictures that `files` does not find gives the
     // kit's picture (kitPicture()); a file of that name still wins.
     static std::optional<Picture> load(const QString& fileName, OutsideFiles& files, const QString& folder = {});
+    // The same load, with what it found on the way.
+    static PictureFile loadFile(const QString& fileName, OutsideFiles& files, const QString& folder = {});
     // The same through a door of its own.
     static std::optional<Picture> load(const QString& fileName, const OpenCall& openFile = {});
     // The picture in a file's bytes, after the same check.
     static std::optional<Picture> decode(std::string_view file);
+    // The picture in bytes the check accepted.
+    static std::optional<Picture> decode(const mogu::CheckedPicture& checked);
     // The kit's own picture a game's picture name stands for: the maker's
     // default names ("mogu.ico", "kihon.ico") in any letter case, as Windows
     // finds them beside the kit's programs. Nothing for any other name.
@@ -51,6 +56,16 @@ public:
 
 private:
     std::shared_ptr<const QImage> image_;
+};
+
+// A picture's file as a load found it: what was opened, how it was read, the
+// check's verdict, and the picture, or nothing where a step failed.
+struct PictureFile {
+    QString path; // the file opened; "" for no name, and for the kit's own picture
+    mogu::RegularFile::State fileState = mogu::RegularFile::State::Missing;
+    // When read: the verdict, and when accepted the bytes the decoder was given.
+    mogu::CheckedPicture checked;
+    std::optional<Picture> picture;
 };
 
 } // namespace ui

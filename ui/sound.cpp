@@ -42,21 +42,33 @@ void QtSoundService::prepare() {
 }
 
 std::optional<Wave> findSound(const QString& fileName, OutsideFiles& files, const QString& kitFolder) {
+    return findSoundFile(fileName, files, kitFolder).wave;
+}
+
+SoundFile findSoundFile(const QString& fileName, OutsideFiles& files, const QString& kitFolder) {
     // A game may bring its own sound into its folder; the kit's is the fallback.
     QStringList folders{workingFolder()};
     if (!fileName.startsWith(QLatin1Char('/')))
         folders << absolutePath(kitFolder);
     folders.removeDuplicates();
+    SoundFile found;
     for (const QString& folder : folders) {
-        const mogu::RegularFile file = files.read(fileName, std::size_t(kMaxSoundFileBytes), folder);
-        if (file.state != mogu::RegularFile::State::Read)
-            continue;
-        std::optional<Wave> wave =
-            parseWave(QByteArray::fromRawData(file.bytes.data(), qsizetype(file.bytes.size())), kMaxSoundMs);
-        if (wave)
-            return wave;
+        const OutsideFiles::Found file = files.find(fileName, std::size_t(kMaxSoundFileBytes), folder);
+        std::optional<Wave> wave;
+        if (file.file.state == mogu::RegularFile::State::Read) {
+            wave = parseWave(QByteArray::fromRawData(file.file.bytes.data(), qsizetype(file.file.bytes.size())),
+                             kMaxSoundMs);
+        }
+        if (wave) {
+            found.wave = std::move(wave);
+            found.path = file.path;
+            found.kit = folder != folders.front();
+            return found;
+        }
+        if (folder == folders.front() && file.file.state != mogu::RegularFile::State::Missing)
+            found.ownPassedOver = file.file.state;
     }
-    return std::nullopt;
+    return found;
 }
 
 void QtSoundService::load(const QString& fileName, OutsideFiles& files) {

@@ -33,6 +33,17 @@ inline constexpr char kHitSoundFile[] = "!!.wav";
 // when neither is.
 std::optional<Wave> findSound(const QString& fileName, OutsideFiles& files, const QString& kitFolder);
 
+// The same lookup, with what it found on the way.
+struct SoundFile {
+    std::optional<Wave> wave;
+    QString path;     // the file the wave is from, "" when there is none
+    bool kit = false; // that file is the kit's own sound
+    // The game's own file, looked up first, when it was there and passed
+    // over: how it was read (Read: it holds no playable wave).
+    std::optional<mogu::RegularFile::State> ownPassedOver;
+};
+SoundFile findSoundFile(const QString& fileName, OutsideFiles& files, const QString& kitFolder);
+
 class QtSoundService final : public SoundService {
 public:
     struct Hooks {

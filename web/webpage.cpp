@@ -1,5 +1,7 @@
 #include "web/webpage.h"
 
+#include "rules/board.h"
+#include "rules/round.h"
 #include "settings/keys.h"
 #include "settings/messages.h"
 #include "ui/gamemedia.h"
@@ -12,27 +14,120 @@
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
+#include <QUrl>
+#include <cstdio>
 #include <map>
 #include <optional>
-#include <sys/stat.h>
 
 namespace web {
 
+namespace messages = mogu::messages;
+
 namespace {
 
-QJsonValue pictureData(const std::optional<ui::Picture>& picture) {
-    if (!picture || picture->isEmpty())
-        return QJsonValue::Null;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture->image().save(&buffer, "PNG"))
-        return QJsonValue::Null;
-    return QJsonObject{
-        {QStringLiteral("src"), QString::fromLatin1("data:image/png;base64," + png.toBase64())},
-        {QStringLiteral("width"), picture->image().width()},
-        {QStringLiteral("height"), picture->image().height()},
+QString text(std::string_view utf8) { return ui::fromUtf8(utf8); }
+
+// A picture as the page shows it: its data: address (none when there is no
+// picture) and the size and rendering its place in a hole gives it.
+struct PagePicture {
+    std::string source;
+    mogu::PictureSize shown{0, 0};
+    bool fits = true;
+};
+
+std::string dataAddress(const char* type, const QByteArray& bytes) {
+    const QByteArray base64 = bytes.toBase64();
+    return std::string("data:") + type + ";base64," + std::string(base64.constData(), std::size_t(base64.size()));
+}
+
+// Why the picture check passed a file over, as the export's notes say it.
+QString refusal(mogu::CheckedPicture::Verdict verdict) {
+    using Verdict = mogu::CheckedPicture::Verdict;
+    const QLocale locale;
+    switch (verdict) {
+    case Verdict::Accepted:
+    case Verdict::Damaged:
+        return text(messages::kLeftOutDamaged);
+    case Verdict::NotAPicture:
+        return text(messages::kLeftOutNotAPicture);
+    case Verdict::TooLarge:
+        return text(messages::kLeftOutTooManyPixels)
+            .arg(locale.toString(mogu::kMaxPictureSide), locale.toString(qlonglong(mogu::kMaxPicturePixels)));
+    case Verdict::TooCostly:
+        return text(messages::kLeftOutTooCostly);
+    }
+    return {};
+}
+
+// Why a file could not be read, as the export's notes say it.
+QString unread(mogu::RegularFile::State state, std::size_t limit) {
+    switch (state) {
+    case mogu::RegularFile::State::Missing:
+        return text(messages::kLeftOutMissing);
+    case mogu::RegularFile::State::NotAFile:
+        return text(messages::kLeftOutNotAFile);
+    case mogu::RegularFile::State::TooLarge:
+        return text(messages::kLeftOutTooLarge).arg(QLocale().toString(qulonglong(limit)));
+    case mogu::RegularFile::State::Read:
+    case mogu::RegularFile::State::Failed:
+        break;
+    }
+    return text(messages::kLeftOutUnreadable);
+}
+
+// The file a game's `name` led to, when it lies outside `folder` (links followed).
+std::optional<QString> outside(const QString& path, const QString& folder) {
+    const QString found = ui::canonicalPath(path);
+    const QString root = ui::canonicalPath(folder);
+    if (found.isEmpty() || root.isEmpty() || found.startsWith(root.endsWith(u'/') ? root : root + u'/'))
+        return std::nullopt;
+    return found;
+}
+
+void noteOutside(QStringList& notes, std::string_view part, const QString& name, const QString& path) {
+    if (const std::optional<QString> elsewhere = outside(path, ui::workingFolder()))
+        notes << text(messages::kPageFromOutside).arg(text(part), ui::displayPath(name), ui::displayPath(*elsewhere));
+}
+
+// The picture a game names, found as a load finds it. A PNG or JPEG goes in
+// as the bytes the check passed (its ancillary chunks, comments and metadata
+// left out), any other kind as PNG, within the same bound as a picture file.
+PagePicture pagePicture(const ui::GamePictureFile& found, QStringList& notes) {
+    const QString& name = found.name;
+    const ui::PictureFile& file = found.file;
+    const auto leftOut = [&](const QString& why) {
+        notes << text(messages::kPageLeftOut).arg(text(messages::kPagePicture), ui::displayPath(name), why);
+        return PagePicture{};
     };
+    if (!file.picture) {
+        if (file.fileState != mogu::RegularFile::State::Read)
+            return leftOut(unread(file.fileState, mogu::kMaxPictureFileBytes));
+        return leftOut(refusal(file.checked ? mogu::CheckedPicture::Verdict::Damaged : file.checked.verdict));
+    }
+    const QImage& image = file.picture->image();
+    if (image.isNull())
+        return {};
+    PagePicture picture;
+    picture.shown = mogu::shownPictureSize(image.width(), image.height());
+    picture.fits = picture.shown == mogu::PictureSize{image.width(), image.height()};
+    const mogu::PictureFormat format = file.checked.format;
+    if (file.checked && (format == mogu::PictureFormat::Png || format == mogu::PictureFormat::Jpeg)) {
+        const QByteArray bytes(file.checked.bytes.data(), qsizetype(file.checked.bytes.size()));
+        picture.source = dataAddress(format == mogu::PictureFormat::Png ? "image/png" : "image/jpeg", bytes);
+    } else {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG") || std::size_t(png.size()) > mogu::kMaxPictureFileBytes) {
+            return leftOut(
+                text(messages::kLeftOutTooLarge).arg(QLocale().toString(qulonglong(mogu::kMaxPictureFileBytes))));
+        }
+        picture.source = dataAddress("image/png", png);
+    }
+    if (!file.path.isEmpty())
+        noteOutside(notes, messages::kPagePicture, name, file.path);
+    return picture;
 }
 
 void appendLittleEndian(QByteArray& bytes, quint32 value, int size) {
@@ -56,6 +151,29 @@ QByteArray waveFile(const ui::Wave& wave) {
     file.append("data");
     appendLittleEndian(file, quint32(wave.frames.size()), 4);
     return file + wave.frames;
+}
+
+// The hit sound as a load finds it, with a note for the game's own sound
+// passed over, for a page that beeps, and for a file from outside.
+std::string pageSound(ui::OutsideFiles& files, const QString& kitFolder, QStringList& notes) {
+    const QString name = QString::fromUtf8(ui::kHitSoundFile);
+    const ui::SoundFile sound = ui::findSoundFile(name, files, kitFolder);
+    const auto leftOut = [&](const QString& why, std::string_view instead) {
+        notes << text(messages::kPageLeftOut).arg(text(messages::kPageSound), name, why) + text(instead);
+    };
+    if (sound.ownPassedOver) {
+        const QString why = *sound.ownPassedOver == mogu::RegularFile::State::Read
+                                ? text(messages::kLeftOutNoWave)
+                                : unread(*sound.ownPassedOver, std::size_t(ui::kMaxSoundFileBytes));
+        leftOut(why, sound.wave ? messages::kPageKitSound : messages::kPageBeeps);
+    } else if (!sound.wave) {
+        leftOut(text(messages::kLeftOutMissing), messages::kPageBeeps);
+    }
+    if (!sound.wave)
+        return {};
+    if (!sound.kit)
+        noteOutside(notes, messages::kPageSound, name, sound.path);
+    return dataAddress("audio/wav", waveFile(*sound.wave));
 }
 
 // JSON that can stand inside a script element: no "<" that could end it or
@@ -83,8 +201,8 @@ std::string scriptSafe(const QByteArray& json) {
     return safe;
 }
 
-// Text for the page's title element, with the line and paragraph separators
-// written as references like the JSON's.
+// Text for the page's markup, with the line and paragraph separators written
+// as references like the JSON's.
 std::string htmlText(const QString& text) {
     return text.toHtmlEscaped()
         .replace(u'\'', QStringLiteral("&#39;"))
@@ -93,37 +211,77 @@ std::string htmlText(const QString& text) {
         .toStdString();
 }
 
+// The home page: a link for an http: or https: address, else its text.
+std::string homePage(const QString& address) {
+    const QUrl url(address);
+    const bool web = (address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+                      || address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+                     && url.isValid() && !url.host().isEmpty();
+    if (!web)
+        return htmlText(address);
+    return "<a href=\"" + htmlText(address) + "\" rel=\"noopener noreferrer\" target=\"_blank\">" + htmlText(address)
+           + "</a>";
+}
+
+std::string cssColour(std::uint32_t value) {
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    return colour;
+}
+
+std::string cssPicture(const char* name, const PagePicture& picture) {
+    const std::string prefix = std::string(";--") + name;
+    if (picture.source.empty())
+        return prefix + ":none";
+    return prefix + ":url(" + picture.source + ")" + prefix + "-w:" + std::to_string(picture.shown.width)
+           + prefix + "-h:" + std::to_string(picture.shown.height) + prefix + "-r:"
+           + (picture.fits ? "pixelated" : "auto");
+}
+
+// The game's part of the style: its colours, pictures and hole places, each
+// by the launcher's rules (rules/board.h).
+std::string gameStyle(const ui::GameFile& game, const PagePicture& mole, const PagePicture& hole) {
+    const auto colour = [&](mogu::BoardPart part, mogu::KnownKey key) {
+        return cssColour(mogu::boardColour(part, ui::toUtf8(game.read(key))));
+    };
+    std::string style = ":root{--window:" + colour(mogu::BoardPart::Window, "wcolor")
+                        + ";--field:" + colour(mogu::BoardPart::Field, "mcolor")
+                        + ";--back:" + colour(mogu::BoardPart::DisplayBack, "backcolor")
+                        + ";--ink:" + colour(mogu::BoardPart::DisplayInk, "fontcolor") + cssPicture("hole", hole)
+                        + cssPicture("mole", mole) + "}";
+    for (std::size_t i = 0; i < mogu::kHoleKeys.size(); ++i) {
+        const mogu::HolePlace design = mogu::kHolePlaces[i];
+        const int x = mogu::holePixel(ui::toUtf8(game.read(mogu::kHoleKeys[i].x))).value_or(design.x);
+        const int y = mogu::holePixel(ui::toUtf8(game.read(mogu::kHoleKeys[i].y))).value_or(design.y);
+        style += "#h" + std::to_string(i + 1) + "{--x:" + std::to_string(x) + ";--y:" + std::to_string(y) + "}";
+    }
+    return style;
+}
+
 std::string sourceHash(std::string_view text) {
     const QByteArray digest = QCryptographicHash::hash(QByteArrayView(text.data(), qsizetype(text.size())),
                                                        QCryptographicHash::Sha256);
     return "'sha256-" + digest.toBase64().toStdString() + "'";
 }
 
-// Nothing is fetched: the page runs its own two scripts and style, compiles
-// its WebAssembly, and shows data: pictures.
-std::string contentPolicy() {
-    return "default-src 'none'; script-src " + sourceHash(kPageCore) + " " + sourceHash(kPagePlayer)
-           + " 'wasm-unsafe-eval'; style-src " + sourceHash(kPageStyle)
-           + "; img-src data:; base-uri 'none'; form-action 'none'";
+// The hashes of the page's own scripts or styles as they stand in `page`:
+// the contents of each `<tag>` element written without attributes.
+std::string placedHashes(std::string_view page, std::string_view tag) {
+    const std::string open = "<" + std::string(tag) + ">", close = "</" + std::string(tag) + ">";
+    std::string hashes;
+    for (std::size_t at = page.find(open); at != std::string_view::npos; at = page.find(open, at)) {
+        at += open.size();
+        const std::size_t end = page.find(close, at);
+        hashes += " " + sourceHash(page.substr(at, end - at));
+    }
+    return hashes;
 }
 
-// The template with each "{{name}}" replaced, in one pass, so that nothing
-// put in is read as a place to fill.
-std::string filled(std::string_view page, const std::map<std::string_view, std::string_view>& parts) {
-    std::string out;
-    std::size_t at = 0;
-    while (true) {
-        const std::size_t open = page.find("{{", at);
-        const std::size_t close = open == std::string_view::npos ? open : page.find("}}", open);
-        if (close == std::string_view::npos) {
-            out += page.substr(at);
-            return out;
-        }
-        const auto part = parts.find(page.substr(open + 2, close - open - 2));
-        out += page.substr(at, open - at);
-        out += part != parts.end() ? part->second : page.substr(open, close + 2 - open);
-        at = close + 2;
-    }
+// Nothing is fetched: the page runs its own scripts and style, compiles its
+// WebAssembly, and shows data: pictures.
+std::string contentPolicy(std::string_view page) {
+    return "default-src 'none'; script-src" + placedHashes(page, "script") + " 'wasm-unsafe-eval'; style-src"
+           + placedHashes(page, "style") + "; img-src data:; base-uri 'none'; form-action 'none'";
 }
 
 // Whether the two names lead to one file, so a page would replace its game.
@@ -135,6 +293,19 @@ bool sameFile(const QString& a, const QString& b) {
 
 } // namespace
 
+PageTemplate splitTemplate(std::string_view page) {
+    PageTemplate parts;
+    std::size_t at = 0;
+    for (std::size_t open; (open = page.find("{{", at)) != std::string_view::npos;) {
+        const std::size_t close = page.find("}}", open);
+        parts.texts.push_back(page.substr(at, open - at));
+        parts.names.push_back(page.substr(open + 2, close - open - 2));
+        at = close + 2;
+    }
+    parts.texts.push_back(page.substr(at));
+    return parts;
+}
+
 QString defaultPagePath(const QString& gamePath) {
     QString name = ui::fileNameOf(gamePath);
     if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot > 0)
@@ -142,52 +313,83 @@ QString defaultPagePath(const QString& gamePath) {
     return ui::joinPath(ui::folderOf(gamePath), name + QStringLiteral(".html"));
 }
 
-std::string buildPage(const ui::GameFile& game, const QString& kitFolder) {
+Page buildPage(const ui::GameFile& game, const QString& kitFolder) {
+    Page page;
     QJsonObject entries;
     for (const mogu::KeySpec& key : mogu::kKeys)
         entries.insert(ui::fromUtf8(key.key), game.read(key));
 
     // As a load does: one door for the pictures, then the sound.
     ui::OutsideFiles files;
-    const ui::GamePictures pictures = ui::loadGamePictures(game, files);
-    const std::optional<ui::Wave> sound = ui::findSound(QString::fromUtf8(ui::kHitSoundFile), files, kitFolder);
+    const ui::GamePictureFiles pictures = ui::loadGamePictureFiles(game, files);
+    const PagePicture mole = pagePicture(pictures.mole, page.notes);
+    const PagePicture hole = pagePicture(pictures.hole, page.notes);
+    const std::string sound = pageSound(files, kitFolder, page.notes);
+    // The data as JSON would write the object of these members, in this
+    // order; the pictures' and sound's addresses need no escapes.
+    const QByteArray entriesJson = QJsonDocument(entries).toJson(QJsonDocument::Compact);
+    const std::string_view entriesText(entriesJson.constData(), std::size_t(entriesJson.size()));
+    const auto address = [](const std::string& source) { return source.empty() ? "null" : '"' + source + '"'; };
+    const std::string gameData = "{\"entries\":" + scriptSafe(entriesJson) + ",\"hole\":" + address(hole.source)
+                                 + ",\"id\":\"" + gameId(entriesText, mole.source, hole.source, sound).toStdString()
+                                 + "\",\"mole\":" + address(mole.source) + ",\"sound\":" + address(sound) + "}";
 
-    QJsonObject data{
-        {QStringLiteral("entries"), entries},
-        {QStringLiteral("mole"), pictureData(pictures.mole)},
-        {QStringLiteral("hole"), pictureData(pictures.hole)},
-        {QStringLiteral("sound"),
-         sound ? QJsonValue(QString::fromLatin1("data:audio/wav;base64," + waveFile(*sound).toBase64()))
-               : QJsonValue(QJsonValue::Null)},
-    };
-    // The browser keeps each game's best under a name of its contents, so a
-    // page of another game, even of the same file name, starts afresh.
-    const QByteArray contents = QJsonDocument(data).toJson(QJsonDocument::Compact);
-    data.insert(QStringLiteral("id"),
-                QString::fromLatin1(QCryptographicHash::hash(contents, QCryptographicHash::Sha256).toHex().left(32)));
-
-    const std::string json = scriptSafe(QJsonDocument(data).toJson(QJsonDocument::Compact));
+    mogu::Round round;
+    round.setRoundLength(ui::toUtf8(game.read("time")));
     const std::string title = htmlText(game.read("title"));
-    const std::string policy = contentPolicy();
-    return filled(kPageHtml, {{"csp", policy},
-                              {"title", title},
-                              {"style", kPageStyle},
-                              {"game", json},
-                              {"core", kPageCore},
-                              {"player", kPagePlayer}});
+    const std::string style = std::string(kPageStyle) + gameStyle(game, mole, hole);
+    const std::string author = htmlText(game.read("sakusya"));
+    const std::string home = homePage(game.read("hp"));
+    const std::string time = htmlText(ui::fromUtf8(round.remaining()));
+    const std::map<std::string_view, std::string_view> parts{
+        {"title", title}, {"style", style},         {"time", time}, {"author", author},
+        {"homepage", home}, {"game", gameData}, {"core", kPageCore},         {"player", kPagePlayer},
+    };
+    // The policy, the template's first place (embed.cmake), goes in last,
+    // from the hashes of the bytes the places after it hold.
+    const PageTemplate places = splitTemplate(kPageHtml);
+    std::string rest(places.texts[1]);
+    for (std::size_t i = 1; i < places.names.size(); ++i) {
+        rest += parts.at(places.names[i]);
+        rest += places.texts[i + 1];
+    }
+    page.bytes = std::string(places.texts[0]) + contentPolicy(rest) + rest;
+    return page;
+}
+
+QString gameId(std::string_view entries, std::string_view mole, std::string_view hole, std::string_view sound) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const std::string_view part : {entries, mole, hole, sound}) {
+        hash.addData(QByteArrayView(part.data(), qsizetype(part.size())));
+        hash.addData(QByteArrayView("\n", 1));
+    }
+    return QString::fromLatin1(hash.result().toHex().left(32));
 }
 
 ExportResult exportPage(const QString& gamePath, const QString& pagePath, const QString& kitFolder) {
     const ui::GameFile game = ui::GameFile::open(gamePath);
     if (!game.isGame())
-        return {.written = false, .isGame = false, .message = game.reason()};
-    if (sameFile(gamePath, pagePath)) {
-        return {.written = false, .isGame = true,
-                .message = ui::fromUtf8(mogu::messages::kPageIsTheGame).arg(ui::displayPath(pagePath))};
-    }
-    const std::string page = buildPage(game, kitFolder);
-    const ui::SaveResult saved = ui::GameFileBatch(pagePath).replace(page);
-    return {.written = bool(saved), .isGame = true, .message = saved.message};
+        return {.written = false, .isGame = false, .message = game.reason(), .notes = {}};
+    const auto refused = [&](std::string_view reason, const QString& also = {}) {
+        QString message = text(reason).arg(ui::displayPath(pagePath));
+        if (!also.isNull())
+            message = message.arg(ui::displayPath(also));
+        return ExportResult{.written = false, .isGame = true, .message = message, .notes = {}};
+    };
+    if (pagePath.endsWith(u'/'))
+        return refused(messages::kPageIsAFolderName);
+    if (const QString target = ui::linkTarget(pagePath); !target.isEmpty())
+        return refused(messages::kPageIsALink, target);
+    if (sameFile(gamePath, pagePath))
+        return refused(messages::kPageIsTheGame);
+    const Page page = buildPage(game, kitFolder);
+    const ui::SaveResult saved = ui::GameFileBatch(pagePath).replace(page.bytes);
+    return {.written = bool(saved), .isGame = true, .message = saved.message,
+            .notes = saved ? page.notes : QStringList()};
+}
+
+QString exportedMessage(const ExportResult& result, const QString& pagePath) {
+    return (QStringList(text(messages::kPageExported).arg(ui::displayPath(pagePath))) + result.notes).join(u'\n');
 }
 
 } // namespace web

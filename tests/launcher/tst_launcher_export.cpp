@@ -9,6 +9,7 @@
 #include "ui/gamefile.h"
 #include "ui/platform.h"
 #include "ui/wave.h"
+#include "web/pagereader.h"
 #include "web/webpage.h"
 
 #include <QApplication>
@@ -39,7 +40,7 @@ QJsonObject pageData(const QByteArray& page) {
 }
 
 QImage pngPicture(const QJsonValue& picture) {
-    const QString src = picture[QStringLiteral("src")].toString();
+    const QString src = picture.toString();
     const QString prefix = QStringLiteral("data:image/png;base64,");
     if (!src.startsWith(prefix))
         return {};
@@ -104,8 +105,8 @@ private slots:
 
     // The page holds what the board shows: every entry as the launcher reads
     // it (code page 932, the 127-byte cut, defaults for what is missing), the
-    // pictures the load found, as PNG of the same pixels, and the game's own
-    // hit sound, its first 3 seconds.
+    // pictures the load found, as PNG of the same pixels drawn at the size
+    // the board draws them, and the game's own hit sound, its first 3 seconds.
     void pageHoldsTheGameAsTheLauncherReadsIt() {
         const QByteArray long200(200, 'x');
         QImage mole = support::filledPicture(Qt::red).image();
@@ -137,39 +138,13 @@ private slots:
         QCOMPARE(entries[QStringLiteral("sakusya")].toString(), QString(127, u'x'));
         QCOMPARE(pngPicture(data[QStringLiteral("mole")]), board_->m().image().convertToFormat(QImage::Format_ARGB32));
         QCOMPARE(pngPicture(data[QStringLiteral("hole")]), board_->a().image().convertToFormat(QImage::Format_ARGB32));
-        QCOMPARE(data[QStringLiteral("mole")][QStringLiteral("width")].toInt(), 34);
+        // The 34-pixel pictures are drawn whole in their 32-pixel place, smoothly.
+        QVERIFY(bytes.contains("--mole-w:32;--mole-h:32;--mole-r:auto"));
         const std::optional<ui::Wave> sound = embeddedSound(data);
         QVERIFY(sound);
         QCOMPARE(sound->durationMs(), 3000);
         QCOMPARE(sound->frames, ui::parseWave(wave(5), 3000)->frames);
         QCOMPARE(data[QStringLiteral("id")].toString().size(), 32);
-    }
-
-    // The hit sound is the game's own when it plays, else the kit's, else none.
-    void soundAsTheLauncherFindsIt_data() {
-        QTest::addColumn<QByteArray>("own");
-        QTest::addColumn<bool>("kitHasOne");
-        QTest::addColumn<int>("durationMs"); // 0: none
-        QTest::newRow("the game's") << wave(1) << true << 1000;
-        QTest::newRow("the game's is no wave") << QByteArray("RIFF....WAVE") << true << 2000;
-        QTest::newRow("none beside the game") << QByteArray() << true << 2000;
-        QTest::newRow("none at all") << QByteArray() << false << 0;
-    }
-    void soundAsTheLauncherFindsIt() {
-        QFETCH(QByteArray, own);
-        QFETCH(bool, kitHasOne);
-        QFETCH(int, durationMs);
-        if (!own.isEmpty())
-            QVERIFY(support::writeBytes(dir_->filePath("!!.wav"), own));
-        QTemporaryDir kit;
-        if (kitHasOne)
-            QVERIFY(support::writeBytes(kit.filePath("!!.wav"), wave(2)));
-        const QString path = game({{"mogu", "1"}, {"title", "sound"}});
-        QVERIFY(QDir::setCurrent(dir_->path()));
-        const std::string page = web::buildPage(ui::GameFile::open(path), kit.path());
-        const QJsonObject data = pageData(QByteArray::fromStdString(page));
-        const std::optional<ui::Wave> sound = embeddedSound(data);
-        QCOMPARE(sound ? int(sound->durationMs()) : 0, durationMs);
     }
 
     // Whatever a game's texts hold, they reach the page as data that no
@@ -183,12 +158,14 @@ private slots:
             // A UTF-8 game file, which may hold any character.
             const QString path =
                 game({{"mogu", "1"}, {"title", text}, {"sakusya", text}, {"hp", "javascript:" + text}}, "\xEF\xBB\xBF");
-            const QByteArray page = QByteArray::fromStdString(web::buildPage(ui::GameFile::open(path), {}));
+            const std::string built = web::buildPage(ui::GameFile::open(path), {}).bytes;
+            const QByteArray page = QByteArray::fromStdString(built);
             QCOMPARE(page.count("</script"), 3);
             QCOMPARE(page.count("<script"), 3);
             QVERIFY(!page.contains("<!--"));
             QVERIFY(!page.contains("\xE2\x80\xA8"));
-            QCOMPARE(page.count("<img"), 10);
+            // Every place holds what the template lets it, so the page reads back.
+            QVERIFY(web::gameFromPage(built));
             const QJsonObject entries = pageData(page)[QStringLiteral("entries")].toObject();
             QCOMPARE(entries[QStringLiteral("title")].toString(), QString::fromUtf8(text));
             QCOMPARE(entries[QStringLiteral("hp")].toString(), QStringLiteral("javascript:") + QString::fromUtf8(text));

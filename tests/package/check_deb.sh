@@ -73,12 +73,15 @@ dpkg-checkbuilddeps -d "$(field Depends)" /dev/null >"$X11_WORK/depends.log" 2>&
     fail "the package's dependencies are not met here"
 
 # Nothing but information, and no information on hardening either, for the
-# package built from the export (the same bytes).
+# package built from the export (the same bytes). Lintian sees checked calls
+# only where the compiler could not prove a buffer's bounds, so a program all
+# of whose calls it proved (the maker, since its number texts need no printf)
+# is told to have none: what stands for them is that every source of the
+# build is compiled with them, checked below.
 lintian --fail-on error,warning --display-info "$src/build/$name" >"$X11_WORK/lintian.log" 2>&1 ||
     fail "lintian reports errors or warnings"
-! grep -E '^[EW]: |^I: .*hardening-' "$X11_WORK/lintian.log" || fail "lintian reports the above"
-# Lintian sees checked calls only where the compiler could not prove a
-# buffer's bounds: every source of the build must be compiled with them.
+! grep -E '^[EW]: |^I: .*hardening-' "$X11_WORK/lintian.log" | grep -v 'hardening-no-fortify-functions' ||
+    fail "lintian reports the above"
 unfortified=$(grep '"command":' "$build/compile_commands.json" | grep -vc -- '-D_FORTIFY_SOURCE=2' || true)
 [ "$unfortified" = 0 ] || fail "$unfortified sources are compiled without _FORTIFY_SOURCE"
 

@@ -743,6 +743,54 @@ private slots:
             QCOMPARE(readBytes(file()), before);
     }
 
+    // A read (a load, an export) holds the file shared, so a writer's
+    // rewrite in place is read whole: before it, or once the writer has let
+    // go; a file replaced meanwhile by a rename is read as the new one, and
+    // a writer that never lets go is told as a busy file, nothing read.
+    void readerWaitsForAWriter_data() {
+        QTest::addColumn<QString>("writer"); // what the writer does while the reader waits
+        QTest::addColumn<QByteArray>("read");
+        QTest::addColumn<int>("attempts");
+        QTest::newRow("none") << "" << QByteArray("[data]\r\nk=old\r\n") << 0;
+        QTest::newRow("rewrites in place") << "in place" << QByteArray("[data]\r\nk=rewritten\r\n") << 1;
+        QTest::newRow("replaces by a rename") << "rename" << QByteArray("[data]\r\nk=renamed\r\n") << 2;
+        QTest::newRow("never lets go") << "holds" << QByteArray() << 3;
+    }
+    void readerWaitsForAWriter() {
+        QFETCH(QString, writer);
+        QFETCH(QByteArray, read);
+        QVERIFY(writeBytes(file(), "[data]\r\nk=old\r\n"));
+        int held = open(str(file()).c_str(), O_RDWR | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        if (!writer.isEmpty())
+            QVERIFY(flock(held, LOCK_EX) == 0);
+        int attempts = 0;
+        bool written = true;
+        const mogu::RegularFile found = mogu::readProfileFile(str(file()), [&](int attempt) {
+            attempts = attempt;
+            if (writer == "holds")
+                return attempt < 3;
+            if (writer == "in place") {
+                written = ftruncate(held, 0) == 0 && mogu::writeAll(held, "[data]\r\nk=rewritten\r\n", 0);
+            } else if (held >= 0) {
+                written = writeBytes(file("new.mogu"), "[data]\r\nk=renamed\r\n")
+                          && rename(str(file("new.mogu")).c_str(), str(file()).c_str()) == 0;
+            }
+            if (held >= 0)
+                close(held);
+            held = -1;
+            return true;
+        });
+        if (held >= 0)
+            close(held);
+        QVERIFY(written);
+        QTEST(attempts, "attempts");
+        QCOMPARE(QByteArray::fromStdString(found.bytes), read);
+        QCOMPARE(found.state, read.isEmpty() ? mogu::RegularFile::State::Failed : mogu::RegularFile::State::Read);
+        if (read.isEmpty())
+            QCOMPARE(found.error, EWOULDBLOCK);
+    }
+
     // A file past the limit is no settings file: it is never read whole, found
     // by its size before reading or, when it grows, while reading.
     void sizeBound_data() {

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -87,7 +88,11 @@ private slots:
     // Where the C++ library has no floating-point to_chars (the WebAssembly
     // build), the number text comes from "%.15g": the two give the same text
     // for every kind of double a score or a time can be.
-    void printfTextAgrees_data() {
+    // The WebAssembly build makes a number's text from the browser's
+    // correctly rounded toExponential(14): the same text as here for every
+    // value, a tie settled to the even neighbour as printf settles it,
+    // whichever way the browser took it.
+    void textFromExponentialAgrees_data() {
         QTest::addColumn<std::vector<double>>("values");
         std::vector<double> sums; // 0.1 + 0.1 + …, halves, thirds
         for (int i = 1; i <= 2000; ++i)
@@ -116,16 +121,48 @@ private slots:
         }
         QTest::newRow("any finite double") << spread;
     }
-    void printfTextAgrees() {
+    void textFromExponentialAgrees() {
         QFETCH(std::vector<double>, values);
         for (const double value : values) {
-            if (mogu::numberToTextPrintf(value) != mogu::numberToText(value))
-                QFAIL(qPrintable(QStringLiteral("%1: %2, printed %3")
+            char exponential[32];
+            std::snprintf(exponential, sizeof exponential, "%.14e", value);
+            const std::string made = mogu::numberFromExponential(value, exponential);
+            if (made != mogu::numberToText(value))
+                QFAIL(qPrintable(QStringLiteral("%1: %2, from %3 %4")
                                      .arg(value, 0, 'g', 17)
-                                     .arg(QString::fromStdString(mogu::numberToText(value)),
-                                          QString::fromStdString(mogu::numberToTextPrintf(value)))));
+                                     .arg(QString::fromStdString(mogu::numberToText(value)), exponential,
+                                          QString::fromStdString(made))));
         }
     }
+
+    // The browser rounds a tie up (toExponential picks the larger): exact
+    // halves between two 15-digit numbers go to the even one all the same.
+    void tiesFromTheBrowser_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QByteArray>("browser"); // what toExponential(14) gives
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("integer, to even below") << 1000000000000005.0 << QByteArray("1.00000000000001e+15")
+                                                << QByteArray("1e+15");
+        QTest::newRow("integer, even above") << 1000000000000015.0 << QByteArray("1.00000000000002e+15")
+                                             << QByteArray("1.00000000000002e+15");
+        QTest::newRow("quarter") << 12345678901234.25 << QByteArray("1.23456789012343e+13")
+                                 << QByteArray("12345678901234.2");
+        QTest::newRow("negative") << -1000000000000005.0 << QByteArray("-1.00000000000001e+15")
+                                  << QByteArray("-1e+15");
+        QTest::newRow("near a tie, no tie") << 1000000000000005.2 << QByteArray("1.00000000000001e+15")
+                                            << QByteArray("1.00000000000001e+15");
+        QTest::newRow("large, no tie") << 9007199254740993e15 << QByteArray("9.00719925474099e+30")
+                                       << QByteArray("9.00719925474099e+30");
+        QTest::newRow("small") << 1e-5 << QByteArray("1.00000000000000e-5") << QByteArray("1e-05");
+    }
+    void tiesFromTheBrowser() {
+        QFETCH(double, value);
+        QFETCH(QByteArray, browser);
+        QFETCH(QByteArray, text);
+        QCOMPARE(QByteArray::fromStdString(mogu::numberFromExponential(value, browser.toStdString())), text);
+        QCOMPARE(QByteArray::fromStdString(mogu::numberToText(value)), text);
+    }
+
 
     // msp sets the mole interval only as a strict number within 100 to 5000 ms.
     void moleInterval_data() {

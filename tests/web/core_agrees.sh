@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# The rules' native build and their WebAssembly build, the one the page runs,
-# print the same results for one table of rule inputs (web/core/ruletable.cpp).
-# usage: core_agrees.sh NATIVE_TABLE WASM_TABLE_JS
+# The rules' native build and their WebAssembly build, run through the page's
+# own loader, print the same results for one table of rule inputs
+# (web/core/ruletable.cpp).
+# usage: core_agrees.sh NATIVE_TABLE CORE_SCRIPT WASM_TABLE
 set -euo pipefail
-source "$(dirname "$0")/../support/skip.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/skip.sh"
 node=$(command -v node || command -v nodejs || true)
 [ -n "$node" ] || skip_or_fail "no node to run the WebAssembly build"
 native=$("$1")
-wasm=$("$node" "$2")
+wasm=$("$node" "$here/ruletable.js" "$2" "$3")
 lines=$(wc -l <<<"$native")
 [ "$lines" -ge 100 ] || { echo "FAIL: the native table printed only $lines lines" >&2; exit 1; }
 if [ "$native" != "$wasm" ]; then

@@ -1,267 +1,222 @@
-// The player of one game's page: it draws the board, keeps the time, listens
-// to taps and keys, and asks the rules (the WebAssembly core, MoguCore) for
-// everything a round decides. The game's texts only ever become text.
+// The player of one game's page. The board is in the page as the export drew
+// it; this script keeps the time as the rules (the WebAssembly core,
+// moguCore) tell it, listens to taps and keys, asks the rules what they do,
+// and draws what they say. The game's texts only ever become text.
 (function () {
     'use strict';
 
-    const game = JSON.parse(document.getElementById('game').textContent);
-    const entries = game.entries;
     const byId = (id) => document.getElementById(id);
+    let game = null;
     const holes = Array.from(document.querySelectorAll('.hole'));
     const startButton = byId('start');
-    const Part = { Window: 0, Field: 1, DisplayBack: 2, DisplayInk: 3 };
-    const Shows = { Other: 0, Hole: 1, Mole: 2 };
-    const kSecond = 1000;
+    const message = byId('message');
 
     // Time and chance enter here; the page's test hook below may replace them.
     const clock = { now: () => performance.now(), random: Math.random, manual: false };
 
     let rules = null;
-    let interval = 500;
-    let round = null; // while a round runs: when the next mole and the next second fall due
+    let running = false;
     let timer = 0;
     const shown = [];
-
-    function bindRules(core) {
-        const text = (name) => (...args) => core.ccall(name, 'string', args.map(kind), args);
-        const number = (name) => (...args) => core.ccall(name, 'number', args.map(kind), args);
-        function kind(value) { return typeof value === 'number' ? 'number' : 'string'; }
-        return {
-            colour: number('mogu_board_colour'),
-            holeLeft: number('mogu_hole_left'),
-            holeTop: number('mogu_hole_top'),
-            moleInterval: number('mogu_mole_interval'),
-            setLength: number('mogu_round_set_length'),
-            setPoints: number('mogu_round_set_points'),
-            moleReplaced: number('mogu_round_mole_replaced'),
-            holesReplaced: number('mogu_round_holes_replaced'),
-            start: number('mogu_round_start'),
-            moleTick: number('mogu_round_mole_tick'),
-            hit: number('mogu_round_hit'),
-            press: number('mogu_round_press'),
-            countdownTick: number('mogu_round_countdown_tick'),
-            reset: number('mogu_round_reset'),
-            remaining: text('mogu_round_remaining'),
-            score: text('mogu_round_score'),
-            shows: number('mogu_round_shows'),
-            scoreMessage: text('mogu_score_message'),
-            // The kept best is null before a game's first round.
-            bestAfterRound: (kept, score) =>
-                core.ccall('mogu_best_after_round', 'string', ['string', 'string'], [kept, score]),
-            bestIsNew: number('mogu_best_is_new'),
-            bestLine: text('mogu_best_line'),
-        };
-    }
-
-    function cssColour(value) {
-        return 'rgb(' + (value & 0xff) + ',' + ((value >>> 8) & 0xff) + ',' + ((value >>> 16) & 0xff) + ')';
-    }
-
-    function setPicture(img, picture) {
-        if (!picture)
-            return;
-        img.style.setProperty('--w', picture.width);
-        img.style.setProperty('--h', picture.height);
-        img.src = picture.src;
-    }
-
-    function isWebLink(text) {
-        try {
-            const url = new URL(text);
-            return url.protocol === 'http:' || url.protocol === 'https:';
-        } catch (error) {
-            return false;
-        }
-    }
-
-    function dress() {
-        document.title = entries.title;
-        byId('title').textContent = entries.title;
-        byId('message-title').textContent = entries.title;
-        byId('board').style.background = cssColour(rules.colour(Part.Window, entries.wcolor));
-        byId('field').style.background = cssColour(rules.colour(Part.Field, entries.mcolor));
-        for (const id of ['time', 'score']) {
-            byId(id).style.background = cssColour(rules.colour(Part.DisplayBack, entries.backcolor));
-            byId(id).style.color = cssColour(rules.colour(Part.DisplayInk, entries.fontcolor));
-        }
-        holes.forEach((hole, i) => {
-            hole.style.setProperty('--x', rules.holeLeft(i, entries['x' + (i + 1)]));
-            hole.style.setProperty('--y', rules.holeTop(i, entries['y' + (i + 1)]));
-            setPicture(hole.querySelector('.a'), game.hole);
-            setPicture(hole.querySelector('.m'), game.mole);
-        });
-        byId('author').textContent = entries.sakusya;
-        const home = byId('homepage');
-        if (isWebLink(entries.hp)) {
-            const link = document.createElement('a');
-            link.href = entries.hp;
-            link.rel = 'noopener noreferrer';
-            link.target = '_blank';
-            link.textContent = entries.hp;
-            home.appendChild(link);
-        } else {
-            home.textContent = entries.hp;
-        }
-
-        if (game.mole)
-            rules.moleReplaced(0);
-        if (game.hole)
-            rules.holesReplaced();
-        rules.setLength(entries.time);
-        rules.setPoints(entries.point);
-        interval = rules.moleInterval(entries.msp);
-    }
+    // What the rules told the page during the call just made.
+    const told = { scored: false, close: false };
 
     function draw() {
         byId('time').firstChild.textContent = rules.remaining();
         byId('score').firstChild.textContent = rules.score();
         holes.forEach((hole, i) => {
-            const mole = rules.shows(i) === Shows.Mole;
+            const mole = rules.showsMole(i) === 1;
             if (shown[i] !== mole)
                 hole.classList.toggle('mole', mole);
             shown[i] = mole;
         });
     }
 
-    // Sound: phones let a page play only from a tap, so the audio starts on
-    // the first one; a hit replaces the sound still playing, the end of a
-    // round stops it, and without a playable sound a hit beeps.
-    const sound = { context: null, buffer: null, playing: null };
+    // A call of the rules, then the board drawn, then what they told: the
+    // hit is on the board before its sound is asked for.
+    function act(call) {
+        told.scored = told.close = false;
+        const result = call();
+        draw();
+        if (told.close)
+            closeMessage();
+        if (told.scored)
+            playHit();
+        return result;
+    }
 
-    function unlockSound() {
-        if (sound.context) {
-            if (sound.context.state === 'suspended')
-                sound.context.resume();
-            return;
+    // Sound. The game's sound is decoded from the page's data ahead of any
+    // tap, a few milliseconds of work at a time, and the audio made ready
+    // too (its first making takes a browser tens of milliseconds); phones let
+    // a page play only from a tap, so the audio starts in one, and it is
+    // suspended between rounds. A hit replaces the sound still playing, and
+    // without a decoded sound it beeps; whatever the audio does, it fails
+    // silently.
+    const sound = { context: null, unlocked: false, buffer: null, playing: null };
+    const quietly = (promise) => promise && promise.catch && promise.catch(() => {});
+
+    function decodeAhead(data) {
+        const base64 = data.slice(data.indexOf(',') + 1);
+        const padding = base64.endsWith('==') ? 2 : base64.endsWith('=') ? 1 : 0;
+        const bytes = new Uint8Array(Math.max(0, base64.length / 4 * 3 - padding));
+        let read = 0;
+        let written = 0;
+        function step() {
+            try {
+                const until = performance.now() + 4;
+                while (read < base64.length && performance.now() < until) {
+                    const part = atob(base64.slice(read, read += 65536));
+                    for (let i = 0; i < part.length; ++i)
+                        bytes[written++] = part.charCodeAt(i);
+                }
+                if (read < base64.length) {
+                    setTimeout(step, 0);
+                    return;
+                }
+                const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+                const rate = new DataView(bytes.buffer).getUint32(24, true);
+                quietly(new Offline(1, 1, rate).decodeAudioData(bytes.buffer,
+                    (buffer) => { sound.buffer = buffer; }, () => {}));
+            } catch (error) {
+                sound.buffer = null;
+            }
         }
-        const Context = window.AudioContext || window.webkitAudioContext;
-        if (!Context)
-            return;
-        sound.context = new Context();
-        const silence = sound.context.createBufferSource();
-        silence.buffer = sound.context.createBuffer(1, 1, 22050);
-        silence.connect(sound.context.destination);
-        silence.start(0);
-        if (!game.sound)
-            return;
-        const base64 = game.sound.slice(game.sound.indexOf(',') + 1);
-        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-        const decoding = sound.context.decodeAudioData(bytes.buffer, (buffer) => { sound.buffer = buffer; }, () => {});
-        if (decoding && decoding.catch)
-            decoding.catch(() => {});
+        setTimeout(step, 0);
+    }
+
+    function prepareSound() {
+        try {
+            const Context = window.AudioContext || window.webkitAudioContext;
+            sound.context = new Context();
+            quietly(sound.context.suspend());
+        } catch (error) {
+            sound.context = null;
+        }
+    }
+
+    // The audio runs during a round and rests between rounds.
+    function followRound() {
+        const context = sound.context;
+        if (context && running && context.state === 'suspended')
+            quietly(context.resume());
+        if (context && !running && context.state === 'running')
+            quietly(context.suspend());
+    }
+
+    // In the events that let audio start: a silence played in the first, as
+    // some phones want.
+    function wakeSound() {
+        try {
+            if (sound.context && !sound.unlocked) {
+                const silence = sound.context.createBufferSource();
+                silence.buffer = sound.context.createBuffer(1, 1, 22050);
+                silence.connect(sound.context.destination);
+                silence.start(0);
+                sound.unlocked = true;
+            }
+            followRound();
+        } catch (error) {
+            sound.context = null;
+        }
     }
 
     function stopSound() {
-        if (sound.playing) {
-            try {
+        try {
+            if (sound.playing)
                 sound.playing.stop();
-            } catch (error) {
-                // already over
-            }
+        } catch (error) {
+            sound.playing = null;
         }
         sound.playing = null;
     }
 
-    function playHitSound() {
-        unlockSound();
+    function playHit() {
         const context = sound.context;
         if (!context)
             return;
         stopSound();
-        let source;
-        if (sound.buffer) {
-            source = context.createBufferSource();
-            source.buffer = sound.buffer;
-            source.connect(context.destination);
-        } else {
-            source = context.createOscillator();
-            const gain = context.createGain();
-            source.frequency.value = 880;
-            gain.gain.value = 0.1;
-            source.connect(gain).connect(context.destination);
-            source.stop(context.currentTime + 0.1);
-        }
-        source.start();
-        sound.playing = source;
-    }
-
-    // The round's clock: the countdown goes by the time passed since START,
-    // however late the browser runs its timers (a hidden tab runs them about
-    // once a second); a mole that fell due while the page slept moves once.
-    function startRound() {
-        unlockSound();
-        if (round || !byId('message').hidden)
-            return;
-        rules.start();
-        startButton.disabled = true;
-        const now = clock.now();
-        round = { mole: now + interval, second: now + kSecond };
-        schedule();
-    }
-
-    function nextDue() { return Math.min(round.mole, round.second); }
-
-    function runDue(now) {
-        while (round && nextDue() <= now) {
-            if (round.mole <= round.second) {
-                rules.moleTick(clock.random());
-                // The next mole after now: those that fell due while the page slept are passed over.
-                round.mole += (Math.floor((now - round.mole) / interval) + 1) * interval;
+        try {
+            let source;
+            if (sound.buffer) {
+                source = context.createBufferSource();
+                source.buffer = sound.buffer;
+                source.connect(context.destination);
+                source.start();
             } else {
-                round.second += kSecond;
-                if (rules.countdownTick()) {
-                    draw();
-                    endRound();
-                    return;
-                }
+                source = context.createOscillator();
+                const gain = context.createGain();
+                source.frequency.value = 880;
+                gain.gain.value = 0.1;
+                source.connect(gain);
+                gain.connect(context.destination);
+                source.start();
+                source.stop(context.currentTime + 0.1);
             }
+            sound.playing = source;
+        } catch (error) {
+            sound.playing = null;
         }
-        draw();
-        schedule();
     }
 
+    // The round's clock: the page wakes only when the rules say the next
+    // mole or second is due, and they count what passed while it slept.
     function schedule() {
         clearTimeout(timer);
-        if (round && !clock.manual)
-            timer = setTimeout(() => runDue(clock.now()), Math.max(0, nextDue() - clock.now()));
+        if (running && !clock.manual)
+            timer = setTimeout(() => play(clock.now()), Math.max(0, Math.ceil(rules.nextDue() - clock.now())));
     }
 
-    function endRound() {
-        round = null;
-        clearTimeout(timer);
-        stopSound();
-        const score = rules.score();
-        let text = rules.scoreMessage(score);
-        const best = keepBest(score);
-        if (best)
-            text += '\n' + best;
-        byId('message-text').textContent = text;
-        byId('message').hidden = false;
-        byId('ok').focus();
+    function play(now) {
+        if (act(() => rules.advance(now, clock.random())))
+            endRound();
+        else
+            schedule();
     }
 
-    function closeMessage() {
-        byId('message').hidden = true;
-        rules.reset();
-        draw();
-        startButton.disabled = false;
-        startButton.focus();
+    function startRound() {
+        if (running || !message.hidden)
+            return;
+        running = true;
+        wakeSound();
+        rules.start(clock.now());
+        startButton.disabled = true;
+        schedule();
     }
 
     // The best of each game is kept in the browser under the game's own
     // name; where the browser keeps nothing, the message keeps its one line.
-    function keepBest(score) {
-        const key = 'mogu-best:' + game.id;
+    function endRound() {
+        running = false;
+        clearTimeout(timer);
+        stopSound();
+        followRound();
+        let kept = null;
+        let keeps = true;
         try {
-            const best = rules.bestAfterRound(localStorage.getItem(key), score);
-            if (!best)
-                return '';
-            const isNew = rules.bestIsNew();
-            localStorage.setItem(key, best);
-            return rules.bestLine(best, isNew);
+            kept = localStorage.getItem('mogu-best:' + game.id);
         } catch (error) {
-            return '';
+            keeps = false;
         }
+        byId('message-text').textContent = rules.end(kept, keeps);
+        const best = rules.best();
+        try {
+            if (best)
+                localStorage.setItem('mogu-best:' + game.id, best);
+        } catch (error) {
+            // A full or refused storage keeps the best it had.
+        }
+        message.hidden = false;
+        byId('ok').focus();
+    }
+
+    function closeMessage() {
+        if (message.hidden)
+            return;
+        message.hidden = true;
+        rules.reset();
+        draw();
+        startButton.disabled = false;
+        startButton.focus();
     }
 
     function listen() {
@@ -270,28 +225,17 @@
                 if (event.button !== 0)
                     return;
                 event.preventDefault();
-                if (rules.hit(i))
-                    playHitSound();
-                draw();
+                act(() => rules.hit(i));
             });
         });
         startButton.addEventListener('click', startRound);
         byId('ok').addEventListener('click', closeMessage);
-        // Browsers let audio start only in the events that end a tap or press a key.
         for (const type of ['pointerup', 'touchend', 'keydown'])
-            document.addEventListener(type, unlockSound, { capture: true });
+            document.addEventListener(type, wakeSound, { capture: true });
         document.addEventListener('keydown', (event) => {
-            const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
-            const hole = '12345'.indexOf(event.key);
-            if (!plain || event.key.length !== 1 || hole < 0 || !byId('message').hidden)
-                return;
-            event.preventDefault();
-            // A held key counts as one press.
-            if (event.repeat)
-                return;
-            if (rules.press(hole))
-                playHitSound();
-            draw();
+            const modified = event.ctrlKey || event.altKey || event.metaKey;
+            if (act(() => rules.key(event.key, event.repeat, modified, !message.hidden)))
+                event.preventDefault();
         });
     }
 
@@ -306,19 +250,19 @@
         },
         advance(ms) {
             const end = stoppedAt + ms;
-            while (round && nextDue() <= end) {
-                stoppedAt = nextDue();
-                runDue(stoppedAt);
+            while (running && rules.nextDue() <= end) {
+                stoppedAt = Math.max(stoppedAt, rules.nextDue());
+                play(stoppedAt);
             }
             stoppedAt = end;
         },
         // The page sleeps (a hidden tab): time passes and one late timer wakes it.
         oversleep(ms) {
             stoppedAt += ms;
-            if (round)
-                runDue(stoppedAt);
+            if (running)
+                play(stoppedAt);
         },
-        // The audio as the page has it: its state, once a tap made it, and
+        // The audio as the page has it: its state once it is made, and
         // whether the game's sound is decoded.
         sound() {
             return { state: sound.context ? sound.context.state : null, decoded: sound.buffer !== null };
@@ -329,13 +273,39 @@
         },
     };
 
-    MoguCore().then((core) => {
-        rules = bindRules(core);
-        dress();
-        draw();
-        listen();
-        startButton.disabled = false;
-        document.documentElement.dataset.ready = 'true';
-        performance.mark('mogu-ready');
-    });
+    // The board is in the page already: the rules start once it has been
+    // painted (or at once in a tab not shown), so that nothing of theirs
+    // stands before the first paint.
+    function refuse(reason) {
+        const notice = byId('notice');
+        notice.textContent = reason;
+        notice.hidden = false;
+    }
+
+    function begin() {
+        try {
+            game = JSON.parse(byId('game').textContent) || {};
+        } catch (error) {
+            refuse('このページのゲームのデータが読めないため、ゲームを始められません。');
+            return;
+        }
+        if (typeof game.sound === 'string')
+            decodeAhead(game.sound);
+        const page = { scored() { told.scored = true; }, close() { told.close = true; } };
+        Promise.resolve().then(() => moguCore(page)).then((core) => {
+            rules = core;
+            const entries = game.entries || {};
+            rules.game(entries.time, entries.point, entries.msp, !!game.mole, !!game.hole);
+            draw();
+            listen();
+            startButton.disabled = false;
+            document.documentElement.dataset.ready = 'true';
+            performance.mark('mogu-ready');
+            setTimeout(prepareSound, 0);
+        }, () => refuse('このブラウザではWebAssemblyが使えないため、ゲームを始められません。'));
+    }
+    if (document.hidden)
+        setTimeout(begin, 0);
+    else
+        requestAnimationFrame(() => setTimeout(begin, 0));
 })();

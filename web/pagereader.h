@@ -1,0 +1,40 @@
+#pragma once
+// A page this kit exported, read back into its game: the 23 entries, the mole
+// and hole pictures and the hit sound, as the page holds them.
+#include "settings/keys.h"
+
+#include <QString>
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace web {
+
+// The largest page read: two pictures of a picture file's bound, each in the
+// page twice (its style and its data), and a sound file's bound, all as
+// base64, fit with room to spare.
+inline constexpr std::size_t kMaxPageBytes = 64 * 1024 * 1024;
+
+struct PageGame {
+    std::array<std::string, mogu::kKeys.size()> entries; // UTF-8, in the table's order
+    std::optional<std::string> mole, hole;               // the picture files' bytes, PNG or JPEG
+    std::optional<std::string> sound;                    // the wave file's bytes
+};
+
+// The game of a page that this kit wrote, or nothing. The page must be the
+// kit's page template with its places filled as an export fills them; the
+// game's data is read from its one data element there, and nowhere else. Its
+// entries must be the 23 texts, each no longer than an entry the launcher
+// reads can be, its pictures must pass the picture check and decode
+// (ui::Picture::decode), its sound must be a playable wave (ui::parseWave),
+// and its name (gameId) must be that of its data. A page larger than
+// kMaxPageBytes is no game, unread.
+std::optional<PageGame> gameFromPage(std::string_view pageBytes);
+
+// The page at `path`, read through the bounded reader of outside files
+// within kMaxPageBytes (ui::readFile), as gameFromPage reads it.
+std::optional<PageGame> readGamePage(const QString& path);
+
+} // namespace web
