@@ -341,8 +341,7 @@ void Form1::exportWebPage() {
         return;
     const web::ExportResult result = web::exportPage(sIniPath, *page, ui::programFolder());
     if (result.written) {
-        services_.messages.show(this, ui::fromUtf8(messages::kPageExported).arg(ui::displayPath(*page)), caption,
-                                ui::MessageIcon::Information);
+        services_.messages.show(this, web::exportedMessage(result, *page), caption, ui::MessageIcon::Information);
     } else if (result.isGame) {
         services_.messages.show(this, result.message, caption, ui::MessageIcon::Error);
     } else {

@@ -103,6 +103,18 @@ private slots:
         QVERIFY(fake_->files.saveTitles.isEmpty());
     }
 
+    // The board's message names what the page left out, after where it went.
+    void messageNamesWhatIsLeftOut() {
+        QVERIFY(board_->openChosenFile(game({{"mogu", "1"}, {"mname", "gone.png"}})));
+        const QString page = dir_->filePath("game.html");
+        fake_->files.saveAnswers = {page};
+        board_->exportWebPage();
+        QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
+        const QStringList lines = fake_->messages.shown[0].text.split(u'\n');
+        QCOMPARE(lines.mid(0, 2), (QStringList{QStringLiteral("Webページに書き出しました。"), page}));
+        QVERIFY2(lines.size() >= 3 && lines[2].contains(QStringLiteral("「gone.png」")), qPrintable(lines.join(u'|')));
+    }
+
     // The page holds what the board shows: every entry as the launcher reads
     // it (code page 932, the 127-byte cut, defaults for what is missing), the
     // pictures the load found, as PNG of the same pixels drawn at the size
