@@ -15,6 +15,7 @@
 #include "ui/platform.h"
 #include "ui/preferences.h"
 #include "ui/sound.h"
+#include "web/pagereader.h"
 #include "web/webpage.h"
 
 #include <QCloseEvent>
@@ -51,7 +52,7 @@ constexpr std::string_view kScalePreference = "scale";
 // Holds the game file's one reading for the reads of one load.
 class Snapshot {
 public:
-    Snapshot(std::optional<ui::GameFile>& slot, const QString& path) : slot_(slot) { slot_ = ui::GameFile::open(path); }
+    Snapshot(std::optional<ui::GameFile>& slot, ui::GameFile game) : slot_(slot) { slot_ = std::move(game); }
     ~Snapshot() { slot_.reset(); }
     Snapshot(const Snapshot&) = delete;
     Snapshot& operator=(const Snapshot&) = delete;
@@ -61,7 +62,8 @@ private:
 };
 } // namespace
 
-const QString Form1::kOpenFilter = QStringLiteral("moguファイル(*.mogu)|*.mogu|旧ポコリンファイル(*.ini)|*.ini|");
+const QString Form1::kOpenFilter =
+    QStringLiteral("moguファイル(*.mogu)|*.mogu|旧ポコリンファイル(*.ini)|*.ini|Webページ(*.html)|*.html;*.htm|");
 const QString Form1::kHitSound = QString::fromUtf8(ui::kHitSoundFile);
 
 Form1::Form1(ui::Services services, QWidget* parent)
@@ -176,7 +178,10 @@ void Form1::openGame() {
 // it would have set as it was, and the next step runs.
 bool Form1::loadGameFile(const QString& path) {
     sIniPath = path;
-    const Snapshot snapshot(game_, path);
+    // The pictures and the hit sound pass one door, so this load lists each
+    // folder they are looked up in at most once; a page gives them itself.
+    ui::OutsideFiles files;
+    const Snapshot snapshot(game_, web::openGame(path, files));
 
     // The mogu marker, read with the default "0", must be a number other than 0;
     // a file that could not be read has no marker.
@@ -187,9 +192,6 @@ bool Form1::loadGameFile(const QString& path) {
         return false;
     }
 
-    // The pictures and the hit sound pass one door, so this load lists each
-    // folder they are looked up in at most once.
-    ui::OutsideFiles files;
     const ui::GamePictures pictures = ui::loadGamePictures(*game_, files);
     if (pictures.mole)
         setMolePicture(*pictures.mole);

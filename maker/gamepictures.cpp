@@ -23,18 +23,6 @@ QString shown(const QString& path) { return ui::displayPath(path); }
 
 QString withSlashes(QString name) { return name.replace(QLatin1Char('\\'), QLatin1Char('/')); }
 
-// Where the game looks for `name` first, "/" separated.
-QString lookedAt(const QString& gameFolder, const QString& name) {
-    const QString path = withSlashes(name);
-    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : gameFolder + QLatin1Char('/') + path);
-}
-
-// The maker writes only inside the game's folder.
-bool staysInFolder(const QString& name) {
-    const QString path = withSlashes(name);
-    return !QDir::isAbsolutePath(path) && !path.split(QLatin1Char('/')).contains(QStringLiteral(".."));
-}
-
 // The file opened on a page stands for the name when their file names match
 // in any case, the opened file's name as it reads (a code page 932 name too).
 bool opensAs(const QString& opened, const QString& name) {
@@ -68,7 +56,7 @@ Found findPicture(const NamedPicture& picture, const QString& gameFolder, const 
             there.state == State::Read ? ui::Picture::decode(there.bytes) : std::nullopt;
         return {.where = Found::Where::Game, .bytes = std::move(there.bytes), .picture = std::move(decoded)};
     }
-    if (!staysInFolder(picture.name))
+    if (!staysInGameFolder(picture.name))
         return {};
 
     Found found;
@@ -99,7 +87,7 @@ Found findPicture(const NamedPicture& picture, const QString& gameFolder, const 
 }
 
 QString whereTheGameLooks(const QString& name, const QString& gameFolder) {
-    return ui::fromUtf8(messages::kPictureLookedFor).arg(shown(lookedAt(gameFolder, name)));
+    return ui::fromUtf8(messages::kPictureLookedFor).arg(shown(pictureTarget(gameFolder, name)));
 }
 
 // The line for a picture the game will not find, `refused` the file of its name that is no picture.
@@ -111,7 +99,7 @@ QString notFoundLine(const QString& name, const QString& refused, const QString&
 
 // Copies the file found beside the game as the game names it.
 QString copyLine(const QString& name, const Found& found, const QString& gameFolder) {
-    const QString target = lookedAt(gameFolder, name);
+    const QString target = pictureTarget(gameFolder, name);
     std::error_code made;
     std::filesystem::create_directories(ui::pathBytes(ui::folderOf(target)), made);
     int error = made.value();
@@ -133,6 +121,16 @@ std::optional<QString> otherThereLine(const NamedPicture& picture, const Found& 
 }
 
 } // namespace
+
+QString pictureTarget(const QString& gameFolder, const QString& name) {
+    const QString path = withSlashes(name);
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : gameFolder + QLatin1Char('/') + path);
+}
+
+bool staysInGameFolder(const QString& name) {
+    const QString path = withSlashes(name);
+    return !QDir::isAbsolutePath(path) && !path.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+}
 
 ui::Picture shownPicture(const NamedPicture& picture, const QString& gameFolder, const QStringList& folders) {
     ui::OutsideFiles files;

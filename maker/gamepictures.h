@@ -9,6 +9,13 @@
 
 namespace maker {
 
+// Where a game in `gameFolder` looks for a picture it names first ("/"
+// separated, backslashes read as separators), and whether the maker may
+// write there: only inside the game's folder, never by an absolute name or
+// one that climbs out with "..".
+QString pictureTarget(const QString& gameFolder, const QString& name);
+bool staysInGameFolder(const QString& name);
+
 // A picture a game names, as its picture page knows it.
 struct NamedPicture {
     QString name;   // as the game names it: the page's fname

@@ -3,6 +3,7 @@
 #include "maker/colourfield.h"
 #include "maker/form9.h"
 #include "maker/gamepictures.h"
+#include "maker/pagehome.h"
 #include "settings/keys.h"
 #include "settings/messages.h"
 #include "ui/filedrop.h"
@@ -105,6 +106,12 @@ Page* Wizard::page(PageId id) {
 
 void Wizard::openFile(const QString& path, QWidget* parent) {
     const QString file = ui::absolutePath(path);
+    // A game's page comes home as the game file it carries, written beside it.
+    if (ui::isPageName(file)) {
+        if (const std::optional<QString> game = bringPageHome(file, services_, parent))
+            openFile(*game, parent);
+        return;
+    }
     const ui::GameFile game = ui::GameFile::open(file);
     if (!game.isGame() && game.fileState() != mogu::RegularFile::State::Missing) {
         services_.messages.show(parent, ui::fromUtf8(messages::kNotOpened).arg(ui::displayPath(file), game.reason()),

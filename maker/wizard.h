@@ -35,7 +35,9 @@ public:
     // pages preview the pictures it names, and "ファイルを作成" writes into
     // it. A file that does not exist opens as a new game of that name, from
     // the defaults. A file that is no game is named in a message on `parent`
-    // with the reason, and nothing changes.
+    // with the reason, and nothing changes. A game's web page (ui::isPageName)
+    // is brought home first (bringPageHome), and the game file it is written
+    // as is opened.
     void openFile(const QString& path, QWidget* parent);
     // The file "ファイルを作成" writes into.
     Module1::Output output() const { return module1_.output(); }

@@ -203,6 +203,20 @@ inline constexpr std::string_view kPictureCopied = "画像「%1」を「%2」か
 // %1: the picture's name, %2: the cause (kWriteErrors).
 inline constexpr std::string_view kPictureNotCopied = "画像「%1」をゲームのフォルダにコピーできませんでした。%2。";
 
+// The maker given a game's web page: the game it carries written beside it.
+// %1: the page, %2: the files that are there and would be replaced, one a line.
+inline constexpr std::string_view kReplaceForPage =
+    "Webページ\"%1\"のゲームを書き出すと、次のファイルが置き換わります。置き換えますか？\n%2";
+// %1: the page, %2: the game file written; then a line for each picture.
+inline constexpr std::string_view kPageBroughtHome = "Webページ\"%1\"のゲームを\"%2\"に書き出しました。";
+// %1: the picture's name as the game has it, %2: the file written.
+inline constexpr std::string_view kPictureFromPage = "画像「%1」を「%2」に書き出しました。";
+// %1: the picture's name, %2: the cause (kWriteErrors).
+inline constexpr std::string_view kPictureNotFromPage = "画像「%1」を書き出せませんでした。%2。";
+// %1: the picture's name, which leads out of the game's folder.
+inline constexpr std::string_view kPictureOutsideGame =
+    "画像「%1」はゲームのフォルダの外を指すため、書き出していません。";
+
 // The command lines. A refusal, on standard error: %1: the command, %2: what is wrong.
 inline constexpr std::string_view kRefused = "%1: %2\n詳しくは「%1 --help」で確かめてください。\n";
 inline constexpr std::string_view kOptionWithValue = "オプションに値は付けられません。";
@@ -233,11 +247,14 @@ inline constexpr std::string_view kHelpRelativeNames = "相対パスは、今い
 // Each program's summary, and its lines on the game file.
 inline constexpr std::string_view kLauncherSummary =
     "もぐらたたきのゲームです。ゲームファイルを指定すると、そのゲームを開いて始まります。";
-inline constexpr std::string_view kLauncherGameFile = "始めに開くゲームファイル（.mogu または .ini）。";
+inline constexpr std::string_view kLauncherGameFile =
+    "始めに開くゲームファイル（.mogu または .ini）、またはゲームを書き出したWebページ（.html）。";
 inline constexpr std::string_view kMakerSummary = "ピョコラで遊ぶもぐらたたきのゲームファイルを作るウィザードです。";
 inline constexpr std::string_view kMakerGameFile = "直すゲームファイル（.mogu または .ini）。ページにはその値が入り、\n"
                                                    "「ファイルを作成」でそのファイルに書き込みます。\n"
-                                                   "まだないファイルなら、その名前で新しく作ります。";
+                                                   "まだないファイルなら、その名前で新しく作ります。\n"
+                                                   "ゲームを書き出したWebページ（.html）なら、そのゲームを\n"
+                                                   "同じ場所の同じ名前の .mogu に書き出してから開きます。";
 
 // The launcher's export command: its lines in the help, and its refusal of a
 // wrong command line (%1: the command).

@@ -247,13 +247,17 @@ WriteResult ProfileBatch::hold(bool& file) {
     }
 }
 
-WriteResult ProfileBatch::begin() {
+WriteResult ProfileBatch::begin(bool fresh) {
     end();
     bool file = false;
     if (WriteResult held = hold(file); !held)
         return held;
     return unlessOutOfMemory(
         [&] {
+            if (fresh) {
+                profile_.emplace();
+                return WriteResult{};
+            }
             // Read through the descriptor that holds the lock, not the name.
             const auto heldFile = [&](const char*, int) { return fcntl(held_, F_DUPFD_CLOEXEC, 0); };
             RegularFile read = file ? readRegularFile(target_, kMaxProfileBytes, heldFile) : RegularFile{};

@@ -67,7 +67,9 @@ public:
     ProfileBatch(const ProfileBatch&) = delete;
     ProfileBatch& operator=(const ProfileBatch&) = delete;
 
-    WriteResult begin();
+    // Under the lock, the file as it is read, or with `fresh` nothing: what
+    // is put then is all the file holds once committed.
+    WriteResult begin(bool fresh = false);
     WriteResult put(std::string_view section, std::string_view key, std::string_view value);
     WriteResult commit();
     // Without begin(), put() or commit(): the file becomes `contents` whole

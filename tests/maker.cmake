@@ -17,6 +17,7 @@ if(TARGET mogu_maker)
     if(TARGET mogu_launcher)
         target_link_libraries(tst_maker_file PRIVATE mogu_launcher)
         target_link_libraries(tst_maker_preview PRIVATE mogu_launcher)
+        target_link_libraries(tst_maker_open PRIVATE mogu_launcher)
     endif()
     target_link_libraries(tst_maker_file PRIVATE mogu_test_settings)
     # The made file is compared with the kit's sample game.

@@ -90,6 +90,9 @@ std::optional<QString> draggedGameFile(const QMimeData* data) {
         if (suffix.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
             return path;
     }
+    // A game's page opens as its game.
+    if (isPageName(path))
+        return path;
     return std::nullopt;
 }
 

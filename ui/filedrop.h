@@ -1,6 +1,7 @@
 #pragma once
 // Game files dragged from a file manager onto a window: the first item
-// dragged, when it is a file of this machine named *.mogu or *.ini, is taken
+// dragged, when it is a file of this machine named *.mogu or *.ini, or a
+// game's web page (*.html, *.htm), is taken
 // by the bytes of its name; anything else is refused, so the pointer shows no
 // drop.
 #include <QObject>

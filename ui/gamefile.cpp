@@ -100,21 +100,25 @@ SaveResult saveResult(const QString& path, const mogu::WriteResult& written, con
 } // namespace
 
 GameFile GameFile::open(const QString& path) {
-    GameFile file;
     try {
         const std::string bytes = pathBytes(path);
-        mogu::RegularFile read = nameable(bytes) ? mogu::readProfileFile(bytes) : mogu::RegularFile{};
-        file.fileState_ = read.state;
-        file.error_ = read.error;
-        file.size_ = read.size;
-        if (read.state == mogu::RegularFile::State::Read) {
-            file.profile_ = mogu::Profile(std::move(read.bytes));
-            file.game_ = mogu::isGameMarker(toUtf8(file.read("mogu")));
-        }
+        return fromFile(nameable(bytes) ? mogu::readProfileFile(bytes) : mogu::RegularFile{});
     } catch (const std::bad_alloc&) {
-        file = GameFile();
-        file.fileState_ = mogu::RegularFile::State::Failed;
-        file.error_ = ENOMEM;
+        mogu::RegularFile failed;
+        failed.state = mogu::RegularFile::State::Failed;
+        failed.error = ENOMEM;
+        return fromFile(std::move(failed));
+    }
+}
+
+GameFile GameFile::fromFile(mogu::RegularFile read) {
+    GameFile file;
+    file.fileState_ = read.state;
+    file.error_ = read.error;
+    file.size_ = read.size;
+    if (read.state == mogu::RegularFile::State::Read) {
+        file.profile_ = mogu::Profile(std::move(read.bytes));
+        file.game_ = mogu::isGameMarker(toUtf8(file.read("mogu")));
     }
     return file;
 }
@@ -139,12 +143,30 @@ QString GameFile::reason() const {
     return {};
 }
 
+GameFile GameFile::fromEntries(const std::array<std::string, mogu::kKeys.size()>& entries) {
+    GameFile file;
+    file.fileState_ = mogu::RegularFile::State::Read;
+    file.entries_ = entries;
+    file.game_ = mogu::isGameMarker(entries[std::size_t(&*mogu::KnownKey("mogu") - mogu::kKeys.data())]);
+    return file;
+}
+
 QString GameFile::read(const mogu::KeySpec& key) const {
+    if (entries_)
+        return fromUtf8((*entries_)[std::size_t(&key - mogu::kKeys.data())]);
     return fromUtf8(profile_.read(mogu::kSection, key.key, key.launcherDefault));
 }
 
 QString GameFile::readForMaker(const mogu::KeySpec& key) const {
+    if (entries_)
+        return read(key);
     return fromUtf8(profile_.read(mogu::kSection, key.key, key.makerDefault));
+}
+
+bool isPageName(const QString& path) {
+    const QString name = fileNameOf(path);
+    return name.endsWith(QLatin1String(".html"), Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive);
 }
 
 GameFileBatch::GameFileBatch(QString path) : path_(std::move(path)), batch_(pathBytes(path_)) {}
@@ -169,6 +191,12 @@ SaveResult GameFileBatch::put(const QString& section, const QString& key, const 
 }
 
 SaveResult GameFileBatch::commit() { return saveResult(path_, batch_.commit(), nullptr); }
+
+SaveResult GameFileBatch::beginAfresh() {
+    if (!nameable(pathBytes(path_)))
+        return saveResult(path_, unnameable(), nullptr);
+    return saveResult(path_, batch_.begin(true), nullptr);
+}
 
 SaveResult GameFileBatch::replace(std::string_view contents) {
     if (!nameable(pathBytes(path_)))

@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -34,6 +35,11 @@ public:
     // from being read half done (mogu::readProfileFile); the reads that
     // follow all see that one reading.
     static GameFile open(const QString& path);
+    // The same for what the bounded reader found of a file.
+    static GameFile fromFile(mogu::RegularFile read);
+    // A game whose entries are given, by entry of mogu::kKeys, as UTF-8 (a
+    // page the kit wrote carries them so): read as a file holding them all.
+    static GameFile fromEntries(const std::array<std::string, mogu::kKeys.size()>& entries);
 
     // How the bounded reader found the file; a file it read (Read) is a game
     // or not by its mogu entry.
@@ -56,7 +62,12 @@ private:
     int error_ = 0;          // errno for Failed
     std::uint64_t size_ = 0; // for TooLarge
     mogu::Profile profile_;
+    std::optional<std::array<std::string, mogu::kKeys.size()>> entries_; // given instead of a file
 };
+
+// A web page's name (".html", ".htm"), which the programs open as the page of
+// a game, by the kit's export; every other name is a settings file.
+bool isPageName(const QString& path);
 
 // How a write ended, with the message to show when it failed: the file's
 // name, then the cause, and when the cause is the disk that the file was
@@ -76,6 +87,8 @@ public:
 
     // `makeFolder`: the file's folder is made first when it is missing.
     SaveResult begin(bool makeFolder = false);
+    // The same, the file then holding only what is put (its old lines gone).
+    SaveResult beginAfresh();
     // A refused value is named by its field in the maker when `key` is one of
     // the table's entries.
     SaveResult put(const QString& section, const QString& key, const QString& value);

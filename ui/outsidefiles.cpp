@@ -81,7 +81,17 @@ mogu::RegularFile OutsideFiles::read(const QString& name, std::size_t limit, con
     return find(name, limit, folder).file;
 }
 
+void OutsideFiles::provide(const QString& name, std::string bytes) { provided_.insert(name, std::move(bytes)); }
+
 OutsideFiles::Found OutsideFiles::find(const QString& name, std::size_t limit, const QString& folder) {
+    if (const auto given = provided_.constFind(name); given != provided_.constEnd()) {
+        mogu::RegularFile file;
+        file.size = given->size();
+        file.state = file.size > limit ? mogu::RegularFile::State::TooLarge : mogu::RegularFile::State::Read;
+        if (file.state == mogu::RegularFile::State::Read)
+            file.bytes = *given;
+        return {name, std::move(file)};
+    }
     QString path = resolve(name, folder);
     mogu::RegularFile file = readFile(path, limit, openFile_);
     return {std::move(path), std::move(file)};

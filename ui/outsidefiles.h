@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <map>
+#include <string>
 #include <sys/types.h>
 #include <utility>
 
@@ -36,6 +37,11 @@ public:
     // budget is spent).
     QString resolve(const QString& name, const QString& folder = {});
 
+    // Gives the file of `name` (as a game names it, matched exactly): reads of
+    // that name find `bytes` and touch no file. A page carries its game's
+    // pictures and sound so.
+    void provide(const QString& name, std::string bytes);
+
     // The regular file `name` resolves to, read within `limit` bytes.
     mogu::RegularFile read(const QString& name, std::size_t limit, const QString& folder = {});
     // The same, with the path it was read from.
@@ -61,6 +67,7 @@ private:
     const Listing* listing(const QString& folder);
 
     mogu::OpenCall openFile_;
+    QHash<QString, std::string> provided_;
     LookupBudget budget_;
     std::map<std::pair<dev_t, ino_t>, Listing> listings_; // by the folder's identity, whatever path led to it
     int listed_ = 0;

@@ -1,8 +1,10 @@
 #include "web/pagereader.h"
 
+#include "settings/messages.h"
 #include "settings/profile.h"
 #include "ui/gamefile.h"
 #include "ui/picture.h"
+#include "ui/sound.h"
 #include "ui/wave.h"
 #include "web/pagetemplate.h"
 #include "web/webpage.h"
@@ -146,11 +148,33 @@ std::optional<PageGame> gameFromPage(std::string_view pageBytes) {
     return game;
 }
 
-std::optional<PageGame> readGamePage(const QString& path) {
-    const mogu::RegularFile file = ui::readFile(path, kMaxPageBytes);
+ui::GameFile openGame(const QString& path, ui::OutsideFiles& files) {
+    if (!ui::isPageName(path))
+        return ui::GameFile::open(path);
+    PageRead read = readGamePage(path);
+    // A page that is no game of the kit's reads as a file without a marker.
+    if (!read.game)
+        return ui::GameFile::fromEntries({});
+    PageGame& page = *read.game;
+    const auto entry = [&](mogu::KnownKey key) {
+        return ui::fromUtf8(page.entries[std::size_t(&*key - mogu::kKeys.data())]);
+    };
+    for (auto& [name, bytes] : {std::pair{entry("mname"), &page.mole}, std::pair{entry("aname"), &page.hole},
+                                std::pair{QString::fromUtf8(ui::kHitSoundFile), &page.sound}}) {
+        if (*bytes && !name.isEmpty())
+            files.provide(name, std::move(**bytes));
+    }
+    return ui::GameFile::fromEntries(page.entries);
+}
+
+PageRead readGamePage(const QString& path) {
+    mogu::RegularFile file = ui::readFile(path, kMaxPageBytes);
     if (file.state != mogu::RegularFile::State::Read)
-        return std::nullopt;
-    return gameFromPage(file.bytes);
+        return {.game = std::nullopt, .reason = ui::GameFile::fromFile(std::move(file)).reason()};
+    std::optional<PageGame> game = gameFromPage(file.bytes);
+    if (!game)
+        return {.game = std::nullopt, .reason = ui::fromUtf8(mogu::messages::kNotAGame)};
+    return {.game = std::move(game), .reason = {}};
 }
 
 } // namespace web

@@ -2,6 +2,8 @@
 // A page this kit exported, read back into its game: the 23 entries, the mole
 // and hole pictures and the hit sound, as the page holds them.
 #include "settings/keys.h"
+#include "ui/gamefile.h"
+#include "ui/outsidefiles.h"
 
 #include <QString>
 #include <array>
@@ -33,8 +35,20 @@ struct PageGame {
 // kMaxPageBytes is no game, unread.
 std::optional<PageGame> gameFromPage(std::string_view pageBytes);
 
+// The game at `path` as the programs open it: a settings file, or for a
+// page's name (ui::isPageName) the game of a page the kit wrote, whose
+// pictures and sound `files` then gives under the names its entries give
+// them (and "!!.wav"). A page the kit did not write is no game.
+ui::GameFile openGame(const QString& path, ui::OutsideFiles& files);
+
 // The page at `path`, read through the bounded reader of outside files
-// within kMaxPageBytes (ui::readFile), as gameFromPage reads it.
-std::optional<PageGame> readGamePage(const QString& path);
+// within kMaxPageBytes (ui::readFile), as gameFromPage reads it: its game, or
+// why it has none in the words of ui::GameFile::reason (a file the reader
+// could not read, or that is no page of the kit's).
+struct PageRead {
+    std::optional<PageGame> game;
+    QString reason; // "" for a game
+};
+PageRead readGamePage(const QString& path);
 
 } // namespace web

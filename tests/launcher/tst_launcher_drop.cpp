@@ -64,6 +64,10 @@ private slots:
         QTest::newRow("several: the first") << QStringList{old, full} << "pBox" << old << false;
         QTest::newRow("another program's file") << QStringList{fixture("no-marker.ini")} << "pBox"
                                                 << fixture("no-marker.ini") << true;
+        // A page is taken as the game it carries; one the kit did not write carries none.
+        const QString page = dir_.filePath("PAGE.HTML");
+        QVERIFY(support::writeBytes(page, "<!DOCTYPE html><p>x</p>"));
+        QTest::newRow("a web page not of the kit's") << QStringList{page} << "pBox" << page << true;
         QTest::newRow("a picture") << QStringList{fixture("hole.bmp")} << "pBox" << "" << false;
         QTest::newRow("a picture first") << QStringList{fixture("hole.bmp"), full} << "pBox" << "" << false;
         QTest::newRow("a game on the web") << QStringList{"http://example.invalid/full.mogu"} << "pBox" << ""

@@ -5,8 +5,10 @@
 #include "support/board.h"
 #include "support/files.h"
 #include "support/game.h"
+#include "support/pictures.h"
 #include "support/wave.h"
 #include "ui/gamefile.h"
+#include "ui/outsidefiles.h"
 #include "ui/platform.h"
 #include "ui/wave.h"
 #include "web/pagereader.h"
@@ -220,6 +222,47 @@ private slots:
         QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
         QCOMPARE(fake_->messages.shown[0].text, message.replace("PAGE", target).replace("GAME", path));
         QCOMPARE(fake_->messages.shown[0].icon, ui::MessageIcon::Error);
+    }
+
+    // A page opened on the board plays the game it carries, as its file would:
+    // the same board, the same texts, the page's own pictures and sound found
+    // through the load's door with no file beside it. A page the kit did not
+    // write is no game.
+    void pageOpensAsItsGame() {
+        QVERIFY(pictures::sample(48, 40).save(dir_->filePath("mole.png")));
+        QVERIFY(pictures::sample(20, 20).save(dir_->filePath("hole.bmp")));
+        QVERIFY(support::writeBytes(dir_->filePath("!!.wav"), wave(1)));
+        const QString path = game({{"mogu", "1"}, {"mname", "mole.png"}, {"aname", "hole.bmp"},
+                                   {"title", support::cp932("ページのもぐら")}, {"mcolor", "&H00C000C0&"},
+                                   {"x2", "0"}, {"y2", "79"}, {"point", "7"}});
+        QVERIFY(board_->openChosenFile(path));
+        const QString page = dir_->filePath("shared/game.html");
+        QVERIFY(QDir().mkpath(dir_->filePath("shared")) && web::exportPage(path, page, {}).written);
+        fake_->random.values = {0.3};
+        board_->moleTick();
+        const QImage original = board_->pBox->grab().toImage();
+
+        launcher::Form1 played(fake_->services());
+        QVERIFY(played.openGameFile(page));
+        QCOMPARE(played.windowTitle(), QStringLiteral("ページのもぐら"));
+        QVERIFY(played.Command4->isEnabled());
+        fake_->random.values = {0.3};
+        played.moleTick();
+        QCOMPARE(played.pBox->grab().toImage(), original);
+        QVERIFY(played.round.hit(1));
+        QCOMPARE(played.p->text(), QStringLiteral("7"));
+
+        // The door gives the page's own files under the game's names.
+        ui::OutsideFiles files;
+        const ui::GameFile carried = web::openGame(page, files);
+        QVERIFY(carried.isGame());
+        QCOMPARE(files.read(QStringLiteral("!!.wav"), 1 << 20).bytes, support::readBytes(dir_->filePath("!!.wav")).toStdString());
+        QVERIFY(ui::Picture::decode(files.read(QStringLiteral("mole.png"), 1 << 20).bytes));
+
+        QVERIFY(support::writeBytes(dir_->filePath("other.html"), "<!DOCTYPE html><html><body>もぐら</body></html>"));
+        launcher::Form1 refused(fake_->services());
+        QVERIFY(!refused.openGameFile(dir_->filePath("other.html")));
+        QCOMPARE(fake_->messages.shown.back().text, QStringLiteral("ポコリンのiniファイルではありません。"));
     }
 
 private:

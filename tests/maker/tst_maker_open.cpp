@@ -3,6 +3,7 @@
 // "ファイルを作成" writes back into it and keeps the rest of it; a file that is
 // no game is named and never written.
 #include "assets/builtin.h"
+#include "launcher/form1.h"
 #include "maker/wizard.h"
 #include "settings/profilefile.h"
 #include "support/controls.h"
@@ -14,6 +15,7 @@
 #include "support/windowsgame.h"
 #include "ui/gamefile.h"
 #include "ui/platform.h"
+#include "web/webpage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -356,6 +358,60 @@ private slots:
         QCOMPARE(wizard_->output().path, games(opened));
         QCOMPARE(controls::field(wizard_->page(Form7), "title")->text(), opened);
         QCOMPARE(fname->text(), "mogu.ico");
+    }
+
+    // A page the kit exported comes home: its game written beside it under
+    // its name with ".mogu", its pictures beside that as the game names them
+    // (a BMP name as a BMP), and the wizard goes on with that file; the
+    // launcher's board of it shows what the original showed. What is there
+    // is replaced only when the author says so; a page the kit did not write
+    // is named, and nothing is written.
+    void pageComesHome() {
+        QVERIFY(writeBytes(games("game.mogu"), handMadeGame()));
+        // The launcher's field with the mole in the middle hole, its working folder put back.
+        const auto board = [this](const QString& game) -> QImage {
+            launcher::Form1 board(fake_->services());
+            const bool opened = board.openGameFile(game);
+            fake_->random.values = {0.5};
+            board.moleTick();
+            return workingFolder_.restore() && opened ? board.pBox->grab().toImage() : QImage();
+        };
+        const QImage original = board(games("game.mogu"));
+        QVERIFY(!original.isNull());
+        const QString page = dir_.filePath("shared/game.html");
+        QVERIFY(QDir().mkpath(dir_.filePath("shared")));
+        // Exported as the launcher exports it, from the game's folder.
+        QVERIFY(QDir::setCurrent(games(".")));
+        QVERIFY(web::exportPage(games("game.mogu"), page, {}).written);
+        QVERIFY(workingFolder_.restore());
+
+        const QString home = dir_.filePath("shared/game.mogu");
+        wizard_->openFile(page, nullptr);
+        QCOMPARE(wizard_->output().path, home);
+        for (const mogu::KeySpec& key : mogu::kKeys) {
+            if (const std::optional<maker::FieldPlace> at = maker::placeOf(key))
+                QCOMPARE(wizard_->page(at->page)->field(at->field)->text(), valueOf(key));
+        }
+        QVERIFY2(readBytes(dir_.filePath("shared/pics/mole.bmp")).startsWith("BM"), qPrintable(fake_->messages.shown.back().text));
+        QCOMPARE(fake_->messages.shown.size(), std::size_t(1));
+        QVERIFY(fake_->messages.shown[0].text.startsWith("Webページ\"" + page + "\"のゲームを\"" + home + "\"に書き出しました。\n"));
+        QVERIFY(fake_->messages.asked.empty());
+        QCOMPARE(board(home), original);
+
+        // Once it is there, the author is asked, and いいえ writes nothing.
+        QVERIFY(writeBytes(home, "[data]\r\nmogu=1\r\n"));
+        fake_->messages.answers = {false, true};
+        wizard_->openFile(page, nullptr);
+        QCOMPARE(fake_->messages.asked.size(), std::size_t(1));
+        QVERIFY(fake_->messages.asked[0].text.endsWith("\n" + home));
+        QCOMPARE(readBytes(home), QByteArray("[data]\r\nmogu=1\r\n"));
+        wizard_->openFile(page, nullptr);
+        QCOMPARE(board(home), original);
+
+        QVERIFY(writeBytes(dir_.filePath("shared/other.html"), "<!DOCTYPE html><p>もぐら</p>"));
+        wizard_->openFile(dir_.filePath("shared/other.html"), nullptr);
+        QVERIFY(fake_->messages.shown.back().text.contains("ポコリンのiniファイルではありません。"));
+        QVERIFY(!ui::fileStatus(dir_.filePath("shared/other.mogu")));
     }
 
 private:

@@ -232,7 +232,7 @@ private slots:
         const ui::GameFile game = ui::GameFile::open("game.mogu");
         const web::Page page = web::buildPage(game, {});
         QVERIFY(support::writeBytes("game.html", QByteArray::fromStdString(page.bytes)));
-        const std::optional<web::PageGame> read = web::readGamePage("game.html");
+        const std::optional<web::PageGame> read = web::readGamePage("game.html").game;
         QVERIFY(read);
         for (std::size_t i = 0; i < mogu::kKeys.size(); ++i)
             QCOMPARE(ui::fromUtf8(read->entries[i]), game.read(mogu::kKeys[i]));
@@ -337,8 +337,8 @@ private slots:
     // A file past the bound is no page, turned down by its size unread.
     void pageFileBound() {
         QVERIFY(support::writeTooLarge("big.html", "<!DOCTYPE html>", qint64(web::kMaxPageBytes) + 1));
-        QVERIFY(!web::readGamePage("big.html"));
-        QVERIFY(!web::readGamePage("missing.html"));
+        QVERIFY(!web::readGamePage("big.html").game);
+        QVERIFY(!web::readGamePage("missing.html").game);
     }
 
 private:
