@@ -200,15 +200,15 @@ bool Form1::loadGameFile(const QString& path) {
         setHolePicture(*pictures.hole);
 
     // The colours and the holes' places; what a bad entry would set keeps the former game's.
-    board_.dress([this](const mogu::KeySpec& key) { return sGet_ini(key); });
+    const mogu::GameEntries entries = game_->entries();
+    board_.dress(entries);
 
-    round.setRoundLength(ui::toUtf8(sGet_ini("time")));
-    round.setPointsPerHit(ui::toUtf8(sGet_ini("point")));
+    mogu::setUpRound(round, entries);
     ui::setCaption(this, sGet_ini("title"));
     http_ = sGet_ini("hp");
     sakusya_ = sGet_ini("sakusya");
 
-    Timer1.setInterval(ui::moleInterval(sGet_ini("msp")));
+    Timer1.setInterval(mogu::moleInterval(entries));
 
     Command4->setEnabled(true);
     services_.sound.prepare();

@@ -19,17 +19,6 @@ namespace maker {
 
 namespace {
 
-struct ColourEntry {
-    mogu::KnownKey key;
-    mogu::BoardPart part;
-};
-constexpr std::array<ColourEntry, 4> kColourEntries{{
-    {"wcolor", mogu::BoardPart::Window},
-    {"mcolor", mogu::BoardPart::Field},
-    {"fontcolor", mogu::BoardPart::DisplayInk},
-    {"backcolor", mogu::BoardPart::DisplayBack},
-}};
-
 // The swatch's side, and the gap between the field's text and it.
 constexpr int kSwatch = 10, kGap = 2;
 // A code the launcher does not show.
@@ -59,7 +48,7 @@ private:
 } // namespace
 
 std::optional<mogu::BoardPart> colouredPart(const mogu::KeySpec& key) {
-    for (const ColourEntry& entry : kColourEntries) {
+    for (const mogu::ColourEntry& entry : mogu::kColourEntries) {
         if (&*entry.key == &key)
             return entry.part;
     }

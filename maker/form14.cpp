@@ -25,7 +25,7 @@ Form14::Form14(QWidget* parent) : QWidget(parent), board_(this, ui::Board::Parts
     }
 }
 
-void Form14::showGame(const ui::Board::Entries& entries, const ui::Picture& mole, const ui::Picture& hole) {
+void Form14::showGame(const mogu::GameEntries& entries, const ui::Picture& mole, const ui::Picture& hole) {
     board_.reset();
     board_.dress(entries);
     m->setPicture(mole);

@@ -24,7 +24,7 @@ public:
 
     // Shows a game: its colours and places as the launcher's load gives them
     // to a board that had no game before, its mole and hole pictures.
-    void showGame(const ui::Board::Entries& entries, const ui::Picture& mole, const ui::Picture& hole);
+    void showGame(const mogu::GameEntries& entries, const ui::Picture& mole, const ui::Picture& hole);
 
     // The hole the mole stands in: the one the pointer last came over or
     // dragged, the first at first.

@@ -249,8 +249,10 @@ void Wizard::showPreview() {
 
 void Wizard::refreshPreview() {
     if (form14_) {
-        form14_->showGame([this](const mogu::KeySpec& key) { return valueOf(key); },
-                          gamePicture(*mogu::KnownKey("mname")), gamePicture(*mogu::KnownKey("aname")));
+        mogu::GameEntries entries;
+        for (const mogu::KeySpec& key : mogu::kKeys)
+            entries.texts[mogu::GameEntries::indexOf(key)] = ui::toUtf8(valueOf(key));
+        form14_->showGame(entries, gamePicture(*mogu::KnownKey("mname")), gamePicture(*mogu::KnownKey("aname")));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "rules/board.h"
 
+#include "settings/textnum.h"
+
 #include <cmath>
 
 namespace mogu {
@@ -9,10 +11,11 @@ std::uint32_t boardColour(BoardPart part, std::string_view code) {
 }
 
 std::optional<int> holePixel(std::string_view text) {
-    const std::optional<double> coordinate = holeCoordinate(text);
-    if (!coordinate)
+    constexpr double kLimit = 32767;
+    const std::optional<double> value = strictNumber(text);
+    if (!value || !std::isfinite(*value) || std::abs(*value) > kLimit)
         return std::nullopt;
-    return int(std::lround(*coordinate));
+    return int(std::lround(*value));
 }
 
 } // namespace mogu

@@ -5,6 +5,7 @@
 #include "settings/colours.h"
 #include "settings/keys.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -32,12 +33,25 @@ constexpr std::uint32_t defaultColour(BoardPart part) {
     return kBlack;
 }
 
+// The entry that colours each part.
+struct ColourEntry {
+    KnownKey key;
+    BoardPart part;
+};
+inline constexpr std::array<ColourEntry, 4> kColourEntries{{
+    {"wcolor", BoardPart::Window},
+    {"mcolor", BoardPart::Field},
+    {"backcolor", BoardPart::DisplayBack},
+    {"fontcolor", BoardPart::DisplayInk},
+}};
+
 // The colour a game's code gives the part, or the part's own colour for a
 // code that is none of the 14.
 std::uint32_t boardColour(BoardPart part, std::string_view code);
 
-// A hole's left or top in whole pixels of the field, fractions rounded; nothing
-// when the entry is no coordinate (holeCoordinate) and the hole stays put.
+// A hole's left or top in whole pixels of the field, by the strict rule,
+// fractions rounded; nothing when the entry is no number or lies beyond what
+// a window coordinate can hold, and then the hole stays where it was.
 std::optional<int> holePixel(std::string_view text);
 
 // The board's geometry in its own pixels: the field and the size of a hole.

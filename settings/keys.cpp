@@ -1,9 +1,6 @@
 #include "settings/keys.h"
 
-#include "settings/textnum.h"
-
 #include <algorithm>
-#include <cmath>
 
 namespace mogu {
 
@@ -11,19 +8,6 @@ const KeySpec* findKey(std::string_view key) {
     const auto found =
         std::find_if(kKeys.begin(), kKeys.end(), [&](const KeySpec& entry) { return entry.key == key; });
     return found == kKeys.end() ? nullptr : &*found;
-}
-
-bool isGameMarker(std::string_view text) {
-    const std::optional<double> marker = strictNumber(text);
-    return marker && *marker != 0;
-}
-
-std::optional<double> holeCoordinate(std::string_view text) {
-    constexpr double kLimit = 32767;
-    const std::optional<double> value = strictNumber(text);
-    if (!value || !std::isfinite(*value) || std::abs(*value) > kLimit)
-        return std::nullopt;
-    return value;
 }
 
 std::string makerOutputPath(std::string_view programFile) {

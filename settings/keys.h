@@ -2,12 +2,10 @@
 // The 23 entries of a game settings file, in the order the maker writes them,
 // each declared once with everything both programs need to know about it.
 // Every entry is text, in the file and after it is read: the maker's fields
-// and the web page's data hold the texts. A rule that makes a number or a
-// colour of one is applied where the entry is used, by the one function every
-// program calls for it: the marker by isGameMarker (below), a colour by
-// colourFromCode (settings/colours.h), a hole's place by holePixel
-// (rules/board.h), the round length and the points by the round
-// (rules/round.h), the mole interval by moleInterval (settings/textnum.h).
+// and the web page's data hold the texts. What a game's entries make of the
+// board and the round (the marker, the colours, the holes' places, the round's
+// length and points, the mole interval) is decided once, in rules/game.h,
+// for every program.
 #include "settings/version.h"
 
 #include <array>
@@ -109,6 +107,7 @@ private:
 // preview's design; the defaults of x1/y1 … x5/y5 say the same.
 struct HolePlace {
     int x, y;
+    friend bool operator==(const HolePlace&, const HolePlace&) = default;
 };
 inline constexpr std::array<HolePlace, 5> kHolePlaces{{{16, 16}, {72, 16}, {128, 16}, {40, 64}, {96, 64}}};
 
@@ -163,14 +162,6 @@ static_assert(
         return true;
     }(),
     "a hole's entries are not named after it, or their defaults are not its place");
-
-// Whether the value of `mogu` marks a game file: a number other than 0 by the strict rule.
-bool isGameMarker(std::string_view text);
-
-// A hole's left or top by the strict rule; nothing when the text is no number
-// or lies beyond what a window coordinate can hold, and then the hole stays
-// where it was.
-std::optional<double> holeCoordinate(std::string_view text);
 
 // The maker's output file for a program at `programFile`: its folder, then the
 // program's file name without extension in lower case, then ".mogu".

@@ -242,11 +242,4 @@ std::string numberToText(double value) {
 #endif
 }
 
-int moleInterval(std::string_view msp) {
-    const std::optional<double> value = strictNumber(msp);
-    if (!value || !(*value >= kMoleIntervalMin && *value <= kMoleIntervalMax))
-        return kMoleIntervalDefault;
-    return int(std::lround(*value));
-}
-
 } // namespace mogu

@@ -26,13 +26,5 @@ std::string numberToText(double value);
 // numberToText, whose C++ library has no floating-point to_chars.
 std::string numberFromExponential(double value, std::string_view exponential);
 
-// The mole timer's interval in milliseconds for the text of msp: a strict
-// number from 100 to 5000, rounded to whole milliseconds. Anything else (no
-// number, too fast to play, too slow to notice, or the empty text of a missing
-// key) gives the usual 500 ms.
-inline constexpr int kMoleIntervalDefault = 500;
-inline constexpr int kMoleIntervalMin = 100;
-inline constexpr int kMoleIntervalMax = 5000;
-int moleInterval(std::string_view msp);
 
 } // namespace mogu

@@ -17,13 +17,10 @@ constexpr QRect kScore(88, 112, 97, 31);
 constexpr int kTimeOverlap = kTime.right() + 1 - kScore.left();
 constexpr double kDisplayPoints = 20.25;
 
-QColor boardDefault(mogu::BoardPart part) { return colourFromValue(mogu::defaultColour(part)); }
-
 QLabel* makeDisplay(QWidget* parent, const QString& name) {
     QLabel* label = makeLabel(parent, name, QString(), 0, 0, 1, 1);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setBackColour(label, boardDefault(mogu::BoardPart::DisplayBack));
     return label;
 }
 
@@ -42,65 +39,47 @@ Board::Board(QWidget* window, Parts parts) : window_(window) {
     if (parts == Parts::FieldAndDisplays) {
         time_ = makeDisplay(window, QStringLiteral("t"));
         score_ = makeDisplay(window, QStringLiteral("p"));
-        // The score is drawn in the desktop's title-bar text colour until a game sets the ink.
-        setTextColour(score_, window->palette().color(QPalette::HighlightedText));
     }
     reset();
     layOut();
 }
 
-void Board::setColour(mogu::BoardPart part, const QColor& colour) {
-    switch (part) {
-    case mogu::BoardPart::Window:
-        setBackColour(window_, colour);
-        return;
-    case mogu::BoardPart::Field:
-        setBackColour(field_, colour);
-        return;
-    case mogu::BoardPart::DisplayBack:
-    case mogu::BoardPart::DisplayInk:
-        for (QLabel* display : {time_, score_}) {
-            if (display && part == mogu::BoardPart::DisplayBack)
-                setBackColour(display, colour);
-            else if (display)
-                setTextColour(display, colour);
-        }
-        return;
-    }
+QPoint Board::place(int index) const {
+    const mogu::HolePlace at = look_.places[std::size_t(index)];
+    return {at.x, at.y};
 }
 
 void Board::setPlace(int index, QPoint place) {
-    places_[std::size_t(index)] = place;
+    look_.places[std::size_t(index)] = {place.x(), place.y()};
     hole(index)->move(place * scale_);
 }
 
-void Board::dress(const Entries& entries) {
-    using mogu::BoardPart;
-    for (const auto& [part, key] : {std::pair{BoardPart::Window, mogu::KnownKey("wcolor")},
-                                    std::pair{BoardPart::Field, mogu::KnownKey("mcolor")},
-                                    std::pair{BoardPart::DisplayBack, mogu::KnownKey("backcolor")},
-                                    std::pair{BoardPart::DisplayInk, mogu::KnownKey("fontcolor")}}) {
-        if (const std::optional<std::uint32_t> value = colourFromCode(entries(*key)))
-            setColour(part, colourFromValue(*value));
-    }
-    // Left and top are placed one by one: a hole keeps what its other entry cannot give.
-    for (int i = 0; i < kHoles; ++i) {
-        const mogu::HoleKeys& keys = mogu::kHoleKeys[std::size_t(i)];
-        if (const std::optional<int> left = holePixel(entries(*keys.x)))
-            setPlace(i, {*left, place(i).y()});
-        if (const std::optional<int> top = holePixel(entries(*keys.y)))
-            setPlace(i, {place(i).x(), *top});
-    }
+void Board::dress(const mogu::GameEntries& entries) {
+    scoreInked_ = scoreInked_ || mogu::colourFromCode(entries["fontcolor"]).has_value();
+    show(mogu::dressedBoard(look_, entries));
 }
 
 void Board::reset() {
-    for (const mogu::BoardPart part : {mogu::BoardPart::Window, mogu::BoardPart::Field, mogu::BoardPart::DisplayBack})
-        setColour(part, boardDefault(part));
-    // Only the time starts in the board's ink; the score's is the desktop's.
-    if (time_)
-        setTextColour(time_, boardDefault(mogu::BoardPart::DisplayInk));
+    scoreInked_ = false;
+    if (score_)
+        setTextColour(score_, window_->palette().color(QPalette::HighlightedText));
+    show(mogu::kBoardBeforeAnyGame);
+}
+
+void Board::show(const mogu::BoardLook& look) {
+    look_ = look;
+    const auto colour = [&](mogu::BoardPart part) { return colourFromValue(look.colour(part)); };
+    setBackColour(window_, colour(mogu::BoardPart::Window));
+    setBackColour(field_, colour(mogu::BoardPart::Field));
+    for (QLabel* display : {time_, score_}) {
+        if (!display)
+            continue;
+        setBackColour(display, colour(mogu::BoardPart::DisplayBack));
+        if (display == time_ || scoreInked_)
+            setTextColour(display, colour(mogu::BoardPart::DisplayInk));
+    }
     for (int i = 0; i < kHoles; ++i)
-        setPlace(i, {mogu::kHolePlaces[std::size_t(i)].x, mogu::kHolePlaces[std::size_t(i)].y});
+        hole(i)->move(place(i) * scale_);
 }
 
 void Board::setScale(int scale) {

@@ -5,7 +5,7 @@
 // holes' rule, ui::drawShownPicture), the time and score displays in their
 // colours, and the window's back colour around them; all of it at a whole
 // scale of the layout's 96-dpi pixels, crisp.
-#include "rules/board.h"
+#include "rules/game.h"
 #include "settings/keys.h"
 #include "ui/widgets.h"
 
@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QPoint>
 #include <array>
-#include <functional>
 
 namespace ui {
 
@@ -37,22 +36,19 @@ public:
     QLabel* time() const { return time_; }
     QLabel* score() const { return score_; }
 
-    // A part's colour: the window's back, the field's, or both displays' back
-    // or ink.
-    void setColour(mogu::BoardPart part, const QColor& colour);
+    // What the board shows of a game: its colours and its holes' places.
+    const mogu::BoardLook& look() const { return look_; }
 
     // Where a hole stands in the field, in the layout's pixels.
-    QPoint place(int index) const { return places_[std::size_t(index)]; }
+    QPoint place(int index) const;
     void setPlace(int index, QPoint place);
 
-    // A game's entry by its key, as a game file or the maker's fields give it.
-    using Entries = std::function<QString(const mogu::KeySpec& key)>;
-    // Dresses the board with a game's entries as the launcher's load does:
-    // each part whose code is one of the 14 takes its colour, each hole's left
-    // and top move where its entry is a coordinate; anything else leaves what
-    // the board showed before.
-    void dress(const Entries& entries);
-    // The board's own colours and the holes at the layout's places, as before any game.
+    // Dresses the board with a game's entries as the launcher's load does
+    // (mogu::dressedBoard): what a bad entry would set keeps what the board
+    // showed before.
+    void dress(const mogu::GameEntries& entries);
+    // The board's own colours and the holes at the layout's places, as
+    // before any game (the score in the desktop's ink).
     void reset();
 
     int scale() const { return scale_; }
@@ -62,14 +58,18 @@ public:
     QPoint toLayout(QPoint fieldPoint) const { return fieldPoint / scale_; }
 
 private:
+    void show(const mogu::BoardLook& look);
     void layOut();
 
     QWidget* window_;
     QWidget* field_ = nullptr;
     std::array<ImageBox*, kHoles> holes_{};
-    std::array<QPoint, kHoles> places_{};
     QLabel* time_ = nullptr;
     QLabel* score_ = nullptr;
+    mogu::BoardLook look_ = mogu::kBoardBeforeAnyGame;
+    // The score is drawn in the desktop's title-bar text colour until a game
+    // gives the displays their ink.
+    bool scoreInked_ = false;
     int scale_ = 1;
 };
 

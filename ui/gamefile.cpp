@@ -147,7 +147,7 @@ GameFile GameFile::fromEntries(const std::array<std::string, mogu::kKeys.size()>
     GameFile file;
     file.fileState_ = mogu::RegularFile::State::Read;
     file.entries_ = entries;
-    file.game_ = mogu::isGameMarker(entries[std::size_t(&*mogu::KnownKey("mogu") - mogu::kKeys.data())]);
+    file.game_ = mogu::isGameMarker(entries[mogu::GameEntries::indexOf(*mogu::KnownKey("mogu"))]);
     return file;
 }
 
@@ -161,6 +161,13 @@ QString GameFile::readForMaker(const mogu::KeySpec& key) const {
     if (entries_)
         return read(key);
     return fromUtf8(profile_.read(mogu::kSection, key.key, key.makerDefault));
+}
+
+mogu::GameEntries GameFile::entries() const {
+    mogu::GameEntries entries;
+    for (const mogu::KeySpec& key : mogu::kKeys)
+        entries.texts[mogu::GameEntries::indexOf(key)] = toUtf8(read(key));
+    return entries;
 }
 
 bool isPageName(const QString& path) {
@@ -216,9 +223,6 @@ QString describeSystemError(int error) {
 
 std::optional<std::uint32_t> colourFromCode(const QString& code) { return mogu::colourFromCode(toUtf8(code)); }
 
-std::optional<int> holePixel(const QString& text) { return mogu::holePixel(toUtf8(text)); }
-
-int moleInterval(const QString& msp) { return mogu::moleInterval(toUtf8(msp)); }
 
 QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 

@@ -10,6 +10,7 @@
 // reads as its characters, every other byte as a lone surrogate U+DC80 to
 // U+DCFF. Qt's own file classes would re-encode such a path lossily, so every
 // file system call of the programs goes through the functions below.
+#include "rules/game.h"
 #include "settings/keys.h"
 #include "settings/profilefile.h"
 #include "settings/regularfile.h"
@@ -55,6 +56,8 @@ public:
     // The same entry as the maker starts its field with: its maker default
     // when it is missing, by the same rules otherwise.
     QString readForMaker(const mogu::KeySpec& key) const;
+    // Every entry as read(), for the rules of a game (rules/game.h).
+    mogu::GameEntries entries() const;
 
 private:
     mogu::RegularFile::State fileState_ = mogu::RegularFile::State::Missing;
@@ -107,11 +110,8 @@ private:
 // meet has its own, anything else (0 included) a general one with its number.
 QString describeSystemError(int error);
 
-// The entries' rules the board applies (settings/colours.h, settings/textnum.h,
-// rules/board.h) over QString.
+// The colour of a code (settings/colours.h) over QString.
 std::optional<std::uint32_t> colourFromCode(const QString& code);
-std::optional<int> holePixel(const QString& text);
-int moleInterval(const QString& msp);
 
 // The crossings themselves, for the texts of the settings tables (names,
 // labels, defaults, colour codes) and for core interfaces without a door of

@@ -239,21 +239,18 @@ std::string cssPicture(const char* name, const PagePicture& picture) {
 }
 
 // The game's part of the style: its colours, pictures and hole places, each
-// by the launcher's rules (rules/board.h).
+// by the launcher's rules (rules/game.h) on a board that showed no game.
 std::string gameStyle(const ui::GameFile& game, const PagePicture& mole, const PagePicture& hole) {
-    const auto colour = [&](mogu::BoardPart part, mogu::KnownKey key) {
-        return cssColour(mogu::boardColour(part, ui::toUtf8(game.read(key))));
-    };
-    std::string style = ":root{--window:" + colour(mogu::BoardPart::Window, "wcolor")
-                        + ";--field:" + colour(mogu::BoardPart::Field, "mcolor")
-                        + ";--back:" + colour(mogu::BoardPart::DisplayBack, "backcolor")
-                        + ";--ink:" + colour(mogu::BoardPart::DisplayInk, "fontcolor") + cssPicture("hole", hole)
+    const mogu::BoardLook look = mogu::dressedBoard(mogu::kBoardBeforeAnyGame, game.entries());
+    const auto colour = [&](mogu::BoardPart part) { return cssColour(look.colour(part)); };
+    std::string style = ":root{--window:" + colour(mogu::BoardPart::Window)
+                        + ";--field:" + colour(mogu::BoardPart::Field)
+                        + ";--back:" + colour(mogu::BoardPart::DisplayBack)
+                        + ";--ink:" + colour(mogu::BoardPart::DisplayInk) + cssPicture("hole", hole)
                         + cssPicture("mole", mole) + "}";
-    for (std::size_t i = 0; i < mogu::kHoleKeys.size(); ++i) {
-        const mogu::HolePlace design = mogu::kHolePlaces[i];
-        const int x = mogu::holePixel(ui::toUtf8(game.read(mogu::kHoleKeys[i].x))).value_or(design.x);
-        const int y = mogu::holePixel(ui::toUtf8(game.read(mogu::kHoleKeys[i].y))).value_or(design.y);
-        style += "#h" + std::to_string(i + 1) + "{--x:" + std::to_string(x) + ";--y:" + std::to_string(y) + "}";
+    for (std::size_t i = 0; i < look.places.size(); ++i) {
+        style += "#h" + std::to_string(i + 1) + "{--x:" + std::to_string(look.places[i].x)
+                 + ";--y:" + std::to_string(look.places[i].y) + "}";
     }
     return style;
 }

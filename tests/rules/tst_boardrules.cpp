@@ -34,6 +34,9 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<int>("pixel"); // -1000: the hole stays
         QTest::newRow("whole") << QByteArray("40") << 40;
+        QTest::newRow("blanks around a fraction") << QByteArray(" 2.5 ") << 3;
+        QTest::newRow("negative") << QByteArray("-34") << -34;
+        QTest::newRow("not a number") << QByteArray("abc") << -1000;
         QTest::newRow("half rounds away from 0") << QByteArray("16.5") << 17;
         QTest::newRow("negative half") << QByteArray("-0.5") << -1;
         QTest::newRow("hexadecimal") << QByteArray("&H20") << 32;

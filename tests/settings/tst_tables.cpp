@@ -76,47 +76,6 @@ private slots:
         QCOMPARE(onField("Form12", "x4"), 0);
     }
 
-    // The launcher and the preview place holes by this one rule.
-    void holeCoordinate_data() {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<bool>("placed");
-        QTest::addColumn<double>("value");
-        QTest::newRow("number") << QByteArray("72") << true << 72.0;
-        QTest::newRow("fraction") << QByteArray(" 2.5 ") << true << 2.5;
-        QTest::newRow("negative") << QByteArray("-34") << true << -34.0;
-        QTest::newRow("hexadecimal") << QByteArray("&H10") << true << 16.0;
-        QTest::newRow("largest a window holds") << QByteArray("32767") << true << 32767.0;
-        QTest::newRow("beyond a window") << QByteArray("40000") << false << 0.0;
-        QTest::newRow("not a number") << QByteArray("abc") << false << 0.0;
-        QTest::newRow("leading number only") << QByteArray("12abc") << false << 0.0;
-        QTest::newRow("empty") << QByteArray("") << false << 0.0;
-    }
-    void holeCoordinate() {
-        QFETCH(QByteArray, text);
-        QFETCH(bool, placed);
-        QFETCH(double, value);
-        const std::optional<double> coordinate = mogu::holeCoordinate(text.toStdString());
-        QCOMPARE(coordinate.has_value(), placed);
-        if (placed)
-            QCOMPARE(*coordinate, value);
-    }
-
-    void gameMarker_data() {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<bool>("game");
-        QTest::newRow("1") << QByteArray("1") << true;
-        QTest::newRow("2") << QByteArray("2") << true;
-        QTest::newRow("-1") << QByteArray("-1") << true;
-        QTest::newRow("0") << QByteArray("0") << false;
-        QTest::newRow("empty") << QByteArray("") << false;
-        QTest::newRow("abc") << QByteArray("abc") << false;
-        QTest::newRow("1abc") << QByteArray("1abc") << false;
-    }
-    void gameMarker() {
-        QFETCH(QByteArray, text);
-        QTEST(mogu::isGameMarker(text.toStdString()), "game");
-    }
-
     void versionText() { QCOMPARE(mogu::kVersionText, "Ver0.95"); }
 
     void makerOutputPath_data() {

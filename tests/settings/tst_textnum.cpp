@@ -162,32 +162,6 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(mogu::numberFromExponential(value, browser.toStdString())), text);
         QCOMPARE(QByteArray::fromStdString(mogu::numberToText(value)), text);
     }
-
-
-    // msp sets the mole interval only as a strict number within 100 to 5000 ms.
-    void moleInterval_data() {
-        QTest::addColumn<QByteArray>("msp");
-        QTest::addColumn<int>("interval");
-        QTest::newRow("maker default") << QByteArray("500") << 500;
-        QTest::newRow("faster") << QByteArray("200") << 200;
-        QTest::newRow("lowest") << QByteArray("100") << 100;
-        QTest::newRow("highest") << QByteArray("5000") << 5000;
-        QTest::newRow("blanks around") << QByteArray(" 300\t") << 300;
-        QTest::newRow("fraction rounds") << QByteArray("250.6") << 251;
-        QTest::newRow("hexadecimal") << QByteArray("&H100") << 256;
-        QTest::newRow("just too fast") << QByteArray("99.9") << 500;
-        QTest::newRow("zero") << QByteArray("0") << 500;
-        QTest::newRow("negative") << QByteArray("-200") << 500;
-        QTest::newRow("too slow") << QByteArray("5001") << 500;
-        QTest::newRow("huge") << QByteArray("1e300") << 500;
-        QTest::newRow("missing key") << QByteArray() << 500;
-        QTest::newRow("lenient only") << QByteArray("200ms") << 500;
-        QTest::newRow("no number") << QByteArray("fast") << 500;
-    }
-    void moleInterval() {
-        QFETCH(QByteArray, msp);
-        QTEST(mogu::moleInterval(msp.toStdString()), "interval");
-    }
 };
 
 QTEST_GUILESS_MAIN(TestTextnum)

@@ -1,5 +1,6 @@
 #include "web/core/bindings.h"
 
+#include "rules/game.h"
 #include "rules/keypress.h"
 #include "rules/round.h"
 #include "rules/roundclock.h"
@@ -74,9 +75,12 @@ int mogu_door_text_bytes() { return kDoorTextBytes; }
 
 void mogu_game(int time, int points, int msp, int mole, int hole) {
     DoorTexts texts;
-    pageRound().setRoundLength(texts.entry(time, kTimeDefault));
-    pageRound().setPointsPerHit(texts.entry(points, kPointsDefault));
-    page().moleInterval = mogu::moleInterval(texts.entry(msp, kMspDefault));
+    mogu::GameEntries entries;
+    entries["time"] = texts.entry(time, kTimeDefault);
+    entries["point"] = texts.entry(points, kPointsDefault);
+    entries["msp"] = texts.entry(msp, kMspDefault);
+    mogu::setUpRound(pageRound(), entries);
+    page().moleInterval = mogu::moleInterval(entries);
     if (mole)
         pageRound().moleReplaced(false);
     if (hole)
