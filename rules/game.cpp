@@ -34,9 +34,9 @@ int moleInterval(std::string_view msp) {
     return int(std::lround(*value));
 }
 
-void setUpRound(Round& round, const GameEntries& entries) {
-    round.setRoundLength(entries["time"]);
-    round.setPointsPerHit(entries["point"]);
+void setUpRound(Round& round, std::string_view time, std::string_view point) {
+    round.setRoundLength(time);
+    round.setPointsPerHit(point);
 }
 
 } // namespace mogu

@@ -65,6 +65,9 @@ int moleInterval(std::string_view msp);
 inline int moleInterval(const GameEntries& entries) { return moleInterval(entries["msp"]); }
 
 // The round's length and points per hit from the game's time and point.
-void setUpRound(Round& round, const GameEntries& entries);
+void setUpRound(Round& round, std::string_view time, std::string_view point);
+inline void setUpRound(Round& round, const GameEntries& entries) {
+    setUpRound(round, entries["time"], entries["point"]);
+}
 
 } // namespace mogu

@@ -75,12 +75,10 @@ int mogu_door_text_bytes() { return kDoorTextBytes; }
 
 void mogu_game(int time, int points, int msp, int mole, int hole) {
     DoorTexts texts;
-    mogu::GameEntries entries;
-    entries["time"] = texts.entry(time, kTimeDefault);
-    entries["point"] = texts.entry(points, kPointsDefault);
-    entries["msp"] = texts.entry(msp, kMspDefault);
-    mogu::setUpRound(pageRound(), entries);
-    page().moleInterval = mogu::moleInterval(entries);
+    // The page hands over the three entries a round plays by, in this order.
+    const std::string_view length = texts.entry(time, kTimeDefault);
+    mogu::setUpRound(pageRound(), length, texts.entry(points, kPointsDefault));
+    page().moleInterval = mogu::moleInterval(texts.entry(msp, kMspDefault));
     if (mole)
         pageRound().moleReplaced(false);
     if (hole)
