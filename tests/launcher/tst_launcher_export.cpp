@@ -224,6 +224,50 @@ private slots:
         QCOMPARE(fake_->messages.shown[0].icon, ui::MessageIcon::Error);
     }
 
+    // Bad entries show alike on a freshly started board and in the page: a
+    // code none of the 14, a coordinate that is none or too far, keep the
+    // board's own colour and place in both.
+    void badEntriesShowAlike_data() {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("colour in lower case") << QByteArray("wcolor") << QByteArray("&h00c000c0&");
+        QTest::newRow("colour of none of the 14") << QByteArray("mcolor") << QByteArray("&H00C0FFFF&");
+        QTest::newRow("colour without its marks") << QByteArray("backcolor") << QByteArray("FFFF80");
+        QTest::newRow("empty ink") << QByteArray("fontcolor") << QByteArray("");
+        QTest::newRow("good colour") << QByteArray("mcolor") << QByteArray("&H00C00000&");
+        QTest::newRow("leading number only") << QByteArray("x1") << QByteArray("12px");
+        QTest::newRow("beyond a window") << QByteArray("y2") << QByteArray("40000");
+        QTest::newRow("fraction") << QByteArray("x3") << QByteArray("100.6");
+        QTest::newRow("hexadecimal") << QByteArray("y4") << QByteArray("&H10");
+    }
+    void badEntriesShowAlike() {
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, value);
+        const QString path = game({{"mogu", "1"}, {key, value}});
+        QVERIFY(board_->openChosenFile(path));
+        const QString page = dir_->filePath("game.html");
+        QVERIFY(web::exportPage(path, page, {}).written);
+        const QByteArray bytes = support::readBytes(page);
+        const auto styled = [&](const QByteArray& rule, const QByteArray& name) {
+            const qsizetype at = bytes.indexOf(rule);
+            const qsizetype from = bytes.indexOf("--" + name + ":", at) + name.size() + 3;
+            qsizetype end = from;
+            while (end < bytes.size() && bytes[end] != ';' && bytes[end] != '}')
+                ++end;
+            return at < 0 ? QByteArray() : bytes.mid(from, end - from);
+        };
+        const auto css = [](const QColor& colour) { return colour.name().toLatin1(); };
+        QCOMPARE(styled(":root{", "window"), css(board_->palette().color(QPalette::Window)));
+        QCOMPARE(styled(":root{", "field"), css(board_->pBox->palette().color(QPalette::Window)));
+        QCOMPARE(styled(":root{", "back"), css(board_->t->palette().color(QPalette::Window)));
+        QCOMPARE(styled(":root{", "ink"), css(board_->t->palette().color(QPalette::WindowText)));
+        for (int i = 0; i < 5; ++i) {
+            const QByteArray hole = "#h" + QByteArray::number(i + 1) + "{";
+            QCOMPARE(styled(hole, "x").toInt(), board_->mogu[std::size_t(i)]->x());
+            QCOMPARE(styled(hole, "y").toInt(), board_->mogu[std::size_t(i)]->y());
+        }
+    }
+
     // A page opened on the board plays the game it carries, as its file would:
     // the same board, the same texts, the page's own pictures and sound found
     // through the load's door with no file beside it. A page the kit did not
