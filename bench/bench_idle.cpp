@@ -7,6 +7,7 @@
 // QSoundEffect, stop() and play() per hit) for comparison.
 // Usage: bench_idle [--old-effect]
 #include "launcher/form1.h"
+#include "support/boardcontrols.h"
 #include "support/fakes.h"
 #include "ui/platform.h"
 #include "ui/qtservices.h"
@@ -122,7 +123,7 @@ int main(int argc, char* argv[]) {
     while (hits < 10) {
         board.moleTick();
         for (int i = 0; i < 5; ++i) {
-            if (board.mogu[i]->picture() == board.m()) {
+            if (support::hole(board, i)->picture() == board.m()) {
                 board.holeClicked(i);
                 ++hits;
                 break;

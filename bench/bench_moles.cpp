@@ -3,6 +3,7 @@
 // is stamped on the monotonic clock after the mole has been shown.
 // Usage: bench_moles [folder]   (default: $TMPDIR or /tmp)
 #include "launcher/form1.h"
+#include "support/boardcontrols.h"
 #include "support/fakes.h"
 #include "timing.h"
 #include "ui/platform.h"
@@ -38,7 +39,7 @@ int main(int argc, char* argv[]) {
         launcher::Form1 board(fake.services());
         board.loadGameFile(path);
         std::vector<double> stamps;
-        QObject::connect(&board.Timer1, &QTimer::timeout, &app, [&] {
+        QObject::connect(support::timer(board, "Timer1"), &QTimer::timeout, &app, [&] {
             stamps.push_back(bench::nowMs());
             if (int(stamps.size()) > kTicks)
                 app.quit();
@@ -53,9 +54,9 @@ int main(int argc, char* argv[]) {
         double sum = 0;
         for (double gap : gaps)
             sum += gap;
-        std::printf("| %s | %d | %.1f | %.1f | %.1f |\n", msp ? msp : "(none)", board.Timer1.interval(),
-                    sum / double(gaps.size()), *std::min_element(gaps.begin(), gaps.end()),
-                    *std::max_element(gaps.begin(), gaps.end()));
+        std::printf("| %s | %d | %.1f | %.1f | %.1f |\n", msp ? msp : "(none)",
+                    support::timer(board, "Timer1")->interval(), sum / double(gaps.size()),
+                    *std::min_element(gaps.begin(), gaps.end()), *std::max_element(gaps.begin(), gaps.end()));
         std::fflush(stdout);
     }
     QFile::remove(path);

@@ -31,19 +31,19 @@ namespace {
 
 namespace messages = mogu::messages;
 
-// The buttons beside the field, at their places in the layout.
+// The buttons beside the field, at their places in the layout, in the order
+// of Form1::buttonSlots().
 struct ButtonSpec {
-    QPushButton* Form1::*button;
     const char* name;
     const char* caption;
     QRect place;
 };
-const ButtonSpec kButtons[] = {
-    {&Form1::Command3, "Command3", "開く", {184, 24, 81, 25}},
-    {&Form1::Command4, "Command4", "START", {184, 56, 81, 25}},
-    {&Form1::cmdber, "cmdber", "ﾊﾞｰｼﾞｮﾝ情報", {184, 88, 81, 25}},
-    {&Form1::cmdend, "cmdend", "終了", {184, 120, 81, 25}},
-};
+constexpr std::array<ButtonSpec, 4> kButtons{{
+    {"Command3", "開く", {184, 24, 81, 25}},
+    {"Command4", "START", {184, 56, 81, 25}},
+    {"cmdber", "ﾊﾞｰｼﾞｮﾝ情報", {184, 88, 81, 25}},
+    {"cmdend", "終了", {184, 120, 81, 25}},
+}};
 constexpr QSize kClientArea(269, 148);
 // The design font of the buttons, the programs' own.
 constexpr double kButtonPoints = 9;
@@ -77,75 +77,71 @@ void Form1::buildControls() {
     ui::setupWindow(this, {QStringLiteral("ピョコラ"), 276, 198, 269, 148});
     setWindowIcon(QIcon(QPixmap::fromImage(mogu::assets::image(mogu::assets::Builtin::Mole))));
 
-    pBox = board_.field();
-    pBox->setFocusPolicy(Qt::TabFocus);
-    for (int i = 0; i < ui::Board::kHoles; ++i)
-        mogu[std::size_t(i)] = board_.hole(i);
-    t = board_.time();
-    p = board_.score();
-    t->setText(ui::fromUtf8(round.remaining()));
-    p->setText(ui::fromUtf8(round.score()));
+    QWidget* field = board_.field();
+    field->setFocusPolicy(Qt::TabFocus);
+    board_.time()->setText(ui::fromUtf8(round.remaining()));
+    board_.score()->setText(ui::fromUtf8(round.score()));
 
-    for (const ButtonSpec& spec : kButtons) {
-        this->*spec.button = ui::makeButton(this, QString::fromLatin1(spec.name), ui::fromUtf8(spec.caption),
-                                            spec.place.x(), spec.place.y(), spec.place.width(),
-                                            spec.place.height());
+    for (std::size_t i = 0; i < kButtons.size(); ++i) {
+        const ButtonSpec& spec = kButtons[i];
+        *buttonSlots()[i] = ui::makeButton(this, QString::fromLatin1(spec.name), ui::fromUtf8(spec.caption),
+                                           spec.place.x(), spec.place.y(), spec.place.width(), spec.place.height());
     }
-    Command4->setEnabled(false);
+    startButton_->setEnabled(false);
 
-    setTabOrder(cmdend, cmdber);
-    setTabOrder(cmdber, Command3);
-    setTabOrder(Command3, Command4);
-    setTabOrder(Command4, pBox);
-    cmdend->setFocus();
+    setTabOrder(endButton_, aboutButton_);
+    setTabOrder(aboutButton_, openButton_);
+    setTabOrder(openButton_, startButton_);
+    setTabOrder(startButton_, field);
+    endButton_->setFocus();
 
-    Timer1.setObjectName(QStringLiteral("Timer1"));
-    Timer2.setObjectName(QStringLiteral("Timer2"));
-    Timer1.setInterval(mogu::kMoleIntervalDefault);
-    Timer2.setInterval(1000);
+    moleTimer_.setObjectName(QStringLiteral("Timer1"));
+    countdownTimer_.setObjectName(QStringLiteral("Timer2"));
+    moleTimer_.setInterval(mogu::kMoleIntervalDefault);
+    countdownTimer_.setInterval(1000);
     // Precise timers keep a 60-second round at 60 seconds.
-    Timer1.setTimerType(Qt::PreciseTimer);
-    Timer2.setTimerType(Qt::PreciseTimer);
+    moleTimer_.setTimerType(Qt::PreciseTimer);
+    countdownTimer_.setTimerType(Qt::PreciseTimer);
 
-    connect(Command3, &QPushButton::clicked, this, &Form1::openGame);
-    connect(Command4, &QPushButton::clicked, this, &Form1::startRound);
-    connect(cmdber, &QPushButton::clicked, this, &Form1::showAbout);
-    connect(cmdend, &QPushButton::clicked, this, &Form1::endProgram);
-    connect(&Timer1, &QTimer::timeout, this, &Form1::moleTick);
-    connect(&Timer2, &QTimer::timeout, this, &Form1::countdownTick);
-    for (int i = 0; i < 5; ++i)
-        connect(mogu[i], &ui::ImageBox::clicked, this, [this, i] { holeClicked(i); });
-    connect(&round, &Round::remainingChanged, t, &QLabel::setText);
-    connect(&round, &Round::scoreChanged, p, &QLabel::setText);
+    connect(openButton_, &QPushButton::clicked, this, &Form1::openGame);
+    connect(startButton_, &QPushButton::clicked, this, &Form1::startRound);
+    connect(aboutButton_, &QPushButton::clicked, this, &Form1::showAbout);
+    connect(endButton_, &QPushButton::clicked, this, &Form1::endProgram);
+    connect(&moleTimer_, &QTimer::timeout, this, &Form1::moleTick);
+    connect(&countdownTimer_, &QTimer::timeout, this, &Form1::countdownTick);
+    for (int i = 0; i < ui::Board::kHoles; ++i)
+        connect(board_.hole(i), &ui::ImageBox::clicked, this, [this, i] { holeClicked(i); });
+    connect(&round, &Round::remainingChanged, board_.time(), &QLabel::setText);
+    connect(&round, &Round::scoreChanged, board_.score(), &QLabel::setText);
     connect(&round, &Round::holeChanged, this, &Form1::showHole);
 
-    boardMenu = new QMenu(this);
-    boardMenu->setObjectName(QStringLiteral("boardMenu"));
-    exportAction = boardMenu->addAction(QStringLiteral("Webページとして書き出す…"));
-    exportAction->setObjectName(QStringLiteral("exportAction"));
-    exportAction->setEnabled(false);
-    connect(exportAction, &QAction::triggered, this, &Form1::exportWebPage);
-    sizeMenu = boardMenu->addMenu(QStringLiteral("大きさ"));
+    boardMenu_ = new QMenu(this);
+    boardMenu_->setObjectName(QStringLiteral("boardMenu"));
+    exportAction_ = boardMenu_->addAction(QStringLiteral("Webページとして書き出す…"));
+    exportAction_->setObjectName(QStringLiteral("exportAction"));
+    exportAction_->setEnabled(false);
+    connect(exportAction_, &QAction::triggered, this, &Form1::exportWebPage);
+    QMenu* sizeMenu = boardMenu_->addMenu(QStringLiteral("大きさ"));
     sizeMenu->setObjectName(QStringLiteral("sizeMenu"));
-    sizeActions = new QActionGroup(this);
+    sizeActions_ = new QActionGroup(this);
     for (int scale = 1; scale <= 3; ++scale) {
         QAction* size = sizeMenu->addAction(QStringLiteral("%1×").arg(scale));
         size->setObjectName(QStringLiteral("sizeAction%1").arg(scale));
         size->setCheckable(true);
         size->setChecked(scale == 1);
-        sizeActions->addAction(size);
+        sizeActions_->addAction(size);
         connect(size, &QAction::triggered, this, [this, scale] { setBoardScale(scale); });
     }
 
     // A drop goes where "開く" goes, and is refused when it is disabled (during a round).
-    const auto* drops = new ui::GameFileDrops(this, [this] { return Command3->isEnabled(); });
+    const auto* drops = new ui::GameFileDrops(this, [this] { return openButton_->isEnabled(); });
     connect(drops, &ui::GameFileDrops::dropped, this, &Form1::openChosenFile);
 }
 
 void Form1::load() {
     ui::setWorkingFolder(ui::programFolder());
     services_.random.seedFromClock();
-    setDefaultButton(Command3);
+    setDefaultButton(openButton_);
 }
 
 QString Form1::sGet_ini(const mogu::KeySpec& sKey) const {
@@ -161,8 +157,8 @@ void Form1::setMolePicture(const ui::Picture& picture) {
 
 void Form1::setHolePicture(const ui::Picture& picture) {
     a_ = picture.duplicate();
-    for (ui::ImageBox* hole : mogu)
-        hole->setPicture(picture.duplicate());
+    for (int i = 0; i < ui::Board::kHoles; ++i)
+        board_.hole(i)->setPicture(picture.duplicate());
     round.holesReplaced();
 }
 
@@ -208,9 +204,9 @@ bool Form1::loadGameFile(const QString& path) {
     http_ = sGet_ini("hp");
     sakusya_ = sGet_ini("sakusya");
 
-    Timer1.setInterval(mogu::moleInterval(entries));
+    moleTimer_.setInterval(mogu::moleInterval(entries));
 
-    Command4->setEnabled(true);
+    startButton_->setEnabled(true);
     services_.sound.prepare();
     services_.sound.load(kHitSound, files);
     return true;
@@ -241,14 +237,14 @@ void Form1::setPreferencesFolder(const QString& folder) {
 void Form1::setBoardScale(int scale) {
     board_.setScale(scale);
     scale = board_.scale();
-    for (const ButtonSpec& spec : kButtons) {
-        QPushButton* button = this->*spec.button;
-        button->setGeometry(QRect(spec.place.topLeft() * scale, spec.place.size() * scale));
+    for (std::size_t i = 0; i < kButtons.size(); ++i) {
+        QPushButton* button = *buttonSlots()[i];
+        button->setGeometry(QRect(kButtons[i].place.topLeft() * scale, kButtons[i].place.size() * scale));
         // At the layout's size the buttons keep the programs' own font.
         button->setFont(scale == 1 ? QFont() : ui::designFont(kButtonPoints * scale));
     }
     setFixedSize(kClientArea * scale);
-    for (QAction* size : sizeActions->actions())
+    for (QAction* size : sizeActions_->actions())
         size->setChecked(size->objectName().endsWith(QString::number(scale)));
     if (ui::Preferences(preferencesFolder_).number(kScalePreference) != scale)
         ui::Preferences(preferencesFolder_).setNumber(kScalePreference, scale);
@@ -256,11 +252,11 @@ void Form1::setBoardScale(int scale) {
 
 void Form1::startRound() {
     services_.sound.prepare();
-    Timer1.start();
-    Timer2.start();
+    moleTimer_.start();
+    countdownTimer_.start();
     round.start();
-    Command3->setEnabled(false);
-    Command4->setEnabled(false);
+    openButton_->setEnabled(false);
+    startButton_->setEnabled(false);
 }
 
 void Form1::moleTick() { round.moleTick(services_.random.next()); }
@@ -268,9 +264,9 @@ void Form1::moleTick() { round.moleTick(services_.random.next()); }
 void Form1::showHole(int hole, Round::Shows shows) {
     // Any other picture stays: one loaded for the hole alone, or a former mole.
     if (shows == Round::Shows::Hole)
-        mogu[std::size_t(hole)]->setPicture(a_);
+        board_.hole(hole)->setPicture(a_);
     else if (shows == Round::Shows::Mole)
-        mogu[std::size_t(hole)]->setPicture(m_);
+        board_.hole(hole)->setPicture(m_);
 }
 
 void Form1::holeClicked(int hole) {
@@ -288,8 +284,8 @@ void Form1::countdownTick() {
 void Form1::endRound() {
     // Both timers stop first: Qt's message box keeps timers running, and a
     // countdown tick under it would end the round a second time.
-    Timer1.stop();
-    Timer2.stop();
+    moleTimer_.stop();
+    countdownTimer_.stop();
     services_.sound.stop();
     const QString score = ui::fromUtf8(round.score());
     QString message = ui::fromUtf8(messages::scoreMessage(round.score()));
@@ -297,8 +293,8 @@ void Form1::endRound() {
         message += QLatin1Char('\n') + best;
     services_.messages.show(this, message, ui::caption(this), ui::MessageIcon::Information);
     round.resetBoard();
-    Command4->setEnabled(true);
-    Command3->setEnabled(true);
+    startButton_->setEnabled(true);
+    openButton_->setEnabled(true);
 }
 
 void Form1::showAbout() {
@@ -307,8 +303,8 @@ void Form1::showAbout() {
 }
 
 void Form1::endProgram() {
-    Timer1.stop();
-    Timer2.stop();
+    moleTimer_.stop();
+    countdownTimer_.stop();
     round.abandon();
     services_.end.endProgram();
 }
@@ -327,13 +323,13 @@ void Form1::keyPressEvent(QKeyEvent* event) {
 
 void Form1::contextMenuEvent(QContextMenuEvent* event) {
     // START stands for both: enabled once a game is loaded and while no round runs.
-    exportAction->setEnabled(Command4->isEnabled());
-    boardMenu->popup(event->globalPos());
+    exportAction_->setEnabled(startButton_->isEnabled());
+    boardMenu_->popup(event->globalPos());
     event->accept();
 }
 
 void Form1::exportWebPage() {
-    if (!Command4->isEnabled())
+    if (!startButton_->isEnabled())
         return;
     const QString caption = ui::caption(this);
     const std::optional<QString> page =

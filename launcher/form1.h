@@ -25,23 +25,11 @@ class Form1 : public ui::Window {
 public:
     explicit Form1(ui::Services services, QWidget* parent = nullptr);
 
-    // The design's controls, reachable for tests and the other handlers.
-    QWidget* pBox = nullptr;
-    std::array<ui::ImageBox*, 5> mogu{};
-    QLabel* t = nullptr;
-    QLabel* p = nullptr;
-    QPushButton* Command3 = nullptr; // 開く
-    QPushButton* Command4 = nullptr; // START
-    QPushButton* cmdber = nullptr;   // ﾊﾞｰｼﾞｮﾝ情報
-    QPushButton* cmdend = nullptr;   // 終了
-    // The board's context menu: the loaded game shared as a web page, and
-    // the board's size.
-    QMenu* boardMenu = nullptr;
-    QAction* exportAction = nullptr; // Webページとして書き出す…
-    QMenu* sizeMenu = nullptr;       // 大きさ: 1×, 2×, 3×
-    QActionGroup* sizeActions = nullptr;
-    QTimer Timer1;                   // the mole timer, at the game's msp (500 ms unless set)
-    QTimer Timer2;                   // the countdown, 1000 ms
+    // The board's controls go by the design's object names: pBox with mogu0
+    // … mogu4, t and p (ui::Board), Command3 (開く), Command4 (START), cmdber
+    // (ﾊﾞｰｼﾞｮﾝ情報) and cmdend (終了); its menu boardMenu with exportAction
+    // and sizeMenu; the timers Timer1 (the mole, at the game's msp) and
+    // Timer2 (the countdown, 1000 ms).
 
     // The round and the loaded game's values; the board shows what it says.
     Round round;
@@ -103,8 +91,8 @@ public:
     // board open so, taken only while "開く" can be pressed.
     bool openChosenFile(const QString& path);
 
-    void moleTick();            // Timer1
-    void countdownTick();       // Timer2
+    void moleTick();            // the mole timer
+    void countdownTick();       // the countdown
     void holeClicked(int hole); // mogu0 … mogu4
 
 protected:
@@ -117,6 +105,8 @@ protected:
 
 private:
     void buildControls();
+    // The buttons beside the field, as the layout lists them.
+    std::array<QPushButton**, 4> buttonSlots() { return {&openButton_, &startButton_, &aboutButton_, &endButton_}; }
     void load();
     void showHole(int hole, Round::Shows shows);
     void playHitSound();
@@ -124,6 +114,16 @@ private:
 
     ui::Services services_;
     ui::Board board_;
+    QPushButton* openButton_ = nullptr;
+    QPushButton* startButton_ = nullptr;
+    QPushButton* aboutButton_ = nullptr;
+    QPushButton* endButton_ = nullptr;
+    // The board's context menu: the loaded game shared as a web page, and the board's size.
+    QMenu* boardMenu_ = nullptr;
+    QAction* exportAction_ = nullptr;
+    QActionGroup* sizeActions_ = nullptr;
+    QTimer moleTimer_{this};
+    QTimer countdownTimer_{this};
     QString preferencesFolder_;
     ui::Picture m_;
     ui::Picture a_;

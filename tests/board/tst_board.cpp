@@ -33,7 +33,7 @@ private slots:
         QVERIFY(!(board_->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(!board_->windowIcon().isNull());
         QCOMPARE(board_->palette().color(QPalette::Window), ui::colourFromValue(mogu::kDarkGreen));
-        QCOMPARE(board_->pBox->palette().color(QPalette::Window), ui::colourFromValue(mogu::kGreen));
+        QCOMPARE(support::field(*board_)->palette().color(QPalette::Window), ui::colourFromValue(mogu::kGreen));
     }
 
     // The design's controls by name; the holes stand at the places both
@@ -73,24 +73,25 @@ private slots:
     }
 
     void displays() {
-        for (QLabel* label : {board_->t, board_->p}) {
+        for (QLabel* label : {support::timeDisplay(*board_), support::scoreDisplay(*board_)}) {
             QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
             QVERIFY(label->frameShape() != QFrame::NoFrame);
             QCOMPARE(label->font().pixelSize(), 27);
             QVERIFY(label->font().bold());
             QCOMPARE(label->palette().color(QPalette::Window), ui::colourFromValue(mogu::kBlack));
         }
-        QCOMPARE(board_->t->palette().color(QPalette::WindowText), ui::colourFromValue(mogu::kWhite));
+        QCOMPARE(support::timeDisplay(*board_)->palette().color(QPalette::WindowText),
+                 ui::colourFromValue(mogu::kWhite));
     }
 
     void startUp() {
         QCOMPARE(QDir::current().canonicalPath() + QLatin1Char('/'), QDir(ui::programFolder()).canonicalPath() + QLatin1Char('/'));
         QCOMPARE(fake_->random.seeded, 1);
-        QCOMPARE(board_->defaultButton(), board_->Command3);
-        QVERIFY(!board_->Timer1.isActive() && !board_->Timer2.isActive());
-        QCOMPARE(board_->Timer1.interval(), 500);
-        QCOMPARE(board_->Timer2.interval(), 1000);
-        for (ui::ImageBox* hole : board_->mogu)
+        QCOMPARE(board_->defaultButton(), support::button(*board_, "Command3"));
+        QVERIFY(!support::timer(*board_, "Timer1")->isActive() && !support::timer(*board_, "Timer2")->isActive());
+        QCOMPARE(support::timer(*board_, "Timer1")->interval(), 500);
+        QCOMPARE(support::timer(*board_, "Timer2")->interval(), 1000);
+        for (ui::ImageBox* hole : support::holes(*board_))
             QVERIFY(hole->picture().isEmpty());
         QVERIFY(board_->m().isEmpty() && board_->a().isEmpty());
         QCOMPARE(board_->sakusya(), QStringLiteral("?"));
@@ -102,13 +103,14 @@ private slots:
     void focus() {
         board_->show();
         QVERIFY(QTest::qWaitForWindowActive(board_.get()));
-        QCOMPARE(QApplication::focusWidget(), board_->cmdend);
-        const QList<QWidget*> order = {board_->cmdber, board_->Command3, board_->pBox, board_->cmdend};
+        QCOMPARE(QApplication::focusWidget(), support::button(*board_, "cmdend"));
+        const QList<QWidget*> order = {support::button(*board_, "cmdber"), support::button(*board_, "Command3"),
+                                       support::field(*board_), support::button(*board_, "cmdend")};
         for (QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next); // START is disabled, so Tab passes it
         }
-        QTest::keyClick(board_->cmdend, Qt::Key_Return);
+        QTest::keyClick(support::button(*board_, "cmdend"), Qt::Key_Return);
         QCOMPARE(fake_->end.count, 1);
     }
 
@@ -139,26 +141,26 @@ private slots:
 
         const auto scaled = [scale](QRect rect) { return QRect(rect.topLeft() * scale, rect.size() * scale); };
         QCOMPARE(board_->size(), QSize(269, 148) * scale);
-        QCOMPARE(board_->mogu[0]->geometry(), scaled({11, 4, 34, 34}));
-        QCOMPARE(board_->mogu[4]->geometry(), scaled({80, 70, 34, 34}));
-        QCOMPARE(board_->pBox->geometry(), scaled({0, 0, 185, 113}));
-        QCOMPARE(board_->p->geometry(), scaled({88, 112, 97, 31}));
-        QCOMPARE(board_->cmdend->geometry(), scaled({184, 120, 81, 25}));
-        QCOMPARE(board_->t->font().pixelSize(), 27 * scale);
+        QCOMPARE(support::hole(*board_, 0)->geometry(), scaled({11, 4, 34, 34}));
+        QCOMPARE(support::hole(*board_, 4)->geometry(), scaled({80, 70, 34, 34}));
+        QCOMPARE(support::field(*board_)->geometry(), scaled({0, 0, 185, 113}));
+        QCOMPARE(support::scoreDisplay(*board_)->geometry(), scaled({88, 112, 97, 31}));
+        QCOMPARE(support::button(*board_, "cmdend")->geometry(), scaled({184, 120, 81, 25}));
+        QCOMPARE(support::timeDisplay(*board_)->font().pixelSize(), 27 * scale);
 
         board_->moleTick();
         const QImage mole = board_->m().image();
-        const QImage field = board_->pBox->grab().toImage();
-        const QPoint origin = board_->mogu[0]->pos();
+        const QImage field = support::field(*board_)->grab().toImage();
+        const QPoint origin = support::hole(*board_, 0)->pos();
         for (int y = 0; y < scale * mole.height(); ++y) {
             for (int x = 0; x < scale * mole.width(); ++x)
                 QCOMPARE(QColor(field.pixel(origin + QPoint(x, y))), QColor(mole.pixel(x / scale, y / scale)));
         }
         const QPoint drawn = origin + QPoint(4, 4) * scale;
-        QWidget* under = board_->pBox->childAt(drawn);
-        QCOMPARE(under, board_->mogu[0]);
-        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(board_->pBox, drawn));
-        QCOMPARE(board_->p->text(), QStringLiteral("2.5"));
+        QWidget* under = support::field(*board_)->childAt(drawn);
+        QCOMPARE(under, support::hole(*board_, 0));
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(support::field(*board_), drawn));
+        QCOMPARE(support::scoreDisplay(*board_)->text(), QStringLiteral("2.5"));
 
         launcher::Form1 next(fake_->services());
         next.setPreferencesFolder(kept.path());

@@ -3,6 +3,7 @@
 // Random binary, 50 MB of text, NUL bytes, a 10 MB line, bytes that form no
 // code page 932 character, UTF-16, and files beyond the size a settings file may have.
 #include "launcher/form1.h"
+#include "support/board.h"
 #include "settings/codepage.h"
 #include "support.h"
 #include "support/fakes.h"
@@ -77,7 +78,7 @@ private slots:
         fake.files.answers.push_back(path);
         board.openGame();
 
-        QCOMPARE(board.Command4->isEnabled(), loads);
+        QCOMPARE(support::button(board, "Command4")->isEnabled(), loads);
         QCOMPARE(fake.end.count, loads ? 0 : 1);
         if (loads) {
             QVERIFY(fake.messages.shown.empty());
@@ -112,7 +113,7 @@ private slots:
         fake.files.answers.push_back(path);
         board.openGame();
 
-        QVERIFY(!board.Command4->isEnabled());
+        QVERIFY(!support::button(board, "Command4")->isEnabled());
         QCOMPARE(fake.end.count, 1);
         QCOMPARE(fake.messages.shown.size(), std::size_t(1));
         QCOMPARE(fake.messages.shown.front().text, kWrongFile);

@@ -3,6 +3,7 @@
 // nothing crashes or hangs, every text from the file shows as stored, the
 // round length stays bounded and the score stays a number.
 #include "launcher/form1.h"
+#include "support/boardcontrols.h"
 #include "launcher/form2.h"
 #include "settings/textnum.h"
 #include "support/fakes.h"
@@ -66,7 +67,8 @@ void openAndPlay(const std::uint8_t* data, std::size_t size) {
     const QString title = board.sGet_ini("title");
     require(board.windowHandle()->title() == title, "the caption shows otherwise", board.windowHandle()->title());
     require(ui::caption(&board) == title, "the caption reads back otherwise", ui::caption(&board));
-    requireShownAsWritten(board.t, ui::fromUtf8(board.round.roundLength()), "the time display shows another round length");
+    requireShownAsWritten(support::timeDisplay(board), ui::fromUtf8(board.round.roundLength()),
+                          "the time display shows another round length");
     if (const std::optional<double> length = mogu::strictNumber(board.round.roundLength()))
         require(*length <= launcher::Round::kLongestRound, "a round longer than a day", ui::fromUtf8(board.round.roundLength()));
     board.grab();
@@ -89,7 +91,7 @@ void openAndPlay(const std::uint8_t* data, std::size_t size) {
         board.moleTick();
         board.holeClicked(0);
         board.holeClicked(0);
-        requireScoreIsANumber(board.p);
+        requireScoreIsANumber(support::scoreDisplay(board));
         board.countdownTick();
     }
     for (const fakes::Message& message : fake.messages.shown)

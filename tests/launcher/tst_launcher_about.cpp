@@ -1,6 +1,7 @@
 // The about window: its layout, the fold and unfold of the game author's
 // strip, its keys, and a fresh window at every show from the board.
 #include "launcher/form1.h"
+#include "support/board.h"
 #include "launcher/form2.h"
 #include "support/fakes.h"
 #include "support/modal.h"
@@ -102,7 +103,7 @@ private slots:
         };
         for (int show = 0; show < 2; ++show) {
             modal::lookThenClose<launcher::Form2>(&board, look);
-            QTest::mouseClick(board.cmdber, Qt::LeftButton);
+            QTest::mouseClick(support::button(board, "cmdber"), Qt::LeftButton);
         }
         QCOMPARE(shows, 2);
     }

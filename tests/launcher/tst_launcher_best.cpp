@@ -94,8 +94,8 @@ private slots:
             board_->round.setRoundLength("1");
         }
         QCOMPARE(playRound(1), QStringLiteral("得点は5点でした。"));
-        QCOMPARE(board_->p->text(), QStringLiteral("0"));
-        QVERIFY(board_->Command3->isEnabled() && board_->Command4->isEnabled());
+        QCOMPARE(support::scoreDisplay(*board_)->text(), QStringLiteral("0"));
+        QVERIFY(support::button(*board_, "Command3")->isEnabled() && support::button(*board_, "Command4")->isEnabled());
         QVERIFY(!QFileInfo::exists(dir_.filePath("data")));
     }
 
@@ -130,7 +130,7 @@ private:
 
     // Plays a round (started unless it runs) with `hits` moles hit; the score message.
     QString playRound(int hits) {
-        if (!board_->Timer2.isActive())
+        if (!support::timer(*board_, "Timer2")->isActive())
             board_->startRound();
         for (int hit = 0; hit < hits; ++hit) {
             fake_->random.values = {0.5};

@@ -2,6 +2,7 @@
 // message, the about window or the open dialog is open in front of it; those
 // windows still keep every other input from the board.
 #include "launcher/form1.h"
+#include "support/board.h"
 #include "support/closebox.h"
 #include "support/fakes.h"
 #include "support/modal.h"
@@ -51,7 +52,7 @@ private slots:
             wasOpen = dialog != nullptr;
             closebox::press(board);
             endsOnCloseBox = fake.end.count;
-            QTest::mouseClick(board.cmdend, Qt::LeftButton);
+            QTest::mouseClick(support::button(board, "cmdend"), Qt::LeftButton);
             endsAfterClick = fake.end.count;
             if (dialog)
                 dialog->reject();

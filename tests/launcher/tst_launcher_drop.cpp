@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(answer.dropped, !loaded.isEmpty());
         QCOMPARE(board_->sIniPath, loaded);
         if (loaded.isEmpty()) {
-            QVERIFY(!board_->Command4->isEnabled());
+            QVERIFY(!support::button(*board_, "Command4")->isEnabled());
             QCOMPARE(QDir::currentPath(), folder);
             QVERIFY(fake_->messages.shown.empty());
             QCOMPARE(fake_->end.count, 0);
@@ -105,7 +105,7 @@ private slots:
             return;
         }
         QVERIFY(fake_->messages.shown.empty());
-        QVERIFY(board_->Command4->isEnabled());
+        QVERIFY(support::button(*board_, "Command4")->isEnabled());
         if (loaded == fixture("full.mogu") || loaded == ui::pathFromBytes(windowsGame_.toStdString())) {
             QCOMPARE(board_->m().image().pixelColor(0, 0), QColor(255, 0, 0));
             QCOMPARE(board_->a().image().pixelColor(0, 0), QColor(128, 64, 0));

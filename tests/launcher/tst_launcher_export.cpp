@@ -82,20 +82,22 @@ private slots:
         const auto offered = [this](bool byKey) {
             if (byKey) {
                 // The window system turns the menu key into this event for the focus widget.
-                board_->pBox->setFocus();
-                QContextMenuEvent key(QContextMenuEvent::Keyboard, {0, 0}, board_->pBox->mapToGlobal(QPoint(0, 0)));
-                QApplication::sendEvent(board_->pBox, &key);
+                support::field(*board_)->setFocus();
+                QContextMenuEvent key(QContextMenuEvent::Keyboard, {0, 0},
+                                      support::field(*board_)->mapToGlobal(QPoint(0, 0)));
+                QApplication::sendEvent(support::field(*board_), &key);
             } else {
-                QContextMenuEvent click(QContextMenuEvent::Mouse, {20, 20}, board_->pBox->mapToGlobal(QPoint(20, 20)));
-                QApplication::sendEvent(board_->mogu[0], &click);
+                QContextMenuEvent click(QContextMenuEvent::Mouse, {20, 20},
+                                        support::field(*board_)->mapToGlobal(QPoint(20, 20)));
+                QApplication::sendEvent(support::hole(*board_, 0), &click);
             }
-            const bool shown = board_->boardMenu->isVisible();
-            board_->boardMenu->hide();
-            return shown && board_->exportAction->isEnabled();
+            const bool shown = support::boardMenu(*board_)->isVisible();
+            support::boardMenu(*board_)->hide();
+            return shown && support::exportAction(*board_)->isEnabled();
         };
         QVERIFY(!offered(false));
-        QVERIFY(board_->boardMenu->actions().contains(board_->exportAction));
-        QCOMPARE(board_->exportAction->text(), QStringLiteral("Webページとして書き出す…"));
+        QVERIFY(support::boardMenu(*board_)->actions().contains(support::exportAction(*board_)));
+        QCOMPARE(support::exportAction(*board_)->text(), QStringLiteral("Webページとして書き出す…"));
         QVERIFY(board_->openChosenFile(game({{"mogu", "1"}, {"title", "menu"}})));
         QVERIFY(offered(false));
         QVERIFY(offered(true));
@@ -258,13 +260,13 @@ private slots:
         };
         const auto css = [](const QColor& colour) { return colour.name().toLatin1(); };
         QCOMPARE(styled(":root{", "window"), css(board_->palette().color(QPalette::Window)));
-        QCOMPARE(styled(":root{", "field"), css(board_->pBox->palette().color(QPalette::Window)));
-        QCOMPARE(styled(":root{", "back"), css(board_->t->palette().color(QPalette::Window)));
-        QCOMPARE(styled(":root{", "ink"), css(board_->t->palette().color(QPalette::WindowText)));
+        QCOMPARE(styled(":root{", "field"), css(support::field(*board_)->palette().color(QPalette::Window)));
+        QCOMPARE(styled(":root{", "back"), css(support::timeDisplay(*board_)->palette().color(QPalette::Window)));
+        QCOMPARE(styled(":root{", "ink"), css(support::timeDisplay(*board_)->palette().color(QPalette::WindowText)));
         for (int i = 0; i < 5; ++i) {
             const QByteArray hole = "#h" + QByteArray::number(i + 1) + "{";
-            QCOMPARE(styled(hole, "x").toInt(), board_->mogu[std::size_t(i)]->x());
-            QCOMPARE(styled(hole, "y").toInt(), board_->mogu[std::size_t(i)]->y());
+            QCOMPARE(styled(hole, "x").toInt(), support::hole(*board_, std::size_t(i))->x());
+            QCOMPARE(styled(hole, "y").toInt(), support::hole(*board_, std::size_t(i))->y());
         }
     }
 
@@ -284,17 +286,17 @@ private slots:
         QVERIFY(QDir().mkpath(dir_->filePath("shared")) && web::exportPage(path, page, {}).written);
         fake_->random.values = {0.3};
         board_->moleTick();
-        const QImage original = board_->pBox->grab().toImage();
+        const QImage original = support::field(*board_)->grab().toImage();
 
         launcher::Form1 played(fake_->services());
         QVERIFY(played.openGameFile(page));
         QCOMPARE(played.windowTitle(), QStringLiteral("ページのもぐら"));
-        QVERIFY(played.Command4->isEnabled());
+        QVERIFY(support::button(played, "Command4")->isEnabled());
         fake_->random.values = {0.3};
         played.moleTick();
-        QCOMPARE(played.pBox->grab().toImage(), original);
+        QCOMPARE(support::field(played)->grab().toImage(), original);
         QVERIFY(played.round.hit(1));
-        QCOMPARE(played.p->text(), QStringLiteral("7"));
+        QCOMPARE(support::scoreDisplay(played)->text(), QStringLiteral("7"));
 
         // The door gives the page's own files under the game's names.
         ui::OutsideFiles files;

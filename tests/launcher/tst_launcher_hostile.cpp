@@ -2,6 +2,7 @@
 // the title placeholder "[*]" show exactly as stored, on the board and in the
 // about window, and cost no memory to show; huge round lengths are bounded.
 #include "launcher/form1.h"
+#include "support/board.h"
 #include "launcher/form2.h"
 #include "support/fakes.h"
 #include "support/modal.h"
@@ -69,7 +70,7 @@ private slots:
         board.show();
         QVERIFY(board.loadGameFile(game));
         QCOMPARE(board.windowHandle()->title(), value);
-        QVERIFY2(showsAsWritten(board.t, value), qPrintable(board.t->text()));
+        QVERIFY2(showsAsWritten(support::timeDisplay(board), value), qPrintable(support::timeDisplay(board)->text()));
         board.grab();
 
         int shows = 0;
@@ -111,7 +112,7 @@ private slots:
         QVERIFY(support::writeBytes(game, support::gameFile({{"mogu", "1"}, {"time", time.toLatin1()}})));
         QVERIFY(board.loadGameFile(game));
         QCOMPARE(ui::fromUtf8(board.round.roundLength()), length);
-        QCOMPARE(board.t->text(), length);
+        QCOMPARE(support::timeDisplay(board)->text(), length);
     }
 
 private:

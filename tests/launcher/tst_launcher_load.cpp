@@ -54,7 +54,7 @@ private slots:
         QFETCH(bool, accepted);
         open(file);
         QCOMPARE(board_->sIniPath, fixture(file));
-        QCOMPARE(board_->Command4->isEnabled(), accepted);
+        QCOMPARE(support::button(*board_, "Command4")->isEnabled(), accepted);
         // A game that loads gets the sound ready and its hit sound read for its
         // first hit; a rejected file does not.
         QCOMPARE(fake_->sound.prepared, accepted ? 1 : 0);
@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(fake_->files.filters.front(), ui::toQtNameFilters(launcher::Form1::kOpenFilter));
         QCOMPARE(fake_->files.lastNames, QStringList{QString()});
         QVERIFY(board_->sIniPath.isEmpty());
-        QVERIFY(!board_->Command4->isEnabled());
+        QVERIFY(!support::button(*board_, "Command4")->isEnabled());
         QVERIFY(fake_->messages.shown.empty());
         QCOMPARE(fake_->end.count, 0);
         QCOMPARE(QDir::currentPath(), folder);
@@ -118,33 +118,33 @@ private slots:
         QCOMPARE(firstPixel(board_->m()), QColor(255, 0, 0));
         QCOMPARE(firstPixel(board_->a()), QColor(128, 64, 0));
         QSet<quintptr> identities{board_->m().identity(), board_->a().identity()};
-        for (ui::ImageBox* hole : board_->mogu) {
+        for (ui::ImageBox* hole : support::holes(*board_)) {
             QCOMPARE(firstPixel(hole->picture()), QColor(128, 64, 0));
             identities.insert(hole->picture().identity());
         }
         QCOMPARE(identities.size(), 7); // a and the holes apart from each other and from m
         // One decode of the hole picture: the holes share a's pixels.
-        for (ui::ImageBox* hole : board_->mogu)
+        for (ui::ImageBox* hole : support::holes(*board_))
             QCOMPARE(hole->picture().image().constBits(), board_->a().image().constBits());
 
         QCOMPARE(back(board_.get()), colour(mogu::kPurple));
-        QCOMPARE(back(board_->pBox), colour(mogu::kBlack));
-        for (QLabel* display : {board_->t, board_->p}) {
+        QCOMPARE(back(support::field(*board_)), colour(mogu::kBlack));
+        for (QLabel* display : {support::timeDisplay(*board_), support::scoreDisplay(*board_)}) {
             QCOMPARE(back(display), colour(mogu::kBlue));
             QCOMPARE(ink(display), colour(mogu::kYellow));
         }
 
         QCOMPARE(ui::fromUtf8(board_->round.roundLength()), QStringLiteral("30"));
-        QCOMPARE(board_->t->text(), QStringLiteral("30"));
+        QCOMPARE(support::timeDisplay(*board_)->text(), QStringLiteral("30"));
         QCOMPARE(ui::fromUtf8(board_->round.pointsPerHit()), QStringLiteral("2.5"));
-        QCOMPARE(board_->p->text(), QStringLiteral("7"));
+        QCOMPARE(support::scoreDisplay(*board_)->text(), QStringLiteral("7"));
         QCOMPARE(board_->windowTitle(), QStringLiteral("テストゲーム"));
         QCOMPARE(board_->http(), QStringLiteral("http://example.invalid/game/"));
         QCOMPARE(board_->sakusya(), QStringLiteral("テスト"));
         const QList<QPoint> places = {{11, 4}, {60, 4}, {110, 4}, {30, 70}, {80, 70}}; // x1 is 10.6
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(board_->mogu[i]->pos(), places[i]);
-        QVERIFY(board_->Command4->isEnabled());
+            QCOMPARE(support::hole(*board_, i)->pos(), places[i]);
+        QVERIFY(support::button(*board_, "Command4")->isEnabled());
         QVERIFY(fake_->messages.shown.empty());
     }
 
@@ -153,8 +153,8 @@ private slots:
     void onlyWholeColourCodes() {
         open(QStringLiteral("colours.mogu"));
         QCOMPARE(back(board_.get()), colour(mogu::kBlack));
-        QCOMPARE(back(board_->pBox), colour(mogu::kGreen));
-        for (QLabel* display : {board_->t, board_->p}) {
+        QCOMPARE(back(support::field(*board_)), colour(mogu::kGreen));
+        for (QLabel* display : {support::timeDisplay(*board_), support::scoreDisplay(*board_)}) {
             QCOMPARE(back(display), colour(mogu::kBlack));
             QCOMPARE(ink(display), colour(mogu::kOrange));
         }
@@ -175,21 +175,21 @@ private slots:
         const quintptr hole = board_->a().identity();
         std::array<quintptr, 5> holes{};
         for (int i = 0; i < 5; ++i)
-            holes[i] = board_->mogu[i]->picture().identity();
-        const int thirdLeft = board_->mogu[2]->x();
+            holes[i] = support::hole(*board_, i)->picture().identity();
+        const int thirdLeft = support::hole(*board_, 2)->x();
         const QColor window = back(board_.get());
 
         open(QStringLiteral("skips.mogu"));
         QCOMPARE(board_->m().identity(), mole);
         QCOMPARE(board_->a().identity(), hole);
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(board_->mogu[i]->picture().identity(), holes[i]);
+            QCOMPARE(support::hole(*board_, i)->picture().identity(), holes[i]);
         const QList<QPoint> places = {{20, 20}, {76, 20}, {thirdLeft, 20}, {44, 68}, {100, 68}};
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(board_->mogu[i]->pos(), places[i]);
+            QCOMPARE(support::hole(*board_, i)->pos(), places[i]);
         QCOMPARE(back(board_.get()), window);
         QCOMPARE(board_->windowTitle(), QStringLiteral("スキップ"));
-        QVERIFY(board_->Command4->isEnabled());
+        QVERIFY(support::button(*board_, "Command4")->isEnabled());
         QVERIFY(fake_->messages.shown.empty());
     }
 
@@ -201,13 +201,13 @@ private slots:
         open(QStringLiteral("only-mogu.mogu"));
         QCOMPARE(fake_->files.lastNames, (QStringList{QString(), fixture(QStringLiteral("full.mogu"))}));
         QVERIFY(board_->m().isEmpty() && board_->a().isEmpty());
-        for (ui::ImageBox* hole : board_->mogu)
+        for (ui::ImageBox* hole : support::holes(*board_))
             QVERIFY(hole->picture().isEmpty());
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(board_->mogu[i]->pos(), QPoint(mogu::kHolePlaces[i].x, mogu::kHolePlaces[i].y));
+            QCOMPARE(support::hole(*board_, i)->pos(), QPoint(mogu::kHolePlaces[i].x, mogu::kHolePlaces[i].y));
         QCOMPARE(back(board_.get()), colour(mogu::kPurple));
         QCOMPARE(ui::fromUtf8(board_->round.roundLength()), QStringLiteral("60"));
-        QCOMPARE(board_->t->text(), QStringLiteral("60"));
+        QCOMPARE(support::timeDisplay(*board_)->text(), QStringLiteral("60"));
         QCOMPARE(ui::fromUtf8(board_->round.pointsPerHit()), QStringLiteral("5"));
         QCOMPARE(board_->windowTitle(), QStringLiteral("もぐらたたき"));
         QCOMPARE(board_->http(), QStringLiteral("なし"));
@@ -220,10 +220,10 @@ private slots:
         open(QStringLiteral("same-picture.mogu"));
         QVERIFY(!board_->m().isEmpty());
         for (int i = 0; i < 5; ++i) {
-            QVERIFY(board_->mogu[i]->picture() != board_->m());
+            QVERIFY(support::hole(*board_, i)->picture() != board_->m());
             board_->holeClicked(i);
         }
-        QCOMPARE(board_->p->text(), QStringLiteral("0"));
+        QCOMPARE(support::scoreDisplay(*board_)->text(), QStringLiteral("0"));
         QVERIFY(fake_->sound.played.isEmpty());
     }
 
@@ -242,9 +242,9 @@ private slots:
         for (const QString& file : files)
             open(file);
         board_->startRound();
-        QVERIFY(board_->Timer1.isActive());
-        QCOMPARE(board_->Timer1.interval(), interval);
-        QCOMPARE(board_->Timer2.interval(), 1000);
+        QVERIFY(support::timer(*board_, "Timer1")->isActive());
+        QCOMPARE(support::timer(*board_, "Timer1")->interval(), interval);
+        QCOMPARE(support::timer(*board_, "Timer2")->interval(), 1000);
     }
 
     // 200 bytes of double-byte characters come back as 126: the cut at 127
@@ -292,7 +292,7 @@ private slots:
         else
             QCOMPARE(board_->m().image(), mogu::assets::image(Builtin::Mole));
         QCOMPARE(board_->a().image(), mogu::assets::image(Builtin::Hole));
-        for (ui::ImageBox* hole : board_->mogu) {
+        for (ui::ImageBox* hole : support::holes(*board_)) {
             QCOMPARE(hole->picture().image(), mogu::assets::image(Builtin::Hole));
             QVERIFY(hole->picture() != board_->a());
         }
@@ -312,7 +312,7 @@ private slots:
         QCOMPARE(board_->windowTitle(), QStringLiteral("ソフトのもぐら"));
         QCOMPARE(ui::workingFolder(), ui::canonicalPath(ui::folderOf(board_->sIniPath)));
         QCOMPARE(firstPixel(board_->m()), QColor(255, 0, 0));
-        for (ui::ImageBox* hole : board_->mogu)
+        for (ui::ImageBox* hole : support::holes(*board_))
             QCOMPARE(firstPixel(hole->picture()), QColor(128, 64, 0));
     }
 
@@ -339,7 +339,8 @@ private slots:
         QCOMPARE(fake_->end.count, 0);
         QVERIFY(board_->sIniPath.isEmpty());
         QCOMPARE(board_->windowTitle(), QStringLiteral("ピョコラ"));
-        QVERIFY(board_->Command3->isEnabled() && !board_->Command4->isEnabled());
+        QVERIFY(support::button(*board_, "Command3")->isEnabled()
+                && !support::button(*board_, "Command4")->isEnabled());
         QCOMPARE(QDir::currentPath(), folder);
     }
 

@@ -20,7 +20,7 @@ private slots:
         board_->setMolePicture(support::filledPicture(Qt::red));
         board_->setHolePicture(support::filledPicture(Qt::black));
         board_->setWindowTitle(QStringLiteral("テストゲーム"));
-        board_->Command4->setEnabled(true);
+        support::button(*board_, "Command4")->setEnabled(true);
     }
     void cleanup() {
         dropBoard();
@@ -30,17 +30,18 @@ private slots:
     // START runs both timers, whose ticks reach the handlers, and locks both buttons.
     void start() {
         board_->round.setScore("3");
-        QTest::mouseClick(board_->Command4, Qt::LeftButton);
-        QVERIFY(board_->Timer1.isActive() && board_->Timer2.isActive());
-        QVERIFY(!board_->Command3->isEnabled() && !board_->Command4->isEnabled());
-        QCOMPARE(board_->p->text(), QStringLiteral("3"));
+        QTest::mouseClick(support::button(*board_, "Command4"), Qt::LeftButton);
+        QVERIFY(support::timer(*board_, "Timer1")->isActive() && support::timer(*board_, "Timer2")->isActive());
+        QVERIFY(!support::button(*board_, "Command3")->isEnabled()
+                && !support::button(*board_, "Command4")->isEnabled());
+        QCOMPARE(support::scoreDisplay(*board_)->text(), QStringLiteral("3"));
         QCOMPARE(fake_->sound.prepared, 1);
 
         fake_->random.values = {0.9};
-        QVERIFY(QMetaObject::invokeMethod(&board_->Timer1, "timeout"));
-        QVERIFY(board_->mogu[4]->picture() == board_->m());
-        QVERIFY(QMetaObject::invokeMethod(&board_->Timer2, "timeout"));
-        QCOMPARE(board_->t->text(), QStringLiteral("59"));
+        QVERIFY(QMetaObject::invokeMethod(support::timer(*board_, "Timer1"), "timeout"));
+        QVERIFY(support::hole(*board_, 4)->picture() == board_->m());
+        QVERIFY(QMetaObject::invokeMethod(support::timer(*board_, "Timer2"), "timeout"));
+        QCOMPARE(support::timeDisplay(*board_)->text(), QStringLiteral("59"));
     }
 
     // Keys 1 to 5 hit holes 1 to 5 during a round, exactly as clicks do, even
@@ -48,18 +49,18 @@ private slots:
     void keysHitHoles() {
         fake_->random.values = {0.0};
         board_->moleTick();
-        QTest::keyClick(board_->cmdend, Qt::Key_1);
-        QCOMPARE(board_->p->text(), QStringLiteral("0"));
+        QTest::keyClick(support::button(*board_, "cmdend"), Qt::Key_1);
+        QCOMPARE(support::scoreDisplay(*board_)->text(), QStringLiteral("0"));
 
-        QTest::mouseClick(board_->Command4, Qt::LeftButton);
+        QTest::mouseClick(support::button(*board_, "Command4"), Qt::LeftButton);
         showMoleAt(0);
-        QTest::keyClick(board_->cmdend, Qt::Key_1);
-        QCOMPARE(board_->p->text(), QStringLiteral("5"));
+        QTest::keyClick(support::button(*board_, "cmdend"), Qt::Key_1);
+        QCOMPARE(support::scoreDisplay(*board_)->text(), QStringLiteral("5"));
         QCOMPARE(fake_->sound.played, QStringList{QStringLiteral("!!.wav")});
-        QVERIFY(board_->mogu[0]->picture() == board_->a());
+        QVERIFY(support::hole(*board_, 0)->picture() == board_->a());
         showMoleAt(4);
-        QTest::keyClick(board_->cmdend, Qt::Key_5, Qt::KeypadModifier);
-        QCOMPARE(board_->p->text(), QStringLiteral("10"));
+        QTest::keyClick(support::button(*board_, "cmdend"), Qt::Key_5, Qt::KeypadModifier);
+        QCOMPARE(support::scoreDisplay(*board_)->text(), QStringLiteral("10"));
     }
 
     // A key on a hole without the mole reaches the round as a miss, which
@@ -68,19 +69,19 @@ private slots:
     void missedKeyLocksKeysUntilNextMole() {
         board_->startRound();
         showMoleAt(0);
-        QTest::keyClick(board_->cmdend, Qt::Key_2);
-        QTest::keyClick(board_->cmdend, Qt::Key_1);
-        QCOMPARE(board_->p->text(), QStringLiteral("0"));
-        QVERIFY(board_->mogu[0]->picture() == board_->m());
-        QTest::mouseClick(board_->mogu[0], Qt::LeftButton, {}, QPoint(10, 10));
-        QCOMPARE(board_->p->text(), QStringLiteral("5"));
+        QTest::keyClick(support::button(*board_, "cmdend"), Qt::Key_2);
+        QTest::keyClick(support::button(*board_, "cmdend"), Qt::Key_1);
+        QCOMPARE(support::scoreDisplay(*board_)->text(), QStringLiteral("0"));
+        QVERIFY(support::hole(*board_, 0)->picture() == board_->m());
+        QTest::mouseClick(support::hole(*board_, 0), Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(support::scoreDisplay(*board_)->text(), QStringLiteral("5"));
 
         showMoleAt(2);
         QKeyEvent held(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"), true);
         QApplication::sendEvent(board_.get(), &held);
-        QCOMPARE(board_->p->text(), QStringLiteral("5"));
-        QTest::keyClick(board_->cmdend, Qt::Key_3);
-        QCOMPARE(board_->p->text(), QStringLiteral("10"));
+        QCOMPARE(support::scoreDisplay(*board_)->text(), QStringLiteral("5"));
+        QTest::keyClick(support::button(*board_, "cmdend"), Qt::Key_3);
+        QCOMPARE(support::scoreDisplay(*board_)->text(), QStringLiteral("10"));
     }
 
     // A click scores only the mole, once, and asks for "!!.wav" whether or not
@@ -95,10 +96,10 @@ private slots:
         fake_->sound.succeed = soundPlays;
         showMoleAt(0);
         board_->holeClicked(2); // a hole picture
-        QCOMPARE(board_->p->text(), QStringLiteral("0"));
+        QCOMPARE(support::scoreDisplay(*board_)->text(), QStringLiteral("0"));
         board_->holeClicked(0);
         board_->holeClicked(0); // the mole went back into its hole
-        QCOMPARE(board_->p->text(), QStringLiteral("5"));
+        QCOMPARE(support::scoreDisplay(*board_)->text(), QStringLiteral("5"));
         QCOMPARE(fake_->sound.played.size(), 1);
     }
 
@@ -116,7 +117,8 @@ private slots:
         bool timersStopped = false;
         int soundStops = 0;
         fake_->messages.onShow = [&] {
-            timersStopped = !board_->Timer1.isActive() && !board_->Timer2.isActive();
+            timersStopped =
+                !support::timer(*board_, "Timer1")->isActive() && !support::timer(*board_, "Timer2")->isActive();
             soundStops = fake_->sound.stopped;
         };
         board_->countdownTick();
@@ -129,15 +131,15 @@ private slots:
         QVERIFY(timersStopped);
         QCOMPARE(soundStops, 1); // the last hit's sound ends with the round
 
-        for (ui::ImageBox* hole : board_->mogu)
+        for (ui::ImageBox* hole : support::holes(*board_))
             QVERIFY(hole->picture() == board_->a());
-        QCOMPARE(board_->t->text(), QStringLiteral("1"));
-        QCOMPARE(board_->p->text(), QStringLiteral("0"));
-        QVERIFY(board_->Command3->isEnabled() && board_->Command4->isEnabled());
-        QVERIFY(!board_->Timer1.isActive() && !board_->Timer2.isActive());
+        QCOMPARE(support::timeDisplay(*board_)->text(), QStringLiteral("1"));
+        QCOMPARE(support::scoreDisplay(*board_)->text(), QStringLiteral("0"));
+        QVERIFY(support::button(*board_, "Command3")->isEnabled() && support::button(*board_, "Command4")->isEnabled());
+        QVERIFY(!support::timer(*board_, "Timer1")->isActive() && !support::timer(*board_, "Timer2")->isActive());
 
-        QTest::mouseClick(board_->Command4, Qt::LeftButton);
-        QVERIFY(board_->Timer1.isActive() && board_->Timer2.isActive());
+        QTest::mouseClick(support::button(*board_, "Command4"), Qt::LeftButton);
+        QVERIFY(support::timer(*board_, "Timer1")->isActive() && support::timer(*board_, "Timer2")->isActive());
     }
 
 private:

@@ -3,6 +3,7 @@
 // old file as it was, where the file goes, and the pictures it takes along.
 #include "assets/builtin.h"
 #include "launcher/form1.h"
+#include "support/board.h"
 #include "maker/wizard.h"
 #include "settings/profilefile.h"
 #include "support/controls.h"
@@ -196,10 +197,11 @@ private slots:
         fakes::Services player;
         launcher::Form1 board(player.services());
         QVERIFY(board.openGameFile(outputPath()));
-        const QMap<QString, QColor> drawn{{"wcolor", board.palette().color(QPalette::Window)},
-                                          {"mcolor", board.pBox->palette().color(QPalette::Window)},
-                                          {"fontcolor", board.t->palette().color(QPalette::WindowText)},
-                                          {"backcolor", board.t->palette().color(QPalette::Window)}};
+        const QMap<QString, QColor> drawn{
+            {"wcolor", board.palette().color(QPalette::Window)},
+            {"mcolor", support::field(board)->palette().color(QPalette::Window)},
+            {"fontcolor", support::timeDisplay(board)->palette().color(QPalette::WindowText)},
+            {"backcolor", support::timeDisplay(board)->palette().color(QPalette::Window)}};
         for (auto colour = drawn.cbegin(); colour != drawn.cend(); ++colour) {
             QWidget* swatch = field(*mogu::findKey(colour.key().toStdString()))->findChild<QWidget*>("swatch");
             QVERIFY(swatch);
@@ -551,7 +553,7 @@ private slots:
             QCOMPARE(board.m().image().pixelColor(0, 0), QColor(255, 0, 0));
         QCOMPARE(board.m().image(), previewed);
         QCOMPARE(board.a().image(), mogu::assets::image(Builtin::Hole));
-        for (const ui::ImageBox* hole : board.mogu)
+        for (const ui::ImageBox* hole : support::holes(board))
             QCOMPARE(hole->picture().image(), mogu::assets::image(Builtin::Hole));
     }
 

@@ -4,6 +4,7 @@
 // no game is named and never written.
 #include "assets/builtin.h"
 #include "launcher/form1.h"
+#include "support/board.h"
 #include "maker/wizard.h"
 #include "settings/profilefile.h"
 #include "support/controls.h"
@@ -374,7 +375,7 @@ private slots:
             const bool opened = board.openGameFile(game);
             fake_->random.values = {0.5};
             board.moleTick();
-            return workingFolder_.restore() && opened ? board.pBox->grab().toImage() : QImage();
+            return workingFolder_.restore() && opened ? support::field(board)->grab().toImage() : QImage();
         };
         const QImage original = board(games("game.mogu"));
         QVERIFY(!original.isNull());

@@ -3,6 +3,7 @@
 // and on the launcher's board once the maker has written the game and the
 // launcher has opened it.
 #include "launcher/form1.h"
+#include "support/board.h"
 #include "maker/wizard.h"
 #include "settings/colours.h"
 #include "support/fakes.h"
@@ -99,11 +100,11 @@ private slots:
         QVERIFY(board.openGameFile(game));
         fake.random.values = {(mole + 0.5) / 5};
         board.moleTick();
-        QVERIFY(board.mogu[std::size_t(mole)]->picture() == board.m());
+        QVERIFY(support::hole(board, std::size_t(mole))->picture() == board.m());
         // The author's drawing, not the kit's mole, where the game names one.
         if (!pictures.isEmpty())
             QCOMPARE(board.m().image().width(), pictures[0].second);
-        const QImage played = board.pBox->grab().toImage();
+        const QImage played = support::field(board)->grab().toImage();
         if (played != preview) {
             QDir().mkpath(QStringLiteral(MOGU_ARTEFACT_DIR));
             preview.save(QStringLiteral(MOGU_ARTEFACT_DIR "/preview-%1.png").arg(QTest::currentDataTag()));

@@ -4,6 +4,7 @@
 // game moves it). A test class derives from it beside QObject and calls
 // makeBoard() in init() and dropBoard() in cleanup().
 #include "launcher/form1.h"
+#include "support/boardcontrols.h"
 #include "support/fakes.h"
 #include "support/files.h"
 

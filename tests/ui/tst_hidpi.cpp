@@ -2,6 +2,7 @@
 // stay crisp: every picture pixel becomes a 2x2 block of the same colour; the
 // open dialog, too big for the scaled screen, shrinks to fit it.
 #include "launcher/form1.h"
+#include "support/board.h"
 #include "support/fakes.h"
 #include "support/opendialog.h"
 #include "ui/platform.h"
@@ -29,8 +30,8 @@ private slots:
         const QImage shot = grab.toImage();
         QCOMPARE(shot.size(), QSize(2 * 269, 2 * 148));
 
-        const QImage hole = board.mogu[0]->picture().image();
-        const QPoint origin = 2 * (board.mogu[0]->pos() + board.pBox->pos());
+        const QImage hole = support::hole(board, 0)->picture().image();
+        const QPoint origin = 2 * (support::hole(board, 0)->pos() + support::field(board)->pos());
         int opaque = 0;
         for (int y = 0; y < hole.height(); ++y) {
             for (int x = 0; x < hole.width(); ++x) {
