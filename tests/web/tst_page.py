@@ -4,7 +4,7 @@
 Each test writes its own game as the maker would, exports it with the
 launcher from a shell (no display) and opens the page from disk. The page's
 clock is stopped through its test hook and moved by hand, so no round waits
-on the wall clock but the one that checks a real round ends on time.
+on the wall clock.
 usage: tst_page.py KIT_DIR ARTEFACT_DIR
 """
 import base64
@@ -18,7 +18,6 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 import zlib
 
@@ -240,10 +239,12 @@ class PageTest(PageCase):
     def test_round_ends_on_time(self):
         page = export(self.game(entries={'time': '2'}))
         self.open(page)
-        began = time.monotonic()
+        self.stop_time([0.5])
         self.start()
-        WebDriverWait(self.driver, 10, 0.02).until(lambda d: self.message() is not None)
-        self.assertGreaterEqual(time.monotonic() - began, 1.9)
+        self.advance(1999)
+        self.assertIsNone(self.message())
+        self.assertEqual(self.text('time'), '1')
+        self.advance(1)
         self.assertEqual(self.message(), '得点は0点でした。\n最高得点：0点')
 
         self.open(export(self.game(name='long', entries={'time': '60'})))
