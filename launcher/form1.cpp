@@ -5,6 +5,7 @@
 #include "launcher/form2.h"
 #include "launcher/module1.h"
 #include "rules/board.h"
+#include "rules/keypress.h"
 #include "settings/colours.h"
 #include "settings/keys.h"
 #include "settings/messages.h"
@@ -147,7 +148,8 @@ void Form1::load() {
 QString Form1::sGet_ini(const mogu::KeySpec& sKey) const {
     if (game_)
         return game_->read(sKey);
-    return ui::GameFile::open(sIniPath).read(sKey);
+    ui::OutsideFiles files;
+    return web::openGame(sIniPath, files).read(sKey);
 }
 
 void Form1::setMolePicture(const ui::Picture& picture) {
@@ -310,15 +312,23 @@ void Form1::endProgram() {
 }
 
 void Form1::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (plain && key >= Qt::Key_1 && key <= Qt::Key_5) {
-        // A held key counts as one press.
-        if (!event->isAutoRepeat() && round.press(key - Qt::Key_1))
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const std::string typed = enter ? std::string("Enter") : ui::toUtf8(event->text());
+    const mogu::KeyAction action = mogu::keyAction({
+        .key = typed,
+        .repeat = event->isAutoRepeat(),
+        .modified = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0,
+    });
+    switch (action.kind) {
+    case mogu::KeyAction::Kind::Hole:
+        if (round.press(action.hole))
             playHitSound();
         return;
+    case mogu::KeyAction::Kind::Swallowed:
+        return;
+    default:
+        ui::Window::keyPressEvent(event);
     }
-    ui::Window::keyPressEvent(event);
 }
 
 void Form1::contextMenuEvent(QContextMenuEvent* event) {

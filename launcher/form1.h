@@ -25,7 +25,7 @@ class Form1 : public ui::Window {
 public:
     explicit Form1(ui::Services services, QWidget* parent = nullptr);
 
-    // The board's controls go by the design's object names: pBox with mogu0
+    // The board's controls go by these object names: pBox with mogu0
     // … mogu4, t and p (ui::Board), Command3 (開く), Command4 (START), cmdber
     // (ﾊﾞｰｼﾞｮﾝ情報) and cmdend (終了); its menu boardMenu with exportAction
     // and sizeMenu; the timers Timer1 (the mole, at the game's msp) and
@@ -97,7 +97,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Keys 1 to 5 hit holes 1 to 5 during a round; a miss locks them until the next mole.
+    // Keys 1 to 5 hit holes 1 to 5 during a round; a miss locks them until
+    // the next mole, and a key held down is one press (mogu::keyAction).
     void keyPressEvent(QKeyEvent* event) override;
     // A right click or the menu key on the board: the board's menu, its
     // export offered once a game is loaded and while no round runs.

@@ -82,7 +82,7 @@ bool Form14::eventFilter(QObject* watched, QEvent* event) {
         dragged_ = -1;
         hole->setCursor(Qt::OpenHandCursor);
         if (board_.place(index) != start_)
-            emit moleMoved(index, board_.place(index));
+            emit holeMoved(index, board_.place(index));
     }
     return true;
 }

@@ -33,7 +33,7 @@ public:
 
 signals:
     // Hole `index` (0 … 4) was dragged to a new left and top inside pBox.
-    void moleMoved(int index, QPoint place);
+    void holeMoved(int index, QPoint place);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

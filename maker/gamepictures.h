@@ -20,6 +20,7 @@ bool staysInGameFolder(const QString& name);
 struct NamedPicture {
     QString name;   // as the game names it: the page's fname
     QString opened; // the file last opened on the page, "" when none
+    friend bool operator==(const NamedPicture&, const NamedPicture&) = default;
 };
 
 // What the game will show for `picture` once takePicturesAlong() has taken

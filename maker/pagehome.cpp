@@ -6,6 +6,7 @@
 #include "web/pagereader.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QStringList>
 #include <algorithm>
@@ -24,7 +25,7 @@ const QString kCaption = QStringLiteral("ポコリン");
 QString shown(const QString& path) { return ui::displayPath(path); }
 
 QString entryOf(const web::PageGame& game, mogu::KnownKey key) {
-    return ui::fromUtf8(game.entries[std::size_t(&*key - mogu::kKeys.data())]);
+    return ui::fromUtf8(game.entries[key]);
 }
 
 // A picture as the page holds it, in the kind its name says where that is a
@@ -60,12 +61,7 @@ bool wouldReplace(const QString& path, const std::string& bytes) {
 
 } // namespace
 
-QString homeOfPage(const QString& page) {
-    QString name = ui::fileNameOf(page);
-    if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot > 0)
-        name.truncate(dot);
-    return ui::joinPath(ui::folderOf(page), name + QStringLiteral(".mogu"));
-}
+QString homeOfPage(const QString& page) { return ui::besideWithExtension(page, QStringLiteral(".mogu")); }
 
 std::optional<QString> bringPageHome(const QString& page, ui::Services& services, QWidget* parent) {
     const web::PageRead read = web::readGamePage(page);
@@ -85,11 +81,12 @@ std::optional<QString> bringPageHome(const QString& page, ui::Services& services
         const QString name = entryOf(game, key);
         if (!*held || name.isEmpty())
             continue;
-        if (!staysInGameFolder(name)) {
+        const QString target = pictureTarget(folder, name);
+        // The game file itself is no place for a picture.
+        if (!staysInGameFolder(name) || target == QDir::cleanPath(home)) {
             lines << ui::fromUtf8(messages::kPictureOutsideGame).arg(name);
             continue;
         }
-        const QString target = pictureTarget(folder, name);
         if (std::none_of(pictures.begin(), pictures.end(), [&](const PictureFile& p) { return p.target == target; }))
             pictures.push_back({name, target, pictureBytes(name, **held)});
     }
@@ -111,7 +108,7 @@ std::optional<QString> bringPageHome(const QString& page, ui::Services& services
     ui::SaveResult written = batch.beginAfresh();
     for (std::size_t i = 0; written && i < mogu::kKeys.size(); ++i) {
         written = batch.put(ui::fromUtf8(mogu::kSection), ui::fromUtf8(mogu::kKeys[i].key),
-                            ui::fromUtf8(game.entries[i]));
+                            ui::fromUtf8(game.entries.texts[i]));
     }
     if (written)
         written = batch.commit();

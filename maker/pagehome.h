@@ -19,8 +19,9 @@ QString homeOfPage(const QString& page);
 // web::readGamePage) into homeOfPage(page), afresh, and the pictures it
 // carries beside it under the names the game gives them (a picture named as
 // a BMP or ICO file written as one, any other as the page holds it; names
-// that lead out of the game's folder are not written). When any of those
-// files is there and differs, the author is asked first, once, naming them.
+// that lead out of the game's folder, or to the game file, are not written).
+// When the game file is there, or a picture file is there and differs, the
+// author is asked first, once, naming them.
 // Then tells the author what was written. The game file's path; nothing,
 // after a message where there is something to say, when the page is no game
 // of the kit's, the author said no, or the game file could not be written.

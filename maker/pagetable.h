@@ -307,7 +307,7 @@ inline constexpr std::array<std::optional<FieldPlace>, mogu::kKeys.size()> kFiel
 
 // The place of `key`, a row of mogu::kKeys.
 constexpr std::optional<FieldPlace> placeOf(const mogu::KeySpec& key) {
-    return kFieldPlaces[std::size_t(&key - mogu::kKeys.data())];
+    return kFieldPlaces[mogu::keyIndex(key)];
 }
 
 // The settings entry that field `field` of page `page` holds.

@@ -28,8 +28,6 @@ void bringForward(QWidget* window) {
     window->activateWindow();
 }
 
-std::size_t indexOf(const mogu::KeySpec& key) { return std::size_t(&key - mogu::kKeys.data()); }
-
 // The entry naming the picture a picture page previews; nullptr on other pages.
 const mogu::KeySpec* previewedEntry(const PageSpec& layout) {
     switch (layout.picture) {
@@ -67,7 +65,7 @@ Wizard::Wizard(ui::Services services, const QString& programFile, QObject* paren
     pictureFolders_.removeDuplicates();
     connect(this, &Wizard::gameChanged, this, &Wizard::refreshPreview);
     for (const mogu::KeySpec& key : mogu::kKeys)
-        startValues_[indexOf(key)] = ui::fromUtf8(key.makerDefault);
+        startValues_[mogu::keyIndex(key)] = ui::fromUtf8(key.makerDefault);
 }
 
 Wizard::~Wizard() {
@@ -120,7 +118,7 @@ void Wizard::openFile(const QString& path, QWidget* parent) {
     }
     // Read through the door by the launcher's rules; a missing file reads as the defaults.
     for (const mogu::KeySpec& key : mogu::kKeys)
-        startValues_[indexOf(key)] = game.readForMaker(key);
+        startValues_[mogu::keyIndex(key)] = game.readForMaker(key);
     module1_.setOpenedFile(file);
     for (std::size_t row = 0; row < pages_.size(); ++row) {
         if (pages_[row])
@@ -136,7 +134,7 @@ void Wizard::fill(std::size_t row) {
     Page* page = pages_[row].get();
     page->CDaiFileName.clear();
     for (std::size_t i = 0; i < layout.fields.size(); ++i)
-        page->field(i)->setText(startValues_[indexOf(entryOf(layout.id, i))]);
+        page->field(i)->setText(startValues_[mogu::keyIndex(entryOf(layout.id, i))]);
 }
 
 const Page* Wizard::builtPage(PageId id) const { return pages_[rowOf(id)].get(); }
@@ -150,13 +148,27 @@ NamedPicture Wizard::namedPicture(const PageSpec& layout) const {
 
 ui::Picture Wizard::gamePicture(const mogu::KeySpec& key) const {
     for (const PageSpec& layout : kPages) {
-        if (previewedEntry(layout) == &key)
-            return shownPicture(namedPicture(layout), gameFolder(), pictureFolders_);
+        if (previewedEntry(layout) != &key)
+            continue;
+        const NamedPicture named = namedPicture(layout);
+        const QString folder = gameFolder();
+        for (const FoundPicture& found : found_) {
+            if (found.named == named && found.gameFolder == folder)
+                return found.picture;
+        }
+        FoundPicture found{named, folder, shownPicture(named, folder, pictureFolders_)};
+        // The mole's and the hole's, and the one before each.
+        if (found_.size() == 4)
+            found_.erase(found_.begin());
+        found_.push_back(found);
+        return found.picture;
     }
     return {};
 }
 
 void Wizard::showGamePictures() {
+    // The files may have changed on disk: they are looked for again.
+    found_.clear();
     for (const PageSpec& layout : kPages) {
         Page* built = pages_[rowOf(layout.id)].get();
         if (const mogu::KeySpec* key = previewedEntry(layout); key && built)
@@ -241,9 +253,11 @@ void Wizard::showPreview() {
     if (!form14_) {
         form14_ = new Form14;
         form14_->setAttribute(Qt::WA_DeleteOnClose);
-        connect(form14_, &Form14::moleMoved, this, &Wizard::placeHole);
-        refreshPreview();
+        connect(form14_, &Form14::holeMoved, this, &Wizard::placeHole);
     }
+    // Shown, or shown again, it finds the pictures afresh: they may have changed on disk.
+    found_.clear();
+    refreshPreview();
     bringForward(form14_);
 }
 
@@ -251,7 +265,7 @@ void Wizard::refreshPreview() {
     if (form14_) {
         mogu::GameEntries entries;
         for (const mogu::KeySpec& key : mogu::kKeys)
-            entries.texts[mogu::GameEntries::indexOf(key)] = ui::toUtf8(valueOf(key));
+            entries[key] = ui::toUtf8(valueOf(key));
         form14_->showGame(entries, gamePicture(*mogu::KnownKey("mname")), gamePicture(*mogu::KnownKey("aname")));
     }
 }
@@ -277,7 +291,7 @@ QString Wizard::valueOf(const mogu::KeySpec& key) const {
     const std::optional<FieldPlace> at = placeOf(key);
     if (const Page* built = at ? builtPage(at->page) : nullptr)
         return built->field(at->field)->text();
-    return startValues_[indexOf(key)];
+    return startValues_[mogu::keyIndex(key)];
 }
 
 void Wizard::createFile() { writeGame(module1_.output()); }

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace maker {
 
@@ -115,6 +116,14 @@ private:
     // the file opened on its page: the folder the maker was started in, and
     // the maker's own.
     QStringList pictureFolders_;
+    // The pictures the game shows as last found, kept while what they are
+    // found by stays the same: the preview redraws at every keystroke.
+    struct FoundPicture {
+        NamedPicture named;
+        QString gameFolder;
+        ui::Picture picture;
+    };
+    mutable std::vector<FoundPicture> found_;
     // The folder chosen in the save dialog last, "" before.
     QString saveFolder_;
     QPointer<SampleC> sampleC_;

@@ -20,9 +20,10 @@ namespace mogu {
 struct GameEntries {
     std::array<std::string, kKeys.size()> texts;
 
-    std::string_view operator[](KnownKey key) const { return texts[indexOf(*key)]; }
-    std::string& operator[](KnownKey key) { return texts[indexOf(*key)]; }
-    static constexpr std::size_t indexOf(const KeySpec& key) { return std::size_t(&key - kKeys.data()); }
+    std::string_view operator[](const KeySpec& key) const { return texts[keyIndex(key)]; }
+    std::string& operator[](const KeySpec& key) { return texts[keyIndex(key)]; }
+    std::string_view operator[](KnownKey key) const { return (*this)[*key]; }
+    std::string& operator[](KnownKey key) { return (*this)[*key]; }
 };
 
 // Whether the value of `mogu` marks a game file: a number other than 0 by

@@ -81,6 +81,9 @@ inline constexpr std::array<KeySpec, 23> kKeys = {{
 // The table row of `key` (exact name), or nullptr.
 const KeySpec* findKey(std::string_view key);
 
+// Where a row of the table stands in it, 0 first.
+constexpr std::size_t keyIndex(const KeySpec& key) { return std::size_t(&key - kKeys.data()); }
+
 // A key named in code, found in the table when the program is compiled: a
 // literal that names no key does not compile.
 class KnownKey {

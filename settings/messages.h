@@ -213,9 +213,9 @@ inline constexpr std::string_view kPageBroughtHome = "Webページ\"%1\"のゲ�
 inline constexpr std::string_view kPictureFromPage = "画像「%1」を「%2」に書き出しました。";
 // %1: the picture's name, %2: the cause (kWriteErrors).
 inline constexpr std::string_view kPictureNotFromPage = "画像「%1」を書き出せませんでした。%2。";
-// %1: the picture's name, which leads out of the game's folder.
+// %1: the picture's name, which leads out of the game's folder or names the game file.
 inline constexpr std::string_view kPictureOutsideGame =
-    "画像「%1」はゲームのフォルダの外を指すため、書き出していません。";
+    "画像「%1」はゲームのフォルダの外か、ゲームファイルそのものを指すため、書き出していません。";
 
 // The command lines. A refusal, on standard error: %1: the command, %2: what is wrong.
 inline constexpr std::string_view kRefused = "%1: %2\n詳しくは「%1 --help」で確かめてください。\n";

@@ -36,9 +36,6 @@ public:
     QLabel* time() const { return time_; }
     QLabel* score() const { return score_; }
 
-    // What the board shows of a game: its colours and its holes' places.
-    const mogu::BoardLook& look() const { return look_; }
-
     // Where a hole stands in the field, in the layout's pixels.
     QPoint place(int index) const;
     void setPlace(int index, QPoint place);

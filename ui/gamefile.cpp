@@ -128,17 +128,17 @@ QString GameFile::reason() const {
     return {};
 }
 
-GameFile GameFile::fromEntries(const std::array<std::string, mogu::kKeys.size()>& entries) {
+GameFile GameFile::fromEntries(const mogu::GameEntries& entries) {
     GameFile file;
     file.fileState_ = mogu::RegularFile::State::Read;
     file.entries_ = entries;
-    file.game_ = mogu::isGameMarker(entries[mogu::GameEntries::indexOf(*mogu::KnownKey("mogu"))]);
+    file.game_ = mogu::isGame(entries);
     return file;
 }
 
 QString GameFile::read(const mogu::KeySpec& key) const {
     if (entries_)
-        return fromUtf8((*entries_)[std::size_t(&key - mogu::kKeys.data())]);
+        return fromUtf8((*entries_)[key]);
     return fromUtf8(profile_.read(mogu::kSection, key.key, key.launcherDefault));
 }
 
@@ -151,7 +151,7 @@ QString GameFile::readForMaker(const mogu::KeySpec& key) const {
 mogu::GameEntries GameFile::entries() const {
     mogu::GameEntries entries;
     for (const mogu::KeySpec& key : mogu::kKeys)
-        entries.texts[mogu::GameEntries::indexOf(key)] = toUtf8(read(key));
+        entries[key] = toUtf8(read(key));
     return entries;
 }
 

@@ -31,7 +31,7 @@ public:
     static GameFile fromFile(mogu::RegularFile read);
     // A game whose entries are given, by entry of mogu::kKeys, as UTF-8 (a
     // page the kit wrote carries them so): read as a file holding them all.
-    static GameFile fromEntries(const std::array<std::string, mogu::kKeys.size()>& entries);
+    static GameFile fromEntries(const mogu::GameEntries& entries);
 
     // How the bounded reader found the file; a file it read (Read) is a game
     // or not by its mogu entry.
@@ -56,7 +56,7 @@ private:
     int error_ = 0;          // errno for Failed
     std::uint64_t size_ = 0; // for TooLarge
     mogu::Profile profile_;
-    std::optional<std::array<std::string, mogu::kKeys.size()>> entries_; // given instead of a file
+    std::optional<mogu::GameEntries> entries_; // given instead of a file
 };
 
 // A web page's name (".html", ".htm"), which the programs open as the page of

@@ -146,6 +146,13 @@ QString joinPath(const QString& folder, const QString& name) {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
+QString besideWithExtension(const QString& path, const QString& extension) {
+    QString name = fileNameOf(path);
+    if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot > 0)
+        name.truncate(dot);
+    return joinPath(folderOf(path), name + extension);
+}
+
 std::optional<struct stat> fileStatus(const QString& path) {
     const std::string bytes = pathBytes(path);
     struct stat status {};

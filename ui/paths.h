@@ -57,6 +57,9 @@ QString fileNameOf(const QString& path);
 QString folderOf(const QString& path);
 QString absolutePath(const QString& path);
 QString joinPath(const QString& folder, const QString& name);
+// The path beside `path` under its name with `extension` (".html") for its
+// own: "games/a.mogu" gives "games/a.html", a name without one gains it.
+QString besideWithExtension(const QString& path, const QString& extension);
 
 // The file system through the door. Nothing, false or "" where the call fails.
 std::optional<struct stat> fileStatus(const QString& path); // stat(2): links followed

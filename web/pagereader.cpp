@@ -138,8 +138,9 @@ std::optional<PageGame> gameFromPage(std::string_view pageBytes) {
         const QJsonValue entry = entries[ui::fromUtf8(mogu::kKeys[i].key)];
         if (!entry.isString())
             return std::nullopt;
-        game.entries[i] = ui::toUtf8(entry.toString());
-        if (game.entries[i].size() > kMaxEntryBytes)
+        std::string& text = game.entries.texts[i];
+        text = ui::toUtf8(entry.toString());
+        if (text.size() > kMaxEntryBytes)
             return std::nullopt;
     }
     if (!pictureFrom(data[QStringLiteral("mole")], game.mole) || !pictureFrom(data[QStringLiteral("hole")], game.hole)
@@ -157,7 +158,7 @@ ui::GameFile openGame(const QString& path, ui::OutsideFiles& files) {
         return ui::GameFile::fromEntries({});
     PageGame& page = *read.game;
     const auto entry = [&](mogu::KnownKey key) {
-        return ui::fromUtf8(page.entries[std::size_t(&*key - mogu::kKeys.data())]);
+        return ui::fromUtf8(page.entries[key]);
     };
     for (auto& [name, bytes] : {std::pair{entry("mname"), &page.mole}, std::pair{entry("aname"), &page.hole},
                                 std::pair{QString::fromUtf8(ui::kHitSoundFile), &page.sound}}) {

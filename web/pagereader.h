@@ -20,7 +20,7 @@ namespace web {
 inline constexpr std::size_t kMaxPageBytes = 64 * 1024 * 1024;
 
 struct PageGame {
-    std::array<std::string, mogu::kKeys.size()> entries; // UTF-8, in the table's order
+    mogu::GameEntries entries; // UTF-8
     std::optional<std::string> mole, hole;               // the picture files' bytes, PNG or JPEG
     std::optional<std::string> sound;                    // the wave file's bytes
 };

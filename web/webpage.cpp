@@ -8,6 +8,7 @@
 #include "ui/outsidefiles.h"
 #include "ui/sound.h"
 #include "ui/wave.h"
+#include "web/pagereader.h"
 #include "web/pagetemplate.h"
 
 #include <QBuffer>
@@ -303,21 +304,20 @@ PageTemplate splitTemplate(std::string_view page) {
     return parts;
 }
 
-QString defaultPagePath(const QString& gamePath) {
-    QString name = ui::fileNameOf(gamePath);
-    if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot > 0)
-        name.truncate(dot);
-    return ui::joinPath(ui::folderOf(gamePath), name + QStringLiteral(".html"));
-}
+QString defaultPagePath(const QString& gamePath) { return ui::besideWithExtension(gamePath, QStringLiteral(".html")); }
 
 Page buildPage(const ui::GameFile& game, const QString& kitFolder) {
+    ui::OutsideFiles files;
+    return buildPage(game, files, kitFolder);
+}
+
+Page buildPage(const ui::GameFile& game, ui::OutsideFiles& files, const QString& kitFolder) {
     Page page;
     QJsonObject entries;
     for (const mogu::KeySpec& key : mogu::kKeys)
         entries.insert(ui::fromUtf8(key.key), game.read(key));
 
     // As a load does: one door for the pictures, then the sound.
-    ui::OutsideFiles files;
     const ui::GamePictureFiles pictures = ui::loadGamePictureFiles(game, files);
     const PagePicture mole = pagePicture(pictures.mole, page.notes);
     const PagePicture hole = pagePicture(pictures.hole, page.notes);
@@ -332,7 +332,7 @@ Page buildPage(const ui::GameFile& game, const QString& kitFolder) {
                                  + "\",\"mole\":" + address(mole.source) + ",\"sound\":" + address(sound) + "}";
 
     mogu::Round round;
-    round.setRoundLength(ui::toUtf8(game.read("time")));
+    mogu::setUpRound(round, game.entries());
     const std::string title = htmlText(game.read("title"));
     const std::string style = std::string(kPageStyle) + gameStyle(game, mole, hole);
     const std::string author = htmlText(game.read("sakusya"));
@@ -364,13 +364,14 @@ QString gameId(std::string_view entries, std::string_view mole, std::string_view
 }
 
 ExportResult exportPage(const QString& gamePath, const QString& pagePath, const QString& kitFolder) {
-    const ui::GameFile game = ui::GameFile::open(gamePath);
+    // A game's page is a game too, its pictures and sound its own.
+    ui::OutsideFiles files;
+    const ui::GameFile game = openGame(gamePath, files);
     if (!game.isGame())
         return {.written = false, .isGame = false, .message = game.reason(), .notes = {}};
     const auto refused = [&](std::string_view reason, const QString& also = {}) {
-        QString message = text(reason).arg(ui::displayPath(pagePath));
-        if (!also.isNull())
-            message = message.arg(ui::displayPath(also));
+        const QString page = ui::displayPath(pagePath);
+        const QString message = also.isNull() ? text(reason).arg(page) : text(reason).arg(page, ui::displayPath(also));
         return ExportResult{.written = false, .isGame = true, .message = message, .notes = {}};
     };
     if (pagePath.endsWith(u'/'))
@@ -379,7 +380,7 @@ ExportResult exportPage(const QString& gamePath, const QString& pagePath, const 
         return refused(messages::kPageIsALink, target);
     if (sameFile(gamePath, pagePath))
         return refused(messages::kPageIsTheGame);
-    const Page page = buildPage(game, kitFolder);
+    const Page page = buildPage(game, files, kitFolder);
     const ui::SaveResult saved = ui::GameFileBatch(pagePath).replace(page.bytes);
     return {.written = bool(saved), .isGame = true, .message = saved.message,
             .notes = saved ? page.notes : QStringList()};

@@ -4,6 +4,7 @@
 // them, the board drawn as the launcher's rules dress it, and the rules
 // compiled to WebAssembly, all inside the one file.
 #include "ui/gamefile.h"
+#include "ui/outsidefiles.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,9 @@ struct Page {
 // passes the picture check and goes in as its own bytes when it is a PNG or
 // JPEG, else as PNG.
 Page buildPage(const ui::GameFile& game, const QString& kitFolder);
+// The same through the door of a load already begun, which a game's page
+// gives its own pictures and sound (web::openGame).
+Page buildPage(const ui::GameFile& game, ui::OutsideFiles& files, const QString& kitFolder);
 
 // The name a page's data goes by, which its best score is kept under: a
 // hash of its entries (as compact JSON) and its pictures' and sound's
@@ -47,8 +51,8 @@ struct ExportResult {
     QStringList notes;
 };
 
-// Reads the game at `gamePath` through the one game-file door and replaces
-// `pagePath` with its page. Nothing is written for a file that is no game, a
+// Reads the game at `gamePath` through the one game-file door (a game's own
+// page too, web::openGame) and replaces `pagePath` with its page. Nothing is written for a file that is no game, a
 // page named as the game file itself, a page that is a symbolic link (the
 // export changes only the file it names), or a name that ends in "/".
 ExportResult exportPage(const QString& gamePath, const QString& pagePath, const QString& kitFolder);

@@ -298,6 +298,12 @@ private slots:
         QVERIFY(played.round.hit(1));
         QCOMPARE(support::scoreDisplay(played)->text(), QStringLiteral("7"));
 
+        // Shared again from the board, it keeps its own pictures and sound.
+        const QString again = dir_->filePath("again.html");
+        QVERIFY(web::exportPage(page, again, {}).written);
+        const std::optional<web::PageGame> reread = web::readGamePage(again).game;
+        QVERIFY(reread && reread->mole && reread->hole && reread->sound);
+
         // The door gives the page's own files under the game's names.
         ui::OutsideFiles files;
         const ui::GameFile carried = web::openGame(page, files);

@@ -409,6 +409,16 @@ private slots:
         wizard_->openFile(page, nullptr);
         QCOMPARE(board(home), original);
 
+        // A picture the game names as the game file the page comes home as is not written over it.
+        QVERIFY(QFile::copy(QStringLiteral(MOGU_TEST_DATA "/launcher/hole.bmp"), games("art.mogu")));
+        QVERIFY(writeBytes(games("art.ini"), support::gameFile({{"mogu", "1"}, {"mname", "art.mogu"}})));
+        QVERIFY(QDir::setCurrent(games(".")));
+        QVERIFY(web::exportPage(games("art.ini"), dir_.filePath("shared/art.html"), {}).written);
+        QVERIFY(workingFolder_.restore());
+        wizard_->openFile(dir_.filePath("shared/art.html"), nullptr);
+        QVERIFY(ui::GameFile::open(dir_.filePath("shared/art.mogu")).isGame());
+        QCOMPARE(wizard_->output().path, dir_.filePath("shared/art.mogu"));
+
         QVERIFY(writeBytes(dir_.filePath("shared/other.html"), "<!DOCTYPE html><p>もぐら</p>"));
         wizard_->openFile(dir_.filePath("shared/other.html"), nullptr);
         QVERIFY(fake_->messages.shown.back().text.contains("ポコリンのiniファイルではありません。"));

@@ -15,7 +15,7 @@ struct Entry {
 mogu::GameEntries entriesWith(std::initializer_list<Entry> set) {
     mogu::GameEntries entries;
     for (const mogu::KeySpec& key : mogu::kKeys)
-        entries.texts[mogu::GameEntries::indexOf(key)] = key.launcherDefault;
+        entries[key] = key.launcherDefault;
     for (const auto& [key, text] : set)
         entries[key] = text;
     return entries;

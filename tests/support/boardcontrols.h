@@ -1,6 +1,6 @@
 #pragma once
-// The launcher's board reached as a reader of the design reaches it: its
-// controls by the design's object names.
+// The launcher's board reached through its controls' object names (pBox,
+// mogu0 … mogu4, t, p, Command3 …), as the windows name them.
 #include "launcher/form1.h"
 
 #include <QAction>
@@ -12,8 +12,8 @@
 
 namespace support {
 
-// The board's controls found by the design's object names, as a reader of the
-// design looks for them; a control missing stops the test, saying which.
+// A control of the board by its object name; a control missing stops the
+// test, saying which.
 template <class Control = QWidget> Control* boardControl(const launcher::Form1& board, const QString& name) {
     auto* control = board.findChild<Control*>(name);
     if (!control)

@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -102,7 +103,12 @@ private slots:
         owner.show();
         QString shownText;
         QTimer::singleShot(0, &owner, [&] {
-            auto* box = owner.findChild<QMessageBox*>();
+            auto* box = modal::openWindow<QMessageBox>();
+            // Closed whatever a check below finds, so the question always returns.
+            const auto closed = qScopeGuard([box] {
+                if (box && box->isVisible())
+                    box->reject();
+            });
             QVERIFY(box);
             shownText = box->text();
             if (answer == QStringLiteral("Enter") || answer == QStringLiteral("Esc")) {

@@ -235,7 +235,7 @@ private slots:
         const std::optional<web::PageGame> read = web::readGamePage("game.html").game;
         QVERIFY(read);
         for (std::size_t i = 0; i < mogu::kKeys.size(); ++i)
-            QCOMPARE(ui::fromUtf8(read->entries[i]), game.read(mogu::kKeys[i]));
+            QCOMPARE(ui::fromUtf8(read->entries[mogu::kKeys[i]]), game.read(mogu::kKeys[i]));
         const QJsonObject data = pageData(page.bytes);
         QVERIFY(read->mole && read->hole && read->sound);
         const auto address = [](const char* type, const std::optional<std::string>& bytes) {
