@@ -34,12 +34,12 @@ namespace messages = mogu::messages;
 
 // The buttons beside the field, at their places in the layout, in the order
 // of Form1::buttonSlots().
-struct ButtonSpec {
+struct BoardButton {
     const char* name;
     const char* caption;
     QRect place;
 };
-constexpr std::array<ButtonSpec, 4> kButtons{{
+constexpr std::array<BoardButton, 4> kButtons{{
     {"Command3", "開く", {184, 24, 81, 25}},
     {"Command4", "START", {184, 56, 81, 25}},
     {"cmdber", "ﾊﾞｰｼﾞｮﾝ情報", {184, 88, 81, 25}},
@@ -84,9 +84,9 @@ void Form1::buildControls() {
     board_.score()->setText(ui::fromUtf8(round.score()));
 
     for (std::size_t i = 0; i < kButtons.size(); ++i) {
-        const ButtonSpec& spec = kButtons[i];
-        *buttonSlots()[i] = ui::makeButton(this, QString::fromLatin1(spec.name), ui::fromUtf8(spec.caption),
-                                           spec.place.x(), spec.place.y(), spec.place.width(), spec.place.height());
+        const BoardButton& laid = kButtons[i];
+        *buttonSlots()[i] = ui::makeButton(this, QString::fromLatin1(laid.name), ui::fromUtf8(laid.caption),
+                                           laid.place.x(), laid.place.y(), laid.place.width(), laid.place.height());
     }
     startButton_->setEnabled(false);
 
@@ -128,6 +128,7 @@ void Form1::buildControls() {
     for (int scale = 1; scale <= 3; ++scale) {
         QAction* size = sizeMenu->addAction(QStringLiteral("%1×").arg(scale));
         size->setObjectName(QStringLiteral("sizeAction%1").arg(scale));
+        size->setData(scale);
         size->setCheckable(true);
         size->setChecked(scale == 1);
         sizeActions_->addAction(size);
@@ -233,10 +234,15 @@ bool Form1::openChosenFile(const QString& path) {
 void Form1::setPreferencesFolder(const QString& folder) {
     preferencesFolder_ = folder;
     if (const std::optional<int> kept = ui::Preferences(folder).number(kScalePreference))
-        setBoardScale(*kept);
+        showAtScale(*kept);
 }
 
 void Form1::setBoardScale(int scale) {
+    showAtScale(scale);
+    ui::Preferences(preferencesFolder_).setNumber(kScalePreference, board_.scale());
+}
+
+void Form1::showAtScale(int scale) {
     board_.setScale(scale);
     scale = board_.scale();
     for (std::size_t i = 0; i < kButtons.size(); ++i) {
@@ -247,9 +253,7 @@ void Form1::setBoardScale(int scale) {
     }
     setFixedSize(kClientArea * scale);
     for (QAction* size : sizeActions_->actions())
-        size->setChecked(size->objectName().endsWith(QString::number(scale)));
-    if (ui::Preferences(preferencesFolder_).number(kScalePreference) != scale)
-        ui::Preferences(preferencesFolder_).setNumber(kScalePreference, scale);
+        size->setChecked(size->data().toInt() == scale);
 }
 
 void Form1::startRound() {

@@ -106,6 +106,8 @@ protected:
 
 private:
     void buildControls();
+    // The whole window `scale` times the layout, kept nowhere.
+    void showAtScale(int scale);
     // The buttons beside the field, as the layout lists them.
     std::array<QPushButton**, 4> buttonSlots() { return {&openButton_, &startButton_, &aboutButton_, &endButton_}; }
     void load();

@@ -152,15 +152,11 @@ ui::Picture Wizard::gamePicture(const mogu::KeySpec& key) const {
             continue;
         const NamedPicture named = namedPicture(layout);
         const QString folder = gameFolder();
-        for (const FoundPicture& found : found_) {
-            if (found.named == named && found.gameFolder == folder)
-                return found.picture;
-        }
-        FoundPicture found{named, folder, shownPicture(named, folder, pictureFolders_)};
-        // The mole's and the hole's, and the one before each.
-        if (found_.size() == 4)
-            found_.erase(found_.begin());
-        found_.push_back(found);
+        const auto kept = found_.find(&key);
+        if (kept != found_.end() && kept->second.named == named && kept->second.gameFolder == folder)
+            return kept->second.picture;
+        FoundPicture& found = found_[&key];
+        found = {named, folder, shownPicture(named, folder, pictureFolders_)};
         return found.picture;
     }
     return {};

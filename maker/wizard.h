@@ -15,8 +15,8 @@
 #include <QPointer>
 #include <QStringList>
 #include <array>
+#include <map>
 #include <memory>
-#include <vector>
 
 namespace maker {
 
@@ -116,14 +116,15 @@ private:
     // the file opened on its page: the folder the maker was started in, and
     // the maker's own.
     QStringList pictureFolders_;
-    // The pictures the game shows as last found, kept while what they are
-    // found by stays the same: the preview redraws at every keystroke.
+    // The picture the game shows for each picture entry as last found, kept
+    // while what it is found by stays the same: the preview redraws at every
+    // keystroke.
     struct FoundPicture {
         NamedPicture named;
         QString gameFolder;
         ui::Picture picture;
     };
-    mutable std::vector<FoundPicture> found_;
+    mutable std::map<const mogu::KeySpec*, FoundPicture> found_;
     // The folder chosen in the save dialog last, "" before.
     QString saveFolder_;
     QPointer<SampleC> sampleC_;
